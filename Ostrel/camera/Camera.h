@@ -3,36 +3,23 @@
 #include "Ostrel/camera/CameraModel.h"
 #include "Ostrel/geometry/CameraUniforms.h"
 
+#include <array>
 #include <memory>
-#include <mutex>
 
 namespace Ostrel
 {
 
+class DepthSnapshot;
 class InputBindings;
 struct ShaderProgram;
 struct UIContext;
 
-/// A view's camera: a CameraModel under a mutex, driven by the view's input, with depth picking and uniform upload.
+/// A view's camera: a CameraModel driven by the view's input, with depth picking and uniform upload.
 ///
-/// The members of the first group may be called from any thread; each takes the mutex itself. It is a leaf lock: take
-/// no other, and call nothing of the Camera, while an Edit() is alive. The rest belongs to the render thread.
-class Camera
+/// The view's lock guards it. Picking and uniforms need the view's GL context, and so belong to the render thread.
+class Camera : public CameraModel
 {
 public:
-    /// The model, locked for as long as this object lives.
-    class Editor
-    {
-    public:
-        Editor(std::mutex& mutex, CameraModel& model) : m_lock(mutex), m_model(model) {}
-        CameraModel* operator->() const { return &m_model; }
-        CameraModel& operator*() const { return m_model; }
-
-    private:
-        std::lock_guard<std::mutex> m_lock;
-        CameraModel& m_model;
-    };
-
     /// The end point of the move under the cursor, in toolpath coordinates; nothing when no move is hovered.
     using HoveredPoint = std::optional<glm::dvec3>;
 
@@ -40,40 +27,6 @@ public:
     Camera(const UIContext* context, int width, int height, const glm::vec3& eye, float fieldOfViewDegrees);
     ~Camera();
 
-    /// @name Any thread
-    /// @{
-
-    /// A consistent copy to read from: `camera.State().pose.forward`.
-    CameraModel State() const;
-
-    /// For writing fields: `camera.Edit()->perspective = true`. The next matrix update notices a new pose or
-    /// projection.
-    Editor Edit() { return {m_mutex, m_model}; }
-
-    CameraUniforms Uniforms() const;
-
-    /// The direction towards the light, which sits behind the viewer.
-    glm::vec3 LightDirection() const;
-
-    /// Whether the view needs drawing again; asking clears it.
-    bool TakeChanged();
-
-    void SetViewport(int width, int height);
-
-    /// Stores the scene's bounds and fits the clip distances to them. The frame loop calls it before drawing.
-    void SetSceneBox(const Qrx::AABB& box);
-
-    void SetAlignHorizon(bool on) { Edit()->SetAlignHorizon(on); }
-    void Zoom(double steps) { Edit()->Zoom(steps); }
-    void Orbit(double aboutRight, double aboutUp) { Edit()->Orbit(aboutRight, aboutUp); }
-    void PanBy(double dx, double dy) { Edit()->PanBy(dx, dy); }
-    void SetStandardView(StandardView view, const Qrx::AABB& box, bool animate)
-    {
-        Edit()->SetStandardView(view, box, animate);
-    }
-    Qrx::AABB ProjectBox(const Qrx::AABB& box) const { return State().ProjectBox(box); }
-
-    /// @}
     /// @name Navigation
     /// @{
 
@@ -114,8 +67,11 @@ public:
     bool IsMoveOccluded(const HoveredPoint& hovered);
 
     /// @}
-    /// @name Uniforms of the program in use; false when it has no such uniform
+    /// @name Uniforms
+    /// The Apply functions set one in the program in use, and return false when it has no such uniform.
     /// @{
+
+    CameraUniforms Uniforms() const;
 
     bool ApplyCamMatrix(const ShaderProgram& program) const;  ///< "camMatrix", a dmat4
     bool ApplyView(const ShaderProgram& program) const;       ///< "view", a mat4
@@ -125,11 +81,34 @@ public:
     /// @}
 
 private:
-    struct RenderThreadState;
+    enum class Drag
+    {
+        None,
+        Orbit,
+        LeftPan,
+        Zoom,
+        RightPan
+    };
 
-    mutable std::mutex m_mutex;
-    CameraModel m_model;
-    std::unique_ptr<RenderThreadState> m_local;
+    using JoystickAxes = std::array<float, 6>;
+
+    void HandleWheel(const InputBindings& bindings, bool cursorOverUI, const HoveredPoint& hovered);
+    void HandleButtons(const InputBindings& bindings, bool cursorOverUI, const HoveredPoint& hovered);
+    void ContinueLeftDrag();
+    void PollJoystick();
+    glm::dvec3 SurfaceUnderCursor(bool wide);
+    bool IsBehind(const glm::dvec3& point, const glm::dvec3& surface) const;
+
+    const UIContext* m_context;
+    Drag m_drag = Drag::None;
+    std::optional<glm::dvec2> m_previousCursor; ///< absent before the first frame
+    double m_previousWheel = 0.0;
+    std::optional<int> m_joystick;
+    JoystickAxes m_previousAxes{};
+
+    std::unique_ptr<DepthSnapshot> m_depth;
+    std::optional<glm::dmat4> m_depthToWorld; ///< the inverse camMatrix of the captured frame
+    std::optional<double> m_frameDepth;       ///< read under the cursor in this frame
 };
 
 } // namespace Ostrel

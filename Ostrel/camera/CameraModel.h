@@ -44,7 +44,7 @@ struct CameraPose
 };
 
 /// The mathematics of a camera: pose, projection, matrices and the moves that change them. It is a plain value without
-/// locks, input or GL; Camera adds those.
+/// input or GL; Camera adds those.
 struct CameraModel
 {
     /// Bounds of the distance from the eye to the pivot or to a fitted box.
@@ -65,6 +65,14 @@ struct CameraModel
     /// Recomputes the clip distances and matrices, and sets `changed` when a matrix differs. `nearestDistance` is the
     /// eye's distance to the scene box and `sceneSize` that box's diagonal; 0 stands for unknown.
     void UpdateMatrices(float nearestDistance = 0.0f, float sceneSize = 0.0f);
+
+    /// Stores the scene's bounds and fits the clip distances to them. The frame loop calls it before drawing.
+    void SetSceneBox(const Qrx::AABB& box);
+
+    void SetViewport(int width, int height);
+
+    /// Whether the view needs drawing again; asking clears it.
+    bool TakeChanged();
 
     void SetAlignHorizon(bool on);
 
@@ -100,9 +108,6 @@ struct CameraModel
     /// Takes a running animation one frame further.
     void Animate();
 
-    /// The point at window pixel (x, y), y from the top, and at a depth-buffer value.
-    glm::vec3 ScreenToWorld(double x, double y, double depth) const;
-
     /// The rectangle that a valid box covers, in normalised device coordinates limited to the window, with z = 0.
     /// It is inverted, from (1, 1) to (-1, -1), when the box is behind the eye.
     Qrx::AABB ProjectBox(const Qrx::AABB& box) const;
@@ -114,6 +119,9 @@ struct CameraModel
     glm::dvec2 ToDevice(const glm::dvec2& pixel) const;
 
     double Aspect() const;
+
+    /// The direction towards the light, which sits behind the viewer.
+    glm::vec3 LightDirection() const { return -pose.forward; }
 
     CameraPose pose;
     std::optional<Animation> animation;
