@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -53,6 +54,12 @@ struct ByAxis
 
 /// The value of every axis: degrees for A, B, C and S, millimetres for the linear axes, the tool number for T.
 using MachinePosition = ByAxis<double>;
+
+/// The tool that the T value names.
+inline int32_t ToolNumberOf(const MachinePosition& values)
+{
+    return static_cast<int32_t>(std::llround(values[AxisLetterCode::T]));
+}
 
 /// Values of some axes, as the axis sliders give them.
 using AxisValueMap = std::map<AxisLetterCode, double>;

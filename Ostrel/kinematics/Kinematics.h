@@ -3,6 +3,7 @@
 #include "Ostrel/kinematics/AxisChain.h"
 #include "Ostrel/kinematics/RotaryTransform.h"
 #include "Ostrel/kinematics/ToolMountTransform.h"
+#include "Quarrix/Source/math/AABB.h"
 
 namespace Ostrel
 {
@@ -18,13 +19,6 @@ struct ToolPosition
     bool turningMove = false; ///< Without a turret, the tool is rolled so that its y follows the table's.
 
     bool operator==(const ToolPosition&) const = default;
-};
-
-/// The box that the tool mount can reach, relative to the table.
-struct ReachLimits
-{
-    glm::vec3 min;
-    glm::vec3 max;
 };
 
 /// The kinematic model of a machine: turns axis values, or a tool position, into the transform of the tool, the
@@ -68,8 +62,8 @@ public:
     const AxisChain& TableChain() const { return m_table; }
     bool HasAxis(AxisLetterCode letter) const { return m_present.Holds(letter) && m_present[letter]; }
     bool HasRotaryAxis() const;
-    /// The letters of the machine's axes but the spindle, in display order.
-    std::vector<AxisLetterCode> AxisOrder() const;
+    /// Every lettered axis but the spindle, with its travel, in display order.
+    std::vector<AxisRange> ListAxes() const;
     /// The travel of A, B, C, X, Y and Z; 0 to 0 for an axis without limits.
     AxisLimitRecords AxisLimits() const;
 
@@ -81,10 +75,11 @@ public:
 
     /// Where each axis frame lies when the linear axes stand at `position` and the others at 0.
     ByAxis<glm::vec3, kAxisLetterCount + 1> AxisOrigins(const glm::dvec3& position) const;
-    ReachLimits ReachBox() const;
+    /// The box that the tool mount reaches within the limits of X, Y and Z.
+    Qrx::AABB ReachBox() const;
     /// The direction from a rotary table, at `centre`, towards the working area; `fallback` for any other table.
-    /// A centre that is zero or off the table's axis line is moved to the axis's own.
-    glm::dvec3 TailstockDirection(glm::dvec3& centre, const glm::dvec3& fallback) const;
+    /// For a centre that is zero or off the table's axis line, the axis's own centre counts.
+    glm::dvec3 TailstockDirection(const glm::dvec3& centre, const glm::dvec3& fallback) const;
 
     /// An unknown tool sits at the end of the head chain.
     ToolMountTransform GetToolMountTransform(int32_t toolNumber) const;
@@ -116,7 +111,7 @@ private:
     };
 
     Solution Solve(const ToolPosition& point, MachinePosition& values, AxisFrames* frames) const;
-    void MountTool(const glm::dmat4& head, int32_t toolNumber, double rollDegrees, const glm::dmat3& toolFrame);
+    void MountTool(const glm::dmat4& head, int32_t toolNumber, const glm::dmat3& toolFrame);
     void PoseFromValues(const glm::dmat3& toolFrame);
 
     AxisChain m_head;

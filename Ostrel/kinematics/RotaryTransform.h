@@ -12,6 +12,13 @@ namespace Ostrel
 class RotaryTransform
 {
 public:
+    struct RotaryAxis
+    {
+        glm::dvec3 direction;
+        int index;   ///< Which of the three input values drives it.
+        char letter; ///< 'A', 'B' or 'C'; a space for any other.
+    };
+
     /// No rotary axes: the identity for every input.
     RotaryTransform() = default;
 
@@ -26,18 +33,10 @@ public:
     void SetDirectionMode(bool directionMode);
     bool IsDirectionMode() const { return m_directionMode; }
 
-    /// The letters of the two rotary axes; 0 for an axis that the machine lacks.
-    char PrimaryLetter() const { return m_primary ? m_primary->letter : '\0'; }
-    char SecondaryLetter() const { return m_secondary ? m_secondary->letter : '\0'; }
+    const std::optional<RotaryAxis>& Primary() const { return m_primary; }
+    const std::optional<RotaryAxis>& Secondary() const { return m_secondary; }
 
 private:
-    struct RotaryAxis
-    {
-        glm::dvec3 direction;
-        int index; ///< Which of the three input values drives it.
-        char letter;
-    };
-
     void AddAxes(const AxisChain& chain, double sign);
 
     std::optional<RotaryAxis> m_primary;
@@ -45,7 +44,8 @@ private:
     glm::dmat4 m_postMatrix{1.0};
     bool m_directionMode = false;
 
-    glm::dvec3 m_lastInput{std::numeric_limits<double>::quiet_NaN()}; ///< NaN equals no input.
+    static constexpr glm::dvec3 kNoInput{std::numeric_limits<double>::quiet_NaN()}; ///< Equals no input.
+    glm::dvec3 m_lastInput = kNoInput;
     glm::dmat4 m_result{1.0};
 };
 
