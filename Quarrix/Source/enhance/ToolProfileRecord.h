@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace QRX_API
+{
+/// A cutter as the engine receives it. Points are (radius, height); segment i runs from point i - 1 (the start point
+/// for the first) to point i, straight or the shorter way round its centre.
+struct ToolProfileRecord
+{
+    static constexpr uint32_t kMaxPoints = 128;
+    /// Both coordinates of the centre of a straight segment; NaN does as well.
+    static constexpr float kNoCenter = -2'000'000.0f;
+
+    bool revolved = false; ///< Revolved about the tool axis; otherwise the points are a closed planar outline.
+    float offset = 0.0f;   ///< Lowest height of the profile.
+    float length = 0.0f;   ///< Greatest height of the profile.
+    float outerRadius = 0.0f;
+    uint32_t pointCount = 0;
+    glm::vec2 start{0.0f};
+    /// An open revolved profile of n points continues with its mirror image, in entries n to 2n + 1.
+    std::array<glm::vec2, kMaxPoints> points{};
+    std::array<glm::vec2, kMaxPoints> centers{};
+};
+
+static_assert(sizeof(ToolProfileRecord) == 2076 && offsetof(ToolProfileRecord, points) == 28);
+} // namespace QRX_API
+
+namespace Qrx::Tools
+{
+/// Starts a run of toolpath elements cut by one tool; the run ends where the next link starts.
+struct ToolLink
+{
+    static constexpr uint16_t kNoTool = 0xFFFF;
+
+    uint32_t firstElement = 0;
+    uint16_t toolIndex = kNoTool;
+    bool turning = false; ///< The run is lathe work.
+
+    bool operator==(const ToolLink&) const = default;
+};
+
+static_assert(sizeof(ToolLink) == 8);
+} // namespace Qrx::Tools
