@@ -1,0 +1,4 @@
+/// The whole public interface of Ostrel.
+#pragma once
+
+#include "Ostrel/Base.h"

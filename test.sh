@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the tests. Further arguments go to ctest, e.g. ./test.sh -L geometry
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/setup.sh
+cmake --preset default -DOSTREL_WERROR="${CI:-OFF}"
+cmake --build build
+ctest --test-dir build --output-on-failure --no-tests=error --parallel "$(( ($(nproc) + 1) / 2 ))" "$@"

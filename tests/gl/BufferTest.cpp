@@ -1,0 +1,94 @@
+#include "Quarrix/Source/gl/AtomicCounters.h"
+#include "Quarrix/Source/gl/ElementBuffer.h"
+#include "Quarrix/Source/gl/SSBO.h"
+#include "Quarrix/Source/gl/VertexBuffer.h"
+#include "tests/support/GLTest.h"
+
+#include <thread>
+
+namespace Qrx
+{
+namespace
+{
+
+using Buffers = Testing::GLTest;
+using Words = std::vector<std::uint32_t>;
+
+TEST_F(Buffers, GrowingAndShrinkingKeepTheData)
+{
+    SSBO buffer(Words{1, 2, 3});
+    buffer.ExpandCapacity(8);
+    buffer.ExpandCapacityKeepData(64);
+    EXPECT_EQ(buffer.Capacity(), 64u);
+    EXPECT_EQ(buffer.GetElement(2), 3u);
+
+    buffer.ShrinkCapacityKeepData(8);
+    EXPECT_EQ(buffer.GetData(), (Words{1, 2}));
+    EXPECT_EQ(buffer.GetLastElement(), 2u);
+
+    buffer.SetCapacity(8, 7u);
+    EXPECT_EQ(buffer.GetData(), (Words{7, 7}));
+}
+
+TEST_F(Buffers, RangesOutsideTheStorageNeverReachTheDriver)
+{
+    SSBO empty;
+    empty.Clear(1u);
+    EXPECT_EQ(empty.GetLastElement(), 0u);
+
+    SSBO buffer(20, 0u);
+    buffer.Clear(glm::ivec2(4, 5));
+    buffer.Clear(9u, 3, 100);
+    buffer.Clear(8u, 6, 1);
+    EXPECT_EQ(buffer.GetData(), (Words{4, 5, 4, 9, 9}));
+    EXPECT_EQ(buffer.GetElement(5), 0u);
+
+    buffer.SetDataWithoutResize(SSBO(Words{1, 2, 3}), 12, 12);
+    EXPECT_EQ(buffer.GetData(), (Words{4, 5, 4, 1, 2}));
+    empty.SetData(buffer, 8, 8);
+    EXPECT_EQ(empty.GetData(), (Words{4, 1}));
+
+    AtomicCounters counters;
+    counters.SetNumberOfCounters(2);
+    counters.SetCount(1, 42);
+    counters.SetCount(2, 43);
+    EXPECT_EQ(counters.GetCount(1), 42u);
+    EXPECT_EQ(counters.GetCount(2), 0u);
+}
+
+TEST_F(Buffers, MoveAssignmentLeavesTheSourceUsable)
+{
+    SSBO source(Words{1}), target(Words{2, 2});
+    target = std::move(source);
+    EXPECT_EQ(target.GetData(), Words{1});
+    source.SetCapacity(4, 3u);
+    EXPECT_EQ(source.GetData(), Words{3});
+}
+
+TEST_F(Buffers, VertexStorageNeverShrinks)
+{
+    const auto buffer = MakeVertexBuffer(Words{1, 2, 3});
+    buffer->UpdateData(Words{4});
+    EXPECT_EQ(buffer->Capacity(), 12u);
+    buffer->UpdateData(Words(5));
+    EXPECT_EQ(buffer->Capacity(), 20u);
+}
+
+TEST_F(Buffers, UseInAnotherContextIsReportedAndIsNotFatal)
+{
+    static int mismatches;
+    mismatches = 0;
+    SetContextMismatchHandler([](const ContextAssertion&) { ++mismatches; });
+
+    std::thread([] { ElementBuffer({}).Bind(); }).join();
+    const AtomicCounters counters;
+    counters.Unbind();
+    EXPECT_EQ(mismatches, 0);
+
+    const HiddenContext other;
+    counters.Unbind();
+    EXPECT_EQ(mismatches, 1);
+}
+
+} // namespace
+} // namespace Qrx
