@@ -1,0 +1,218 @@
+#pragma once
+
+#include "Ostrel/Stock.h"
+#include "Ostrel/host/AABB.h"
+#include "Ostrel/host/MessageSink.h"
+#include "Ostrel/stock/ElementResults.h"
+#include "Ostrel/stock/field/StockSource.h"
+#include "Ostrel/stock/field/TADF.h"
+#include "Quarrix/Source/math/LinearElement.h"
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Ostrel
+{
+
+class CallbackListener;
+class EngineLink;
+class GPUTool;
+class PartField;
+class StockFieldFactory;
+class StockMeshBuilder;
+class ToolpathCut;
+struct CutContext;
+struct GPUBuffers;
+struct ToolRecord;
+
+namespace Toolpath
+{
+struct GPUToolpath;
+}
+
+/// One cut state of a setup's stock: a field on the GPU that follows a target position on the toolpath, and the
+/// builder of its surface. A setup has two: the current record follows the playback and has an engine; the final
+/// record is cut to the end, measures the volumes and tests the non-cutting tool parts.
+///
+/// It is used under the view's lock. Construction, destruction and whatever is marked "GL" need the render thread.
+class StockSimulation
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// Any target element at or beyond the element count means the end of the toolpath.
+    static constexpr std::int32_t kEndOfToolpath = std::numeric_limits<std::int32_t>::max();
+
+    explicit StockSimulation(bool createEngine);
+    ~StockSimulation();
+    StockSimulation(const StockSimulation&) = delete;
+    StockSimulation& operator=(const StockSimulation&) = delete;
+
+    StockMeshBuilder& Builder() const { return *m_builder; }
+    EngineLink* Link() const { return m_link.get(); } ///< Null without an engine.
+    const TADF& Field() const;
+
+    /// Where the progress of cuts and of the part field is reported.
+    void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
+    void SetListener(CallbackListener* listener) { m_listener = listener; }
+
+    // The job. New tools or a new toolpath are not cut until `SetToolLinks` follows, which starts from the initial
+    // stock again; the target then has to be set anew.
+
+    /// GL. With `allParts` the non-cutting parts are built too.
+    void SetTools(const std::vector<ToolRecord>& tools, bool allParts);
+
+    /// GL. The elements must have been uploaded.
+    void SetToolpath(std::shared_ptr<const Toolpath::GPUToolpath> toolpath);
+
+    /// One tool index and one turning bit for each element, and one colour slot for each tool. Lists of other lengths
+    /// are ignored.
+    void SetToolLinks(const std::vector<std::uint16_t>& toolIndices, const std::vector<bool>& turningBits,
+                      std::vector<std::uint8_t> colorSlots);
+
+    bool AreLinksValid() const;
+
+    /// The element at which each operation ends.
+    void SetOperationBoundaries(std::vector<std::uint32_t> boundaries);
+
+    /// Takes the switches for rapids, stopped spindles and colours. They hold from the next cut on.
+    void SetRemovalSettings(const StockRemovalSettings& settings);
+
+    /// Which kinds of element `GetCutElementLists` watches.
+    void SetToolPartOptions(bool reportSpindleStoppedMoves, bool reportRapidMoves);
+
+    /// True when the engine took a value that it did not have.
+    bool SetRefinementIterations(std::uint32_t rounds);
+
+    // The stock. A change recreates the field and puts the target at the start; an equal value changes nothing.
+
+    /// From stock to toolpath coordinates. Set it before the grid and the source.
+    void SetSetupTransform(const glm::mat4& transform);
+
+    /// `stockBox` is in stock coordinates. `cropped` says that the grid covers only a part of the stock.
+    void SetGrid(glm::uvec3 cellCounts, float cellSize, const glm::mat4& gridFromStock, const AABB& stockBox,
+                 bool cropped);
+
+    void SetCylinderStock(glm::vec3 start, glm::vec3 end, float radius, float innerRadius, const glm::mat4& placement);
+    void SetBoxStock(glm::vec3 min, glm::vec3 max, const glm::mat4& placement);
+    void SetMeshStock(std::shared_ptr<const GPUModel> model, const glm::mat4& placement);
+
+    /// The grid must be the one on which the dexels were made.
+    void SetTriDexelStock(std::shared_ptr<const GPUTriDexel> dexels, const glm::mat4& placement);
+
+    /// In toolpath coordinates.
+    AABB GetGridBounds() const;
+
+    // Cutting.
+
+    /// The stock is to be cut by the moves before `element` and by `fraction` of the one that ends at it. A target
+    /// behind the cut starts again from the initial stock. True when there is work to do, as there is with `force`.
+    bool SetTarget(std::int32_t element, float fraction, bool force = false);
+
+    /// Goes back to the initial stock, with the target at the start.
+    void Recalculate();
+
+    /// The same, and estimates the work of every element again.
+    void Invalidate();
+
+    /// GL. Cuts these moves too, once the target is reached. They stay cut until the stock is next recreated, and
+    /// the toolpath stays as it is. One such cut can be pending: wait for `IsSettled` before the next.
+    void CutElements(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter);
+
+    /// Stops where the cut is; that field is still handed to the builder.
+    void CancelCut();
+
+    /// GL. One frame's work: creates the stock, cuts for some 25 ms, and hands the field to the builder when the
+    /// target is reached, or at once with `forceHandOver`. True when something changed. Cheap when settled.
+    bool Update(bool forceHandOver);
+
+    /// No reset, cut or hand-over is pending: the builder has been given the stock at the target.
+    bool IsSettled() const;
+
+    /// Of the running cut; 100 when there is none.
+    std::int32_t GetProgressPercent() const;
+
+    /// How far the cutter has come.
+    CutPosition Position() const;
+
+    // The target part.
+
+    /// `transform` takes the part into toolpath coordinates. `startTime` is when its preparation began.
+    void SetTargetPart(std::shared_ptr<const GPUModel> model, const glm::mat4& transform, Clock::time_point startTime);
+
+    /// The part's field has to be computed, because the part or the grid changed.
+    bool IsPartFieldStale() const;
+
+    /// GL. One frame's work on a stale part field; true when it is complete, or when there is no part.
+    bool ComputePartField();
+
+    /// Gives up a computation under way; the next `ComputePartField` begins anew.
+    void RestartPartField();
+
+    /// Null until it is complete, and again when it is stale.
+    const PartField* GetPartField() const;
+
+    // Results.
+
+    /// GL. Only the watched kinds of element are listed.
+    CutElementLists GetCutElementLists();
+
+    const PartContacts& GetPartContacts() const { return m_contacts; }
+
+    /// True, once, after the contacts changed.
+    bool TakeResultsChanged();
+
+    /// True, once, after the record got something new to draw.
+    bool TakeStockChanged();
+
+    /// GL. The final record's frame step: `Update`, the builder's step and the volumes. True when something changed.
+    bool UpdateFinal();
+
+    /// Starts a collision run on the final record, whose tools and toolpath must have been handed over: it is cut to
+    /// the end, and from now on its non-cutting parts follow the cutter. Does nothing while a request stands.
+    void RequestResult();
+    bool IsResultRequested() const { return m_resultRequested; }
+
+    /// GL. All zero without a request. A result that is done ends the request; the final volume is known by then.
+    FinalElementResult GetFinalResult();
+
+    /// Of the final record: before the first cut, and at the end of a collision run. Unknown again after a change.
+    std::optional<double> GetInitialVolume() const { return m_initialVolume; }
+    std::optional<double> GetStockVolume() const { return m_finalVolume; }
+
+    /// The volume of the builder's surface; unknown while it has none or is busy.
+    std::optional<double> ComputeMeshVolume() const;
+
+private:
+    void SetSource(StockSource source);
+    void SendSourceToEngine() const;
+    void SendRunsToEngine() const;
+    void RebuildTracks();
+    CutContext MakeContext() const;
+
+    bool IsEngineDriven() const;
+    bool ResizeField(bool engineDriven);
+    void ResetStock(bool engineDriven);
+    bool AdvanceCut(bool engineDriven);
+    void ReadPartContacts();
+    bool ReportProgress();
+    bool HandOver(bool engineDriven);
+    void MeasureVolumes();
+
+    std::unique_ptr<GPUBuffers> m_buffers;
+    std::unique_ptr<EngineLink> m_link;
+    std::unique_ptr<StockMeshBuilder> m_builder;
+    MessageSink m_sink;
+    CallbackListener* m_listener = nullptr;
+
+    PartContacts m_contacts;
+    bool m_resultRequested = false;
+    std::optional<double> m_initialVolume;
+    std::optional<double> m_finalVolume;
+};
+
+} // namespace Ostrel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Ostrel/stock/field/TADF.h"
+#include "Quarrix/Source/gl/VertexArray.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Ostrel
+{
+
+/// For every grid line, where it enters and leaves material.
+struct DexelSegments
+{
+    /// Line i owns the segment values [offsets[i], offsets[i + 1]). The lines along z come first, at x * ny + y; then
+    /// those along y, at x * nz + z; then those along x, at y * nz + z.
+    std::vector<std::uint32_t> offsets;
+
+    /// Positions along the line in 256ths of a cell, ascending: in, out, in, out.
+    std::vector<std::uint32_t> segments;
+};
+
+/// Finds the surface cells of a stock field on the GPU and keeps their cube records there. The outermost layer of
+/// grid points counts as empty, so the surface is always closed. Render thread only.
+class CubeExtractor
+{
+public:
+    /// True when the records are those of `field`. A very large grid takes two calls, and the field must not change
+    /// in between. Unless `initialBlockDistinct` is set, uncut faces get the colour of cut ones.
+    bool ExtractCubes(const TADF& field, bool initialBlockDistinct);
+
+    /// Forgets the first half of a two-call extraction.
+    void Restart() { m_counted = false; }
+
+    std::uint32_t WordCount() const { return m_wordCount; }
+    bool HasRecords() const { return m_hasRecords; }
+    std::vector<std::uint32_t> ReadBack() const;
+
+    /// Frees the records on the GPU, until the next extraction.
+    void ReleaseRecords();
+
+    /// The records as points, with their five words as the unsigned attributes 0 to 4.
+    Qrx::VertexArray& Vertices() { return m_vertices; }
+
+    /// The dexels of the field as it is now; empty when it holds no stock.
+    DexelSegments BuildDexelSegments(const TADF& field);
+
+private:
+    void CountCubes(const TADF& field);
+    void WriteCubes(const TADF& field, bool initialBlockDistinct);
+
+    Qrx::SSBO m_pointBits;
+    Qrx::SSBO m_columnCounts;
+    Qrx::SSBO m_columnPrefix;
+    Qrx::SSBO m_records;
+    Qrx::VertexArray m_vertices;
+    std::uint32_t m_wordCount = 0;
+    bool m_counted = false;
+    bool m_hasRecords = false;
+};
+
+} // namespace Ostrel
