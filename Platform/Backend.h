@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Platform/Types.h"
+
+struct GLFWwindow;
+
+/// What the portable half of this folder needs from an operating system's backend. Not for use outside Platform/.
+/// Everything here is called under LockGlfw.
+namespace Platform::Backend
+{
+
+/// Called right after GLFW has started; false makes the start fail.
+bool Connect();
+
+/// Called right before GLFW stops.
+void Disconnect();
+
+WindowHandle NativeHandle(GLFWwindow* window);
+
+/// Makes an invisible, undecorated window a child of `parent`, at its top-left corner; null makes it top-level again.
+void SetParent(GLFWwindow* window, WindowHandle parent);
+
+/// Gives the keyboard to a window that SetParent made a child.
+void FocusChild(GLFWwindow* window);
+
+} // namespace Platform::Backend

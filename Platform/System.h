@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Platform
+{
+
+/// The value as UTF-8; empty when the variable is not set.
+std::string EnvironmentVariable(const char* name);
+
+/// The executable of the process (the host's, not this library).
+std::filesystem::path ExecutablePath();
+
+/// Where the user's settings for this computer live: the local application data folder, or XDG_CONFIG_HOME.
+/// Empty when there is none.
+std::filesystem::path UserSettingsRoot();
+
+/// Where the user's application data lives: APPDATA, and without it XDG_DATA_HOME on Linux. Empty when there is none.
+std::filesystem::path UserDataRoot();
+
+/// Text in the system's single-byte code page: the ANSI code page on Windows, Latin-1 elsewhere.
+std::u16string DecodeAnsi(std::string_view text);
+
+/// The reverse; characters that the code page lacks become '?'.
+std::string EncodeAnsi(std::u16string_view text);
+
+/// Stops in the debugger when one is attached, and does nothing otherwise.
+void BreakIntoDebugger();
+
+} // namespace Platform
