@@ -2,3 +2,4 @@
 #pragma once
 
 #include "Ostrel/Base.h"
+#include "Ostrel/Toolpath.h"
