@@ -10,6 +10,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -26,7 +27,7 @@ constexpr std::array<int, kMouseButtonCount> kGlfwButtons{GLFW_MOUSE_BUTTON_LEFT
 constexpr std::array<int, kCursorKindCount> kGlfwCursors{GLFW_ARROW_CURSOR, GLFW_HAND_CURSOR, GLFW_CROSSHAIR_CURSOR,
                                                          GLFW_IBEAM_CURSOR};
 
-void SetHints(const GlWindowOptions& options, bool debug)
+void SetHints(const GlWindowOptions& options)
 {
     const bool standalone = options.style == WindowStyle::Standalone;
 
@@ -34,8 +35,7 @@ void SetHints(const GlWindowOptions& options, bool debug)
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, kGlMajor);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, kGlMinor);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, debug);
-    glfwWindowHint(GLFW_CONTEXT_NO_ERROR, options.noError && !debug);
+    glfwWindowHint(UsesDebugContexts() ? GLFW_OPENGL_DEBUG_CONTEXT : GLFW_CONTEXT_NO_ERROR, GLFW_TRUE);
     glfwWindowHint(GLFW_SAMPLES, options.samples);
     glfwWindowHint(GLFW_VISIBLE, standalone);
     glfwWindowHint(GLFW_MAXIMIZED, standalone);
@@ -62,11 +62,11 @@ bool IsVersionSufficient()
     return std::pair(major, minor) >= std::pair(kGlMajor, kGlMinor);
 }
 
-void GLAD_API_PTR OnGlMessage(GLenum source, GLenum type, GLuint id, GLenum, GLsizei, const GLchar* text, const void*)
+void GLAD_API_PTR OnGlMessage(GLenum source, GLenum type, GLuint, GLenum, GLsizei, const GLchar* text, const void*)
 {
     // The program caches report compiler messages themselves, with the name of the shader.
     if (type == GL_DEBUG_TYPE_ERROR && source != GL_DEBUG_SOURCE_SHADER_COMPILER)
-        ReportError(static_cast<int>(id), text);
+        std::fprintf(stderr, "OpenGL error: %s\n", text);
 }
 
 std::optional<EditKey> ToEditKey(int glfwKey)
@@ -96,17 +96,15 @@ std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowOptions& options)
     if (!IsWindowSystemRunning())
         return nullptr;
 
-    const bool reportsGlErrors = !EnvironmentVariable("OSTREL_GL_DEBUG").empty();
-    SetHints(options, options.debug || reportsGlErrors);
+    SetHints(options);
     const Size size = AtLeastOnePixel(options.size);
     GLFWwindow* window = glfwCreateWindow(size.width, size.height, options.title, nullptr, nullptr);
     if (!window)
         return nullptr;
-    return std::unique_ptr<GlWindow>(new GlWindow(window, reportsGlErrors));
+    return std::unique_ptr<GlWindow>(new GlWindow(window));
 }
 
-GlWindow::GlWindow(GLFWwindow* window, bool reportsGlErrors)
-    : m_window(window), m_nativeHandle(Backend::NativeHandle(window)), m_reportsGlErrors(reportsGlErrors)
+GlWindow::GlWindow(GLFWwindow* window) : m_window(window), m_nativeHandle(Backend::NativeHandle(window))
 {
     glfwSetInputMode(m_window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
     InstallCallbacks();
@@ -164,8 +162,9 @@ bool GlWindow::MakeCurrent()
         return false;
 
     glfwSwapInterval(0);
-    if (m_reportsGlErrors)
+    if (UsesDebugContexts())
     {
+        glEnable(GL_DEBUG_OUTPUT);
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
         glDebugMessageCallback(OnGlMessage, nullptr);
     }
@@ -262,9 +261,16 @@ std::vector<WindowEvent> GlWindow::PollEvents()
     return std::exchange(m_events, {});
 }
 
-const void* CurrentGlContext()
+bool UsesDebugContexts()
 {
-    return IsWindowSystemRunning() ? glfwGetCurrentContext() : nullptr;
+    static const bool debug = !EnvironmentVariable("OSTREL_GL_DEBUG").empty();
+    return debug;
+}
+
+GlWindow* CurrentGlWindow()
+{
+    GLFWwindow* window = IsWindowSystemRunning() ? glfwGetCurrentContext() : nullptr;
+    return window ? static_cast<GlWindow*>(glfwGetWindowUserPointer(window)) : nullptr;
 }
 
 } // namespace Platform

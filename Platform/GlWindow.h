@@ -26,8 +26,6 @@ struct GlWindowOptions
     Size size{1, 1};
     const char* title = "";
     int samples = 0;
-    bool noError = false; ///< The driver skips its checks; a GL error is then undefined behaviour.
-    bool debug = false;   ///< A debug context; overrides `noError`.
 };
 
 /// The keys that edit a text field.
@@ -65,8 +63,7 @@ using WindowEvent = std::variant<ResizeEvent, KeyEvent, CharEvent, ScrollEvent>;
 
 /// A window with an OpenGL 4.3 core context of its own. Any number of threads may each run one.
 ///
-/// With the environment variable OSTREL_GL_DEBUG set, every context is a debug context whose errors go to the
-/// error handler.
+/// The context is a no-error context, in which a GL error is undefined behaviour, unless UsesDebugContexts.
 class GlWindow
 {
 public:
@@ -106,20 +103,23 @@ public:
     std::vector<WindowEvent> PollEvents();
 
 private:
-    GlWindow(GLFWwindow* window, bool reportsGlErrors);
+    explicit GlWindow(GLFWwindow* window);
 
     void InstallCallbacks();
     static void Record(GLFWwindow* window, const WindowEvent& event);
 
     GLFWwindow* m_window;
     WindowHandle m_nativeHandle;
-    bool m_reportsGlErrors;
     bool m_embedded = false;
     std::array<GLFWcursor*, kCursorKindCount> m_cursors{};
     std::vector<WindowEvent> m_events; ///< Under LockGlfw: another thread's poll may be the one that fills it.
 };
 
-/// Identifies the context current on the calling thread; null without one. A later context may reuse the value.
-const void* CurrentGlContext();
+/// True when the environment variable OSTREL_GL_DEBUG is set, as it is in the tests. Contexts then check every call
+/// and print what they refuse.
+bool UsesDebugContexts();
+
+/// The window whose context is current on the calling thread, or null. A later window may reuse the address.
+GlWindow* CurrentGlWindow();
 
 } // namespace Platform

@@ -2,7 +2,6 @@
 
 #include "Platform/WindowSystem.h"
 
-#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 namespace Platform

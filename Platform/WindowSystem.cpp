@@ -2,7 +2,6 @@
 
 #include "Platform/Backend.h"
 
-#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <atomic>

@@ -5,7 +5,7 @@
 namespace Platform
 {
 
-/// Receives the errors of the window system and of debug contexts, on whichever thread ran into them.
+/// Receives the errors of the window system, on whichever thread ran into them.
 using ErrorHandler = void (*)(int code, const char* description);
 
 /// Sets the process-wide error handler; null drops the errors.

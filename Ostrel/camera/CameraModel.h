@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ostrel/Camera.h"
 #include "Quarrix/Source/math/AABB.h"
 
 #include <glm/mat3x3.hpp>
@@ -10,21 +11,6 @@
 
 namespace Ostrel
 {
-
-/// The values are those that hosts pass to select a view.
-enum class StandardView : uint32_t
-{
-    Reset,
-    Top,
-    Bottom,
-    Front,
-    Back,
-    Left,
-    Right,
-    Fit,
-    FromTool,
-    FitSmall ///< Fit with room around the box
-};
 
 /// What a drag with the left button does.
 enum class LeftDragMode : uint32_t

@@ -3,7 +3,6 @@
 #include "Platform/Backend.h"
 #include "Platform/WindowSystem.h"
 
-#define GLFW_INCLUDE_NONE
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
@@ -20,7 +19,7 @@ constexpr int kGlxBadDrawable = 2;
 constexpr int kGlxBadWindow = 12;
 
 std::mutex sharedMutex;
-X11::DisplayPointer::pointer sharedDisplay = nullptr;
+Display* sharedDisplay = nullptr;
 
 /// A host may destroy its window, and ours inside it, at any moment. Xlib's answer to the errors that follow is to end
 /// the process, and its error handler belongs to the host; so they are dropped per connection, before they reach it.

@@ -1,9 +1,8 @@
 #include "tests/support/GLTest.h"
 
+#include "Platform/WindowSystem.h"
 #include "Quarrix/Source/gl/Diagnostics.h"
 #include "tests/support/Png.h"
-
-#include <GLFW/glfw3.h>
 
 #include <memory>
 #include <stdexcept>
@@ -26,7 +25,7 @@ void GLAD_API_PTR FailOnError(GLenum source, GLenum type, GLuint, GLenum, GLsize
 
 GLTest::GLTest()
 {
-    if (glfwInit())
+    if (Platform::IsWindowSystemRunning() || Platform::StartWindowSystem())
         context = std::make_unique<Qrx::HiddenContext>();
     if (!context || !*context)
         throw std::runtime_error("No OpenGL 4.3 context could be made. Is there a display?");

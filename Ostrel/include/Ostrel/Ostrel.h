@@ -2,4 +2,13 @@
 #pragma once
 
 #include "Ostrel/Base.h"
+#include "Ostrel/Camera.h"
+#include "Ostrel/Collision.h"
+#include "Ostrel/Interface.h"
+#include "Ostrel/Library.h"
+#include "Ostrel/Machine.h"
+#include "Ostrel/Meshes.h"
+#include "Ostrel/Playback.h"
 #include "Ostrel/Toolpath.h"
+#include "Ostrel/Tools.h"
+#include "Ostrel/View.h"

@@ -1,6 +1,7 @@
 #include "Quarrix/Source/gl/Diagnostics.h"
 
-#include "Quarrix/Source/gl/Context.h"
+#include "Platform/GlWindow.h"
+#include "Platform/System.h"
 
 #include <atomic>
 #include <cstdio>
@@ -35,9 +36,10 @@ ContextMismatchHandler SetContextMismatchHandler(ContextMismatchHandler handler)
 
 void BreakOnContextMismatch(const ContextAssertion& where)
 {
+    Platform::BreakIntoDebugger();
     if (const ContextMismatchHandler handler = mismatchHandler.load())
         handler(where);
-    else if (UsesDebugContexts())
+    else if (Platform::UsesDebugContexts())
         std::fprintf(stderr, "OpenGL error: %s was called outside its context\n", where.function_name());
 }
 

@@ -22,7 +22,7 @@ using ContextMismatchHandler = void (*)(const ContextAssertion& where);
 /// Installs the process-wide observer of failed context checks, and returns the previous one.
 ContextMismatchHandler SetContextMismatchHandler(ContextMismatchHandler handler);
 
-/// The place for a breakpoint. Tells the observer, if there is one, and returns.
+/// Stops in an attached debugger, tells the observer, if there is one, and returns.
 void BreakOnContextMismatch(const ContextAssertion& where);
 
 } // namespace Qrx

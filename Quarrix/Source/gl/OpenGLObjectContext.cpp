@@ -1,13 +1,13 @@
 #include "Quarrix/Source/gl/OpenGLObjectContext.h"
 
-#include <GLFW/glfw3.h>
+#include "Platform/GlWindow.h"
 
 namespace Qrx
 {
 
-GLFWwindow* OpenGLObjectContext::CurrentContext()
+const Platform::GlWindow* OpenGLObjectContext::CurrentContext()
 {
-    return glfwGetCurrentContext();
+    return Platform::CurrentGlWindow();
 }
 
 void OpenGLObjectContext::RecaptureContext(const ContextAssertion& where)

@@ -6,7 +6,10 @@
 
 #include <utility>
 
-struct GLFWwindow;
+namespace Platform
+{
+class GlWindow;
+}
 
 namespace Qrx
 {
@@ -18,7 +21,7 @@ namespace Qrx
 class OpenGLObjectContext
 {
 public:
-    static GLFWwindow* CurrentContext();
+    static const Platform::GlWindow* CurrentContext();
 
     bool IsContextCurrent() const { return m_context == CurrentContext(); }
 
@@ -40,7 +43,7 @@ protected:
     void Swap(OpenGLObjectContext& other) noexcept { std::swap(m_context, other.m_context); }
 
 private:
-    GLFWwindow* m_context = nullptr;
+    const Platform::GlWindow* m_context = nullptr;
 };
 
 } // namespace Qrx

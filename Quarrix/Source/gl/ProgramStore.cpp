@@ -18,7 +18,7 @@ using ContextPrograms = std::map<ProgramKey, Program>;
 
 /// The mutex guards the outer map only. An entry is used by the one thread that has its context current.
 std::mutex contextsMutex;
-std::map<GLFWwindow*, ContextPrograms> contexts;
+std::map<const Platform::GlWindow*, ContextPrograms> contexts;
 
 ContextPrograms& CurrentPrograms()
 {

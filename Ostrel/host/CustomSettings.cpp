@@ -1,0 +1,49 @@
+#include "Ostrel/host/CustomSettings.h"
+
+#include "Ostrel/host/UIContext.h"
+
+#include <json/json.h>
+
+#include <sstream>
+
+namespace Ostrel
+{
+namespace
+{
+
+constexpr std::pair<const char*, float UIContext::*> kSettings[] = {
+    {"ToolpathLineWidth", &UIContext::toolpathLineWidth},
+    {"ToolpathLineWidthLarge", &UIContext::toolpathLineWidthLarge},
+    {"ToolpathPointSize", &UIContext::toolpathPointSize},
+    {"ToolpathPointSizeLarge", &UIContext::toolpathPointSizeLarge},
+};
+
+/// The "UI" member, or null.
+Json::Value ReadUiSection(const std::string& json)
+try
+{
+    Json::Value root;
+    std::istringstream(json) >> root;
+    return root["UI"];
+}
+catch (const Json::Exception&)
+{
+    return {};
+}
+
+} // namespace
+
+void ApplyCustomSettings(const std::string& json, UIContext& context)
+{
+    const Json::Value section = ReadUiSection(json);
+    if (!section.isObject())
+        return;
+
+    for (const auto& [key, setting] : kSettings)
+    {
+        if (section[key].isNumeric())
+            context.*setting = section[key].asFloat();
+    }
+}
+
+} // namespace Ostrel

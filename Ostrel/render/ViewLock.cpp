@@ -1,0 +1,36 @@
+#include "Ostrel/render/ViewLock.h"
+
+#include <utility>
+
+namespace Ostrel
+{
+
+void ViewLock::lock()
+{
+    std::unique_lock guard(m_mutex);
+    m_turnChanged.wait(guard, [this, ticket = m_nextTicket++] { return m_turn == ticket; });
+    m_holder = std::this_thread::get_id();
+}
+
+void ViewLock::unlock()
+{
+    const auto deferred = std::exchange(m_deferred, {});
+    {
+        const std::lock_guard guard(m_mutex);
+        m_holder = std::thread::id();
+        ++m_turn;
+        m_turnChanged.notify_all();
+    }
+    for (const auto& action : deferred)
+        action();
+}
+
+void ViewLock::RunUnlocked(std::function<void()> action)
+{
+    if (m_holder == std::this_thread::get_id())
+        m_deferred.push_back(std::move(action));
+    else
+        action();
+}
+
+} // namespace Ostrel
