@@ -2,6 +2,7 @@
 
 #include "Ostrel/camera/CameraModel.h"
 #include "Ostrel/geometry/CameraUniforms.h"
+#include "Ostrel/host/ProgramCache.h"
 
 #include <array>
 #include <memory>
@@ -11,7 +12,6 @@ namespace Ostrel
 
 class DepthSnapshot;
 class InputBindings;
-struct ShaderProgram;
 struct UIContext;
 
 /// A view's camera: a CameraModel driven by the view's input, with depth picking and uniform upload.

@@ -2,6 +2,7 @@
 
 #include "Ostrel/geometry/CameraUniforms.h"
 #include "Ostrel/geometry/MeshVertices.h"
+#include "Ostrel/host/ProgramCache.h"
 #include "Quarrix/Source/gl/StockInstanceData.h"
 
 #include <memory>
@@ -13,8 +14,6 @@ class VertexBuffer;
 
 namespace Ostrel
 {
-
-struct ShaderProgram;
 
 /// A drawable triangle mesh with the lines of its sharp edges.
 ///
