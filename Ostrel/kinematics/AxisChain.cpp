@@ -45,15 +45,10 @@ glm::dmat4 MoveAxis(const MachineAxis& axis, double value, const glm::dmat4& par
     return childFrame ? moved * *childFrame : moved;
 }
 
-bool IsCartesian(AxisLetterCode letter)
-{
-    return letter >= AxisLetterCode::X && letter <= AxisLetterCode::Z;
-}
-
 /// The basis column of a linear axis; a letter other than X, Y or Z stands in for X.
 int BasisColumn(const MachineAxis& axis)
 {
-    return IsCartesian(axis.letter) ? static_cast<int>(axis.letter) - static_cast<int>(AxisLetterCode::X) : 0;
+    return CoordinateOf(axis.letter).value_or(0);
 }
 
 void AssignDualBasis(std::span<MachineAxis, 3> axes)
@@ -101,7 +96,7 @@ glm::dmat4 EvaluateChainFromPosition(const AxisChain& chain, const glm::dvec3& p
 void UpdateProjections(AxisChain& chain)
 {
     for (MachineAxis& axis : chain)
-        axis.projection = IsCartesian(axis.letter) ? axis.direction : glm::dvec3(0.0);
+        axis.projection = CoordinateOf(axis.letter) ? axis.direction : glm::dvec3(0.0);
     for (size_t first = 0; first + 3 <= chain.size(); ++first)
         AssignDualBasis(std::span(chain).subspan(first).first<3>());
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace Ostrel
@@ -75,9 +76,9 @@ struct AxisRange
 };
 
 /// The order in which axes are shown to the user. The spindle is never listed.
-constexpr std::array kAxisDisplayOrder = {AxisLetterCode::X, AxisLetterCode::Y, AxisLetterCode::Z, AxisLetterCode::U,
-                                          AxisLetterCode::V, AxisLetterCode::W, AxisLetterCode::A, AxisLetterCode::B,
-                                          AxisLetterCode::C, AxisLetterCode::T};
+inline constexpr std::array<AxisLetterCode, 10> kAxisDisplayOrder = {
+    AxisLetterCode::X, AxisLetterCode::Y, AxisLetterCode::Z, AxisLetterCode::U, AxisLetterCode::V,
+    AxisLetterCode::W, AxisLetterCode::A, AxisLetterCode::B, AxisLetterCode::C, AxisLetterCode::T};
 
 constexpr std::string_view kAxisLetters = "ABCXYZTSUVW";
 
@@ -86,6 +87,14 @@ constexpr AxisLetterCode AxisLetterCodeFromText(std::string_view text)
 {
     const size_t index = text.size() == 1 ? kAxisLetters.find(text.front()) : std::string_view::npos;
     return index == std::string_view::npos ? AxisLetterCode::None : static_cast<AxisLetterCode>(index);
+}
+
+/// 0, 1 or 2 for X, Y or Z.
+constexpr std::optional<int> CoordinateOf(AxisLetterCode letter)
+{
+    if (letter < AxisLetterCode::X || letter > AxisLetterCode::Z)
+        return std::nullopt;
+    return static_cast<int>(letter) - static_cast<int>(AxisLetterCode::X);
 }
 
 /// The letter as a character; a space for `None`.

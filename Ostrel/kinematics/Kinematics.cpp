@@ -1,6 +1,6 @@
 #include "Ostrel/kinematics/Kinematics.h"
 
-#include "Quarrix/Source/math/Rotations.h"
+#include "Quarrix/Source/math/Angles.h"
 
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -54,9 +54,6 @@ void Kinematics::Build(const AxisChain& head, const AxisChain& table, const glm:
     m_suggestedOrigin = tableCentre;
     m_values[T] = 1.0;
     m_frames.elements.fill(glm::mat4(1.0f));
-    // A machine without linear axes never poses its table, and must not inherit the last machine's.
-    m_tableTransform = glm::dmat4(1.0);
-    m_toolTransform = glm::dmat4(1.0);
 
     m_present = {};
     for (AxisChain* chain : {&m_head, &m_table})
@@ -113,6 +110,8 @@ void Kinematics::SetToolPosition(const ToolPosition& point)
 {
     if (!HasAxis(X) && !HasAxis(Y) && !HasAxis(Z))
     {
+        // Evaluated afresh, so that the model matrices applied after each pose do not pile up.
+        PoseFromValues(point.toolFrame);
         m_toolTransform = glm::translate(m_tableTransform, point.position) * m_rotary.GetMatrix(point.orientation) *
                           glm::dmat4(point.toolFrame);
         return;
@@ -248,7 +247,7 @@ glm::dvec3 Kinematics::TailstockDirection(const glm::dvec3& centre, const glm::d
     const glm::dvec3 radial = fromAxis - glm::dot(fromAxis, table->direction) * table->direction;
     const bool onAxis = centre != glm::dvec3(0.0) && glm::all(glm::epsilonEqual(radial, glm::dvec3(0.0), kTolerance));
 
-    const glm::dvec3 toWorkingArea = glm::dvec3(ReachBox().Centre()) - (onAxis ? centre : table->centre);
+    const glm::dvec3 toWorkingArea = glm::dvec3(ReachBox().Center()) - (onAxis ? centre : table->centre);
     return glm::dot(toWorkingArea, table->direction) > kTailstockSideMargin ? table->direction : -table->direction;
 }
 

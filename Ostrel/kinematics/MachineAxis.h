@@ -37,8 +37,7 @@ struct MachineAxis
     std::optional<AxisLimitRecord> limits;
     double offset = 0.0;                 ///< Added to the axis value.
     std::map<int32_t, glm::dvec3> slots; ///< Position of each slot of a turret, by slot number.
-    glm::dmat3 mountFrame{1.0};
-    bool stockCollisions = false; ///< The parts on this axis are checked against the stock.
+    bool stockCollisions = false;        ///< The parts on this axis are checked against the stock.
 
     /// Indexes a turret to `slot`. The working position faces the machine origin, or -x when the turret's axis runs
     /// through the origin. An unknown slot leaves the turret unturned and mounts the tool at its centre.

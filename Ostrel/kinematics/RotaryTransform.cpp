@@ -1,6 +1,6 @@
 #include "Ostrel/kinematics/RotaryTransform.h"
 
-#include "Quarrix/Source/math/Rotations.h"
+#include "Quarrix/Source/math/Bases.h"
 
 #include <cmath>
 

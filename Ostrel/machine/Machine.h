@@ -18,6 +18,7 @@ namespace Ostrel
 
 class AxesIndicator;
 class Camera;
+class ModelSource;
 struct GeometryRecord;
 
 /// The machine of one view: its description, its parts, and their pose. A view always has one; without a definition
@@ -42,7 +43,7 @@ public:
     void LoadDefaultDefinition(MachineUnit hostUnit);
 
     /// Adds the models of "config.json" in the folder `source`, or of the text `source`, in place of those that an
-    /// earlier call added.
+    /// earlier call added. The parts must be loaded again afterwards.
     void ReadUserConfiguration(const std::string& source, bool fromFolder);
 
     /// Builds every part from the files in `folder`, with its user configuration. An empty `folder` means the
@@ -76,7 +77,7 @@ public:
 
     // ---- Drawing
 
-    /// Render thread. Loading a definition makes it due again.
+    /// Render thread: compiles the programs ahead of the first draw. Loading a definition makes it due again.
     void InitShaders();
     bool ShadersReady() const { return m_shadersReady; }
 
@@ -103,6 +104,9 @@ public:
     void MountSlotTools(ToolTable& tools);
     bool SlotToolsPending() const { return m_slotToolsPending; }
     bool SlotToolsMounted() const { return m_slotToolsMounted; }
+    /// Whether `Draw` shows the tool of that number in a revolver slot.
+    bool ShowsToolInSlot(int32_t toolNumber) const;
+    /// Valid until the next definition is loaded.
     std::vector<const MachineAxis*> CollectTurretAxes() const;
     bool HasSpindleStockCollisions() const;
 
@@ -113,6 +117,8 @@ public:
     /// Whether the toolpath has moves that spin the workpiece.
     void SetSpinning(bool spinning);
     bool IsSpinning() const { return m_spinning; }
+    /// Whether what rides the table is drawn as a surface of revolution in the present pose.
+    bool ShowsRevolvedMeshes() const { return m_spinning && m_pose.turningNow; }
 
     /// Render thread, every frame. Builds the revolved meshes of the parts on a rotary table about z, when due.
     void BakeTablePartMeshes();
@@ -145,7 +151,7 @@ public:
 
     /// From machine coordinates to the scene.
     const glm::mat4& ModelMatrix() const { return m_modelMatrix; }
-    /// The direction in which the camera's isometric view looks, in machine coordinates.
+    /// The direction in which the camera's isometric view looks, in the scene.
     const glm::vec3& IsometricDirection() const { return m_isometricDirection; }
     /// Around the shown parts, in the scene; empty without any.
     Qrx::AABB GetBounds() const;
@@ -185,9 +191,7 @@ private:
         std::vector<size_t> byHolder;
     };
 
-    class ModelSource;
-
-    void Install(MachineDescription description, bool valid);
+    void Load(MachineDescription source, bool reportFailure);
     void ApplyOrientation(MachineOrientation orientation);
     void BuildParts(const ModelSource& source);
     void RetireParts();
@@ -198,14 +202,20 @@ private:
     void Invalidate() { m_poseDirty = m_changed = true; }
 
     void UpdateCursorPoint(Camera& camera);
+    bool HasSlot(int32_t number) const;
     void MountRevolverTools(ToolTable& tools, const MachineAxis& turret);
     void MountSpindleProfiles(ToolTable& tools);
 
     bool PartsMatchModels() const { return m_parts.size() == m_description.models.size(); }
     std::optional<size_t> FindPart(const std::string& id) const;
-    GeometryRecord MakeGeometryRecord(const MachineModelEntry& entry, const MachinePart& part) const;
-    void UpdatePlacement(const GeometryRecord& record, MachineModelEntry& entry, MachinePart& part);
-    void MovePart(MachinePart& part, const glm::vec3& translation);
+    GeometryRecord MakeGeometryRecord(size_t index) const;
+    void UpdatePlacement(size_t index, const GeometryRecord& record);
+    /// Where the origin point of a part's model lies, from the workpiece origin, in the model's unit.
+    glm::vec3 PositionOf(size_t index) const;
+    /// Puts that point at `target`, in millimetres. Returns whether the part moved.
+    bool MovePart(size_t index, const glm::vec3& target);
+    /// Makes the next tailstock update move the parts, whatever the stock.
+    void ReleaseTailstock();
 
     MachineDescription m_description;
     DefinedModels m_definedModels;
@@ -217,9 +227,10 @@ private:
     Tailstock m_tailstock;
 
     glm::mat4 m_orientation{1.0f};
-    glm::mat4 m_modelMatrix;
+    glm::mat4 m_modelMatrix{1.0f};
     glm::vec3 m_isometricDirection{-1.0f};
     PoseInput m_pose;
+    bool m_posedFromAxisValues = true; ///< Which kind of pose `UpdatePose` repeats.
     std::optional<glm::dvec3> m_cursorPoint;
 
     bool m_poseDirty = true;

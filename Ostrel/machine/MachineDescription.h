@@ -4,6 +4,7 @@
 #include "Ostrel/kinematics/Kinematics.h"
 #include "Ostrel/machine/CollisionPair.h"
 #include "Ostrel/tools/RevolverMounts.h"
+#include "Quarrix/Source/math/UnitScale.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,18 @@ namespace Ostrel
 
 /// The path of the model entry that stands for the tools in the revolver, and their name in a collision pair.
 constexpr std::string_view kRevolverToolsName = "RevolverTools";
+
+/// Millimetres for each length of `unit`.
+constexpr float UnitFactor(MachineUnit unit)
+{
+    return unit == MachineUnit::Metric ? 1.0f : static_cast<float>(Qrx::kMillimetresPerInch);
+}
+
+/// Takes a mesh in `unit` to millimetres.
+inline const glm::mat4& UnitScale(MachineUnit unit)
+{
+    return Qrx::GetUnitScaleMatrix(unit != MachineUnit::Metric);
+}
 
 /// A mesh file and its colour.
 struct HolderModel

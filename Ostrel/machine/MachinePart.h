@@ -64,7 +64,7 @@ struct MachinePart
 };
 
 /// Rebuilds the revolved mesh when it is missing or stale, and returns whether it did. `spin` maps the coordinates of
-/// the part's axis to a frame that spins about its z. No GL work, but it destroys the mesh that it replaces.
+/// the part's axis to a frame that spins about its z. It does no GL work.
 bool UpdateRevolvedMesh(MachinePart& part, const glm::mat4& spin);
 
 /// Sets the matrix with which the part's meshes are drawn.

@@ -26,7 +26,7 @@ public:
     void Draw(const MachinePart& part, Mesh& mesh);
 
 private:
-    void DrawInVertexColours(Mesh& mesh, const glm::vec3& colour, bool selected);
+    void DrawInVertexColours(Mesh& mesh, const glm::vec3& colour, bool marked);
 
     Camera& m_camera;
     ShaderProgram m_program;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ostrel/geometry/DisplayVertex.h"
+#include "Ostrel/geometry/MeshVertices.h"
 
 #include <glm/vec3.hpp>
 

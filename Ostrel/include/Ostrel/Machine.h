@@ -93,7 +93,7 @@ OSV_API int OSV_CreateDefaultMachine(Ostrel::Render* view, Ostrel::MachineUnit u
 
 /// Builds the machine's parts from files in memory; blocks until they are parsed, then posts the progress message
 /// with task 1. Returns 0, or 1 for a null view.
-OSV_API int OSV_LoadMachineModels(Ostrel::Render* view, Ostrel::HostArray<const Ostrel::HostMachineModel> models);
+OSV_API int OSV_LoadMachineModels(Ostrel::Render* view, Ostrel::HostArray<Ostrel::HostMachineModel> models);
 
 /// Like `OSV_LoadMachineModels`, from the folder that `path` names once the extension of its last name is cut off:
 /// "mills/vmc.json" and "mills/vmc" both read "mills/vmc/".
