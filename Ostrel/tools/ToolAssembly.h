@@ -36,7 +36,7 @@ public:
     ToolAssembly(ToolRecord record, double precision);
     ~ToolAssembly();
 
-    /// The record's extra section may be read only under the tool table's lock; the rest never changes.
+    /// Of the record, only the extra section ever changes: under the view's lock and the table's.
     const ToolRecord& Record() const { return m_record; }
     double Precision() const { return m_precision; }
     bool MeshesHidden() const { return m_meshesHidden; }
@@ -73,13 +73,13 @@ public:
     void SetPose(const glm::mat4& model);
 
     /// Draws the tool and, if shown, its holder; nothing when the meshes are hidden.
-    void DrawToolMeshes(Camera& camera, bool holderShown);
+    void DrawToolMeshes(const Camera& camera, bool holderShown);
 
     /// Draws the tool point on top of the scene and, when no tool is to be seen, a short line along its axis.
-    void DrawToolPoint(Camera& camera, bool toolShown);
+    void DrawToolPoint(const Camera& camera, bool toolShown);
 
     /// Draws the outlines of the parts as the GPU cuts and checks with them, building them on first use.
-    void BuildGpuTools(Camera& camera);
+    void BuildGpuTools(const Camera& camera);
 
 private:
     void TakePartMeshes(const ToolTableEntry& entry);
@@ -103,6 +103,7 @@ private:
 
     std::unique_ptr<ToolPointRenderer> m_renderer;
     std::unique_ptr<ToolOutlines> m_outlines;
+    bool m_outlinesStale = true;
 };
 
 } // namespace Ostrel

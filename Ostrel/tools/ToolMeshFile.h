@@ -18,11 +18,11 @@ constexpr float kMeshFileGloss = 2.0f;
 ///
 /// A `.ToolData` file is little-endian: u32 vertex count; for each vertex ten f32 (position, normal, colour, gloss);
 /// u32 triangle count; three u32 indices for each triangle. Without triangles the vertices are a triangle list.
-std::vector<DisplayVertex> LoadToolMeshFile(std::u16string_view path, const glm::vec3& color, float gloss,
+std::vector<DisplayVertex> LoadToolMeshFile(std::u16string_view path, const glm::vec3& colour, float gloss,
                                             float scale = 1.0f, const glm::vec3& offset = glm::vec3(0.0f));
 
 /// The same for a path in UTF-8 or, failing that, in the system's code page.
-std::vector<DisplayVertex> LoadToolMesh(std::string_view path, const glm::vec3& color, float gloss, float scale = 1.0f,
+std::vector<DisplayVertex> LoadToolMesh(std::string_view path, const glm::vec3& colour, float gloss, float scale = 1.0f,
                                         const glm::vec3& offset = glm::vec3(0.0f));
 
 } // namespace Ostrel

@@ -73,7 +73,7 @@ struct ShapeParameters
 struct ToolSection
 {
     Profile segments;
-    glm::vec3 color{0.0f};
+    glm::vec3 colour{0.0f};
     ToolPart part = ToolPart::Cutter;
     SectionKind kind = SectionKind::Extruded;
     std::array<double, 2> extrusionBounds{};
@@ -81,7 +81,7 @@ struct ToolSection
     EllipticFace ellipticFace;
     float gloss = 0.0f;
     float radialInset = 0.0f;
-    glm::vec2 revolveAxis{0.0f, 1.0f}; ///< Unit direction in the profile plane.
+    glm::vec2 revolveAxis{0.0f, 1.0f}; ///< Unit direction in the profile plane, from the first point to the last.
     glm::vec2 revolveOrigin{0.0f};     ///< A point of that axis.
 
     bool IsRevolved() const { return kind == SectionKind::Revolved; }
@@ -95,8 +95,8 @@ struct ToolSection
     /// The largest distance of a revolved profile's points from its chord; 0 for other sections and for loops.
     float GetRadialExtent() const;
 
-    /// Whether all turns have one sense. Going straight on counts as a right turn, and a level last segment is not
-    /// judged. An empty profile is not convex.
+    /// Whether the profile only turns left and, when revolved, has no dimple at the axis. Two lines in one direction
+    /// do not count as a left turn, and an empty profile is not convex.
     bool IsConvex() const;
 
     /// The corners of the end points' hull, counter-clockwise from the lowest of the leftmost. Tessellate first.
@@ -114,7 +114,8 @@ struct ToolSection
     /// Indices of a non-revolved profile's arcs that bulge inwards or whose full circle meets the rest of it.
     std::vector<uint32_t> FindInteractingArcs() const;
 
-    /// Opens a closed profile that returns down its axis, so that it runs from the near axis point to the far one.
+    /// Opens a closed revolved profile that returns down its axis, so that it runs from the near axis point to the far
+    /// one.
     void RemoveClosingAxisEdge();
 
     /// Shrinks the region by `distance`, or grows it when that is negative. The result has only lines, thinned out

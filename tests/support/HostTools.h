@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
-namespace Ostrel::Test
+namespace Testing
 {
+
+using namespace Ostrel;
 
 inline ProfileSegment Line(float x, float y)
 {
@@ -204,4 +206,4 @@ private:
     std::vector<ToolTableEntry> m_entries;
 };
 
-} // namespace Ostrel::Test
+} // namespace Testing
