@@ -1,0 +1,103 @@
+#include "Quarrix/Source/compute/GpuSorter.h"
+
+#include "Quarrix/Source/compute/ComputeKernel.h"
+#include "Quarrix/Source/compute/Kernels.h"
+#include "Quarrix/Source/compute/PrefixSum.h"
+#include "Quarrix/Source/compute/Utils.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace Qrx::GpuSorter
+{
+namespace
+{
+constexpr uint32_t kLargestBitonicInput = 262'144;
+/// The elements of one work group, in both sorts.
+constexpr uint32_t kBlockSize = 512;
+constexpr uint32_t kRadixDigits = 256;
+constexpr uint32_t kRadixPasses = 4;
+
+struct SortKernels
+{
+    std::string_view bitonic;
+    std::string_view radixCounts;
+    std::string_view radixScatter;
+};
+
+constexpr SortKernels kUintKernels{"BitonicSortUint.comp", "RadixSortUintCounts.comp", "RadixSortUint.comp"};
+constexpr SortKernels kFloatKernels{"BitonicSortFloat.comp", "RadixSortFloatCounts.comp", "RadixSortFloat.comp"};
+
+void RadixSort(const SortKernels& kernels, SSBO& keys, SSBO& payload, uint32_t count)
+{
+    const uint32_t chunks = Utils::DivideRoundingUp(count, kBlockSize);
+    SSBO counts(BytesOf(chunks) * kRadixDigits);
+    SSBO otherKeys(keys.Capacity());
+    SSBO otherPayload(payload.Capacity());
+
+    // An even number of passes returns the caller's own storage, with whatever lies beyond `count`.
+    for (uint32_t pass = 0; pass < kRadixPasses; ++pass)
+    {
+        const auto run = [&](std::string_view kernel)
+        {
+            ComputeKernel(kernel)
+                .Bind(keys, otherKeys, counts, payload, otherPayload)
+                .Set("pass", pass)
+                .Set("nElements", count)
+                .Set("nChunks", chunks)
+                .DispatchGroups(chunks);
+        };
+        run(kernels.radixCounts);
+        PrefixSum::Run(counts, counts);
+        run(kernels.radixScatter);
+        keys.Swap(otherKeys);
+        payload.Swap(otherPayload);
+    }
+}
+
+void BitonicSortSegments(const SortKernels& kernels, SSBO& keys, SSBO& payload, uint32_t length, uint32_t segments)
+{
+    const ComputeKernel kernel(kernels.bitonic);
+    kernel.Bind(keys, payload).Set("nElements", length).Set("nSegments", segments);
+
+    // A dispatch whose distance fits a block runs the rest of its stage there; the first runs all stages that fit one.
+    for (uint32_t size = kBlockSize; size <= length; size *= 2)
+        for (uint32_t distance = size / 2; distance >= kBlockSize / 2; distance /= 2)
+            kernel.Set("segmentSize", size)
+                .Set("comparisonDistance", distance)
+                .DispatchGroups(length / kBlockSize * segments);
+}
+
+void BitonicSortPadded(SSBO& keys, SSBO& payload, uint32_t count)
+{
+    constexpr uint32_t kPadding = 0xFFFFFFFF;
+    const uint32_t paddedCount = std::max(std::bit_ceil(count), kBlockSize);
+    if (paddedCount == count)
+        return BitonicSortSegments(kUintKernels, keys, payload, count, 1);
+
+    SSBO paddedKeys(BytesOf(paddedCount));
+    SSBO paddedPayload(BytesOf(paddedCount));
+    Kernels::CopyBufferAndWritePaddingValue(keys, count, paddedKeys, paddedCount, kPadding);
+    Kernels::CopyBufferAndWritePaddingValue(payload, count, paddedPayload, paddedCount, kPadding);
+    BitonicSortSegments(kUintKernels, paddedKeys, paddedPayload, paddedCount, 1);
+    keys.SetDataWithoutResize(paddedKeys, 0, BytesOf(count));
+    payload.SetDataWithoutResize(paddedPayload, 0, BytesOf(count));
+}
+} // namespace
+
+void SortUint(SSBO& keys, SSBO& payload, uint32_t count)
+{
+    if (count > kLargestBitonicInput)
+        RadixSort(kUintKernels, keys, payload, count);
+    else if (count > 1)
+        BitonicSortPadded(keys, payload, count);
+}
+
+void SortFloat(SSBO& keys, SSBO& payload, uint32_t segmentLength, uint32_t segmentCount)
+{
+    if (segmentCount == 1 && segmentLength > kLargestBitonicInput)
+        RadixSort(kFloatKernels, keys, payload, segmentLength);
+    else
+        BitonicSortSegments(kFloatKernels, keys, payload, segmentLength, segmentCount);
+}
+} // namespace Qrx::GpuSorter

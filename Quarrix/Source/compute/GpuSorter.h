@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Quarrix/Source/gl/SSBO.h"
+
+/// Ascending sorts of 32-bit keys, each with a 32-bit payload that moves with it. Small inputs and many segments take
+/// a bitonic sort, one large input a radix sort. The order of equal keys is repeatable but otherwise open.
+namespace Qrx::GpuSorter
+{
+/// Sorts the first `count` elements in place.
+void SortUint(SSBO& keys, SSBO& payload, uint32_t count);
+
+/// Sorts each of consecutive segments on its own, in place. Their length must be a power of two of at least 512,
+/// unless there is only one and it is longer than 262,144.
+void SortFloat(SSBO& keys, SSBO& payload, uint32_t segmentLength, uint32_t segmentCount);
+} // namespace Qrx::GpuSorter

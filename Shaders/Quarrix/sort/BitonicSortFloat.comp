@@ -1,0 +1,4 @@
+#version 430
+
+#define FLOAT_KEYS
+#include "BitonicSort.glsl"
