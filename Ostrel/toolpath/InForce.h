@@ -7,18 +7,18 @@
 namespace Ostrel
 {
 
-/// The index of the last record that begins at or before `move`; -1 when there is none.
+/// The index of the last record that begins at or before `position`; -1 when there is none.
 ///
 /// The lists come from the host. One that is out of order gives some valid index, where the standard searches would
 /// have undefined behaviour.
-template <class Records, class Projection = std::identity>
-int LastBeginningBy(const Records& records, std::uint32_t move, Projection firstMove = {})
+template <class Records, class Position, class Projection = std::identity>
+int LastBeginningBy(const Records& records, Position position, Projection begin = {})
 {
     int before = -1;
     for (int after = static_cast<int>(records.size()); after - before > 1;)
     {
         const int middle = before + (after - before) / 2;
-        (std::invoke(firstMove, records[middle]) <= move ? before : after) = middle;
+        (std::invoke(begin, records[middle]) <= position ? before : after) = middle;
     }
     return before;
 }

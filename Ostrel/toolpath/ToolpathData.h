@@ -16,6 +16,9 @@ namespace Ostrel
 
 class RotaryTransform;
 
+/// Times, distances and coordinates of a toolpath that are closer than this are the same.
+inline constexpr double kToolpathEpsilon = 1e-9;
+
 struct ToolChangeRecord
 {
     std::uint64_t toolId = 0; ///< The FNV-1a hash of the tool's id text, as the tool table keys it.
@@ -93,8 +96,8 @@ struct ToolpathLists
     std::vector<OperationRecord> operations;
     std::vector<bool> operationVisibility; ///< One an operation; the bits outlive their toolpath.
     std::vector<ToolOrientationRecord> orientations;
-    std::vector<MoveTextRecord> cycleTexts;
     std::vector<MoveTextRecord> coolantTexts;
+    std::vector<MoveTextRecord> cycleTexts;
     std::vector<MoveTextRecord> operationNames;
     std::vector<std::uint32_t> markers;
     std::vector<PositionOffsetRecord> positionOffsets;
@@ -278,6 +281,9 @@ private:
 
 /// The share of `move` that is done at a normalised position of a cumulative list; 1 for a move of no extent.
 double FractionInMove(std::span<const double> cumulative, int move, double u);
+
+/// The orientation in force at the move; the identity before the first record begins.
+glm::dmat3 OrientationInForce(const std::vector<ToolOrientationRecord>& records, std::uint32_t move);
 
 /// The record in force at the move: 0 before the first one begins, and -1 for an empty list.
 int FindMoveTextRecord(const std::vector<MoveTextRecord>& records, std::uint32_t move);

@@ -87,8 +87,8 @@ private:
         bool dimmed;
     };
 
-    std::vector<VertexSpan> PathSpans(bool strips) const;
-    std::vector<VertexSpan> VectorSpans() const;
+    /// What is drawn of the path, for GL_LINE_STRIP and GL_POINTS, or of the vectors, for GL_LINES.
+    std::vector<VertexSpan> ShownSpans(GLenum mode) const;
     void DrawSpans(const ShaderProgram& program, const Camera& camera, const Qrx::VertexArray& array, GLenum mode,
                    std::span<const VertexSpan> spans) const;
     void SetColorUniforms(const ShaderProgram& program, bool dim) const;

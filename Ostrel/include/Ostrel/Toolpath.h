@@ -24,9 +24,9 @@ inline constexpr std::uint8_t Turning = 1;
 /// The tool does not spin, so its rotation about its own axis matters.
 inline constexpr std::uint8_t Oriented = 2;
 /// The move removes nothing and is not checked.
-inline constexpr std::uint8_t NoCut = 4;
-/// The tool is only stamped at the end point, not swept to it.
-inline constexpr std::uint8_t Stamp = 8;
+inline constexpr std::uint8_t Ignored = 4;
+/// The cutter removes nothing, but shank and holder are still checked.
+inline constexpr std::uint8_t NonCutting = 8;
 /// A rapid with this bit that meets stock is reported as a kind of its own.
 inline constexpr std::uint8_t Marked = 16;
 } // namespace MoveFlag
@@ -150,16 +150,16 @@ struct HostToolpath
     const std::uint32_t* lineNumbers = nullptr;   ///< Ascending. Default: 0, 1, 2, ...
     const double* feeds = nullptr;                ///< Default: 1000.
     const double* distances = nullptr;            ///< Travelled at the move's end. Default: computed.
-    const double* times = nullptr;                ///< Elapsed at the move's end. Default: length over feed.
+    const double* times = nullptr;                ///< Seconds elapsed at the move's end. Default: length over feed.
     const double* spindleSpeeds = nullptr;        ///< 0 is a stopped spindle. Default: 3000.
     const std::uint8_t* flags = nullptr;          ///< MoveFlag bits. Default: none.
 
     CountedList<ToolOrientationRecord> orientations;
-    CountedList<MoveTextRecord> cycleTexts;
     CountedList<MoveTextRecord> coolantTexts;
+    CountedList<MoveTextRecord> cycleTexts;
     CountedList<MoveTextRecord> operationNames; ///< Used when there is exactly one an operation.
     CountedList<HostMotionRecord> motions;
-    CountedList<std::uint32_t> markers; ///< Moves at which playback can be told to stop.
+    CountedList<std::uint32_t> markers; ///< The moves with an optional stop.
     CountedList<PositionOffsetRecord> positionOffsets;
     const AuxiliaryTriple* auxiliaryTriples = nullptr; ///< One a move; null keeps those of the previous toolpath.
 };

@@ -15,7 +15,7 @@ enum class ElementKind : std::uint32_t
     Cut = 1,
     Jump = 2, ///< Without touching anything. Arc headers are of this kind too.
     SpindleStopped = 3,
-    Stamp = 4 ///< It appears there: the first element, and moves that are flagged so.
+    NonCutting = 4 ///< The cutter removes nothing, but the rest of the tool may collide. So is the first element.
 };
 
 /// The tool's pose at the end of a straight piece of toolpath, in the frame of the stock: what the GPU cut and the
