@@ -18,9 +18,9 @@ constexpr std::uint32_t kWordsPerCube = 5;
 /// Three entries a triangle in each list, counter-clockwise seen from outside.
 struct CubeTriangles
 {
-    std::vector<glm::vec3> positions;  ///< In grid coordinates.
-    std::vector<std::int32_t> edgeIds; ///< Equal exactly for the corners that lie on one grid edge.
-    std::vector<std::uint8_t> colors;  ///< Colour indices; 0 is the initial stock, 1 a highlighted move.
+    std::vector<glm::vec3> positions;   ///< In grid coordinates.
+    std::vector<std::uint32_t> edgeIds; ///< Equal exactly for the corners that lie on one grid edge.
+    std::vector<std::uint8_t> colors;   ///< Colour indices; 0 is the initial stock, 1 a highlighted move.
 };
 
 /// The marching-cubes triangles of cube records. Uses at most `threadLimit` threads when that is positive.

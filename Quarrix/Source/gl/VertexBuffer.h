@@ -15,6 +15,9 @@ class VertexBuffer : public Buffer
 public:
     VertexBuffer() = default;
 
+    /// For vertices that a kernel has written to.
+    using Buffer::Read;
+
     /// Leaves the buffer bound.
     VertexBuffer(const void* data, std::size_t bytes)
     {

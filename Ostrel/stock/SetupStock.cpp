@@ -1,0 +1,250 @@
+// How a setup turns a stock description into the grids and sources of its two records.
+
+#include "Ostrel/host/ErrorList.h"
+#include "Ostrel/stock/SetupSimulation.h"
+#include "Ostrel/stock/StockGrid.h"
+#include "Ostrel/stock/StockMeshBuilder.h"
+
+#include <glad/gl.h>
+
+#include <cmath>
+
+namespace Ostrel
+{
+namespace
+{
+
+constexpr float kMinExtent = 1e-9f;
+constexpr float kMinCellSize = 0.002f;
+constexpr float kDefaultQuality = 0.5f;
+constexpr double kFinalRecordCellCount = 8'000'000.0;
+constexpr std::uint32_t kPadding = 2;
+constexpr std::uint32_t kStlFilePadding = 4;
+
+bool HasVolume(const Qrx::AABB& box)
+{
+    const glm::vec3 size = box.Size();
+    return glm::all(glm::greaterThanEqual(size, glm::vec3(kMinExtent))) && std::isfinite(size.x + size.y + size.z);
+}
+
+/// Whether the driver lets a shader address the field of the grid, and has the memory for it.
+bool CanHoldField(const StockGrid& grid)
+{
+    GLint64 limit = 0;
+    glGetInteger64v(GL_MAX_SHADER_STORAGE_BLOCK_SIZE, &limit);
+    const std::uint64_t bytes = grid.PointCount() * sizeof(std::uint32_t);
+    if (bytes > static_cast<std::uint64_t>(std::min<GLint64>(limit, INT32_MAX)))
+        return false;
+
+    GLuint trial = 0;
+    GLint64 granted = 0;
+    glGenBuffers(1, &trial);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, trial);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
+    glGetBufferParameteri64v(GL_COPY_WRITE_BUFFER, GL_BUFFER_SIZE, &granted);
+    glDeleteBuffers(1, &trial);
+    return glGetError() != GL_OUT_OF_MEMORY && static_cast<std::uint64_t>(granted) == bytes;
+}
+
+/// The grid on which the dexels were made.
+StockGrid DexelGrid(const StockDescription& stock)
+{
+    const glm::dmat4 stockFromWorld = glm::inverse(glm::dmat4(stock.setupPlacement * stock.stockPlacement));
+    return {stock.sourceTransform * stockFromWorld, stock.dexels->cellSize, stock.dexels->pointCounts - 1u};
+}
+
+/// The part of the stock's box that is simulated, in stock coordinates.
+Qrx::AABB SimulatedBox(const StockDescription& stock)
+{
+    if (!stock.intersection || stock.dexels)
+        return stock.box;
+    const Qrx::AABB region = stock.intersection->Transformed(glm::inverse(stock.setupPlacement * stock.stockPlacement));
+    return {glm::max(stock.box.min, region.min), glm::min(stock.box.max, region.max)};
+}
+
+bool CanBuild(const StockDescription& stock)
+{
+    const glm::mat4 worldFromStock = stock.setupPlacement * stock.stockPlacement;
+    if (!HasVolume(stock.box) || !std::isnormal(glm::determinant(worldFromStock)) ||
+        !HasVolume(stock.box.Transformed(worldFromStock)))
+        return false;
+    if (!stock.dexels || CanHoldField(DexelGrid(stock)))
+        return true;
+    AddError("The grid of the dexel stock is too large for the graphics device");
+    return false;
+}
+
+} // namespace
+
+void SetupSimulation::ApplyStockDescription(const StockDescription& description)
+{
+    if (!description.box.IsValid())
+        return;
+
+    // A fitted definition is resolved only now that it has its sizes.
+    auto resolved = std::make_unique<StockDescription>(description.definition, &description);
+    const std::int32_t derivedRounds = m_definition.refinementRounds;
+    m_definition = description.definition;
+    if (m_active && m_description->IsSameStock(*resolved))
+    {
+        if (m_definition.HasAbsoluteCellSize())
+            m_definition.refinementRounds = derivedRounds;
+        return ApplyEngineSettings();
+    }
+    if (!CanBuild(*resolved))
+        return;
+
+    if (m_description)
+        resolved->featureSize = m_description->featureSize;
+    m_description = std::move(resolved);
+    BuildStock();
+}
+
+void SetupSimulation::SetIntersection(const std::optional<Qrx::AABB>& region)
+{
+    if (m_description && std::exchange(m_description->intersection, region) != region && m_active)
+        BuildStock();
+}
+
+void SetupSimulation::RemoveStock()
+{
+    CancelCut();
+    ForgetPlayback();
+    m_active = false;
+    m_definition = {};
+}
+
+void SetupSimulation::BuildStock()
+{
+    StockDescription& stock = *m_description;
+    if (!HasVolume(SimulatedBox(stock)))
+        stock.intersection.reset(); // It was chosen on another stock, and misses this one.
+
+    const QRX_API::EngineHandle engine = m_current.Link()->Handle();
+    if (stock.intersection)
+        QRX_API::SetStockIntersection(engine, stock.intersection->min, stock.intersection->max);
+    else
+        QRX_API::ClearStockIntersection(engine);
+    SetPlacement(stock.setupPlacement);
+
+    const glm::mat4 worldFromStock = stock.setupPlacement * stock.stockPlacement;
+    const Qrx::AABB box = SimulatedBox(stock);
+    const std::uint32_t padding = stock.kind == ResolvedStockKind::StlFile ? kStlFilePadding : kPadding;
+    const StockGrid grid = stock.dexels ? DexelGrid(stock) : SizeCurrentGrid(box.Transformed(worldFromStock), padding);
+    const StockGrid finalGrid = stock.dexels ? grid
+                                             : LargestStockGrid(stock.box.Transformed(worldFromStock),
+                                                                kFinalRecordCellCount, padding, CanHoldField);
+    SetFeatureSize(grid.cellSize);
+    SetStockSource(m_current, grid, box, stock.intersection && !stock.dexels);
+    SetStockSource(m_final, finalGrid, stock.box, false);
+    ApplyEngineSettings();
+
+    m_active = true;
+    m_current.Recalculate();
+    OnStockRestored();
+}
+
+StockGrid SetupSimulation::SizeCurrentGrid(const Qrx::AABB& worldBox, std::uint32_t padding)
+{
+    const float quality = m_definition.quality;
+    double cellCount = 0.0;
+    if (m_definition.HasAbsoluteCellSize() && quality > 0.0f)
+    {
+        const CellBudget budget = CellCountForCellSize(CellCountAtAccuracy(worldBox.Size(), quality));
+        cellCount = budget.cellCount;
+        m_definition.refinementRounds = static_cast<std::int32_t>(budget.refinementRounds);
+    }
+    else
+    {
+        const bool isLevel = !m_definition.HasAbsoluteCellSize() && !std::isnan(quality);
+        cellCount = CellCountForQuality(worldBox.Size(), isLevel ? std::clamp(quality, 0.0f, 1.0f) : kDefaultQuality);
+    }
+
+    if (StockGridFromBox(worldBox, cellCount, padding).cellSize < kMinCellSize)
+        cellCount = static_cast<double>(CellCountAtAccuracy(worldBox.Size(), kMinCellSize));
+
+    const StockGrid wanted = StockGridFromBox(worldBox, cellCount, padding);
+    const StockGrid grid = LargestStockGrid(worldBox, cellCount, padding, CanHoldField);
+    if (grid.cellCounts != wanted.cellCounts)
+        AddError("The stock grid is too large for the graphics device and was reduced from " +
+                 std::to_string(wanted.PointCount()) + " to " + std::to_string(grid.PointCount()) + " points");
+    return grid;
+}
+
+void SetupSimulation::SetStockSource(StockSimulation& record, const StockGrid& grid, const Qrx::AABB& box,
+                                     bool cropped) const
+{
+    const StockDescription& stock = *m_description;
+    record.SetSetupTransform(stock.setupPlacement);
+    record.SetGrid(grid.cellCounts, static_cast<float>(grid.cellSize), grid.gridFromWorld * stock.setupPlacement,
+                   stock.box.Transformed(stock.stockPlacement), cropped);
+
+    if (stock.dexels)
+    {
+        record.SetTriDexelStock(stock.dexels, stock.stockPlacement);
+    }
+    else if (stock.mesh)
+    {
+        record.SetMeshStock(stock.mesh, stock.stockPlacement * glm::mat4(stock.sourceTransform));
+    }
+    else if (stock.kind == ResolvedStockKind::Cylinder)
+    {
+        const auto [start, end, radius, innerRadius] = CylinderFromDescription(stock, stock.box);
+        record.SetCylinderStock(start, end, radius, innerRadius, stock.stockPlacement);
+    }
+    else
+    {
+        record.SetBoxStock(box.min, box.max, stock.stockPlacement);
+    }
+}
+
+void SetupSimulation::SetPlacement(const glm::dmat4& placement)
+{
+    if (std::exchange(m_placement, placement) == placement)
+        return;
+    InvalidateToolpath();
+    UpdateModelTransform();
+}
+
+void SetupSimulation::SetFeatureSize(double cellSize)
+{
+    // The toolpath is cut into elements again only for a tolerance that is clearly different.
+    constexpr double kSlack = 0.2;
+    const double wanted = std::min(StockDescription::kDefaultFeatureSize, 2.0 * cellSize);
+    double& featureSize = m_description->featureSize;
+    if (std::abs(wanted - featureSize) > kSlack * featureSize)
+    {
+        featureSize = wanted;
+        InvalidateToolpath();
+    }
+}
+
+void SetupSimulation::SetEnhanceSettings(const StockEnhanceSettings& settings)
+{
+    m_definition.enhance = settings.enhance;
+    m_definition.lucidraMode = settings.lucidraMode;
+    if (!m_definition.HasAbsoluteCellSize())
+        m_definition.refinementRounds = static_cast<std::int32_t>(settings.refinementRounds);
+    ApplyEngineSettings();
+}
+
+void SetupSimulation::ApplyEngineSettings()
+{
+    m_definition.enhance |= m_definition.HasAbsoluteCellSize();
+    Builder().SetEngineInUse(m_definition.enhance);
+    QRX_API::SetParameter(m_current.Link()->Handle(), QRX_API::kLucidraMode, m_definition.lucidraMode);
+    if (m_current.SetRefinementIterations(static_cast<std::uint32_t>(std::max(m_definition.refinementRounds, 0))))
+        Builder().RequestRebuild();
+}
+
+std::optional<double> SetupSimulation::InitialVolume() const
+{
+    return m_active ? m_final.GetInitialVolume() : std::nullopt;
+}
+
+std::optional<double> SetupSimulation::FinalVolume() const
+{
+    return m_active ? m_final.GetStockVolume() : std::nullopt;
+}
+
+} // namespace Ostrel
