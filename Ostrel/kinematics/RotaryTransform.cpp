@@ -42,9 +42,9 @@ void RotaryTransform::AddAxes(const AxisChain& chain, double sign)
             continue;
 
         const bool lettered = axis.letter <= AxisLetterCode::C;
-        (m_primary ? m_secondary : m_primary) = {glm::vec3(sign * axis.direction),
-                                                 lettered ? static_cast<int>(axis.letter) : 0,
-                                                 lettered ? AxisLetter(axis.letter) : ' '};
+        std::optional<RotaryAxis>& vacant = m_primary ? m_secondary : m_primary;
+        vacant = RotaryAxis{sign * axis.direction, lettered ? static_cast<int>(axis.letter) : 0,
+                            lettered ? AxisLetter(axis.letter) : ' '};
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "Ostrel/host/ProgramCache.h"
 
-#include <glm/vec3.hpp>
-
 namespace Ostrel
 {
 
@@ -26,8 +24,6 @@ public:
     void Draw(const MachinePart& part, Mesh& mesh);
 
 private:
-    void DrawInVertexColours(Mesh& mesh, const glm::vec3& colour, bool marked);
-
     Camera& m_camera;
     ShaderProgram m_program;
 };
