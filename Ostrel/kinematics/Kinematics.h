@@ -45,6 +45,9 @@ public:
     /// Changes some axis values and poses the machine from all of them.
     void SetAxisValueMap(const AxisValueMap& values, const glm::dmat3& toolFrame);
 
+    /// In degrees; it shows with the next pose.
+    void SetSpindleAngle(double angle) { m_values[AxisLetterCode::S] = angle; }
+
     /// Moves the posed machine as a whole.
     void ApplyModelMatrix(const glm::dmat4& matrix);
 

@@ -127,6 +127,14 @@ bool Machine::SetToolMountTransforms(const ToolMountTransformMap& mounts)
     return true;
 }
 
+void Machine::SetSpindleAngle(double angle)
+{
+    if (angle == m_kinematics.AxisValues()[AxisLetterCode::S])
+        return;
+    m_kinematics.SetSpindleAngle(angle);
+    Invalidate();
+}
+
 void Machine::SetAxisTransformation(const glm::mat4& matrix)
 {
     if (std::exchange(m_modelMatrix, matrix) != matrix)

@@ -73,6 +73,8 @@ public:
     void ResetAxisTransformation();
     /// In millimetres.
     void SetUserOrigin(const glm::vec3& origin);
+    /// In degrees.
+    void SetSpindleAngle(double angle);
     void ConfigureRotaryTransform(bool directionMode);
 
     // ---- Drawing

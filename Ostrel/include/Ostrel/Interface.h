@@ -26,6 +26,9 @@ OSV_API UiStringTable OSV_GetStrings();
 /// Copies the labels for the views that are created afterwards; a null entry keeps its label. Returns 0.
 OSV_API int32_t OSV_SetStrings(UiStringTable table);
 
+/// How many decimals the panels show; 3 at first. Returns 0, or -1 without a view.
+OSV_API int32_t OSV_SetDecimals(Render* view, uint8_t decimals);
+
 // Colours
 
 /// Components from 0 to 1.

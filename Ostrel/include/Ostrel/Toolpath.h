@@ -167,4 +167,31 @@ static_assert(sizeof(HostToolpath) == 232 && offsetof(HostToolpath, moves) == 32
               offsetof(HostToolpath, flags) == 104 && offsetof(HostToolpath, motions) == 176 &&
               offsetof(HostToolpath, auxiliaryTriples) == 224);
 
+/// Which moves are drawn, depending on the playback position.
+enum class ToolpathMode : std::uint32_t
+{
+    All = 0, ///< So is any unknown mode.
+    FromStart = 1,
+    RemainingDimmed = 2,
+    ToEnd = 3,
+    WholeZLevel = 4,
+    CurrentZLevel = 5, ///< From the level's start to the position.
+    Tail = 6,          ///< The last 1000 moves.
+    FromLastRapid = 7,
+    FromLastToolChange = 8,
+    FromStartRestDimmed = 9, ///< Like RemainingDimmed, but the toolbar has no item for it.
+    CurrentOperation = 10
+};
+
+/// Replaces the toolpath and posts TaskKind::ToolpathSet. Returns 0, or -1 for a null argument.
+OSV_API std::int32_t OSV_SetToolpath(Render* view, const HostToolpath* toolpath);
+
+/// Returns 0, or -1 without a view.
+OSV_API std::int32_t OSV_SetToolpathMode(Render* view, ToolpathMode mode);
+OSV_API ToolpathMode OSV_GetToolpathMode(Render* view);
+
+/// Shows or hides the moves of the operation with this index; a hidden operation still cuts. Returns 0, or -1 without a
+/// view.
+OSV_API std::int32_t OSV_SetToolpathOperationVisibility(Render* view, std::uint32_t operation, bool visible);
+
 } // namespace Ostrel

@@ -166,4 +166,14 @@ struct CompensationTable
 };
 static_assert(sizeof(CompensationTable) == 16 && offsetof(CompensationTable, entries) == 8);
 
+/// Replaces all tools; the library copies them. Tool numbers that are 0 or taken are replaced by free ones.
+/// Returns 0, or -1 for a null argument.
+OSV_API int32_t OSV_SetToolTable(Render* view, const HostToolTable* tools);
+
+/// The tools as the view holds them; empty without a view. The arrays are the view's, until the next call.
+OSV_API HostToolTable OSV_GetToolTable(Render* view);
+
+/// Where each tool is held, in table order; empty without a view. The array is the view's, until the next call.
+OSV_API CompensationTable OSV_GetCompensationTable(Render* view);
+
 } // namespace Ostrel

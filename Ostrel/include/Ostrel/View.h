@@ -72,7 +72,8 @@ static_assert(sizeof(GLInfo) == 24);
 /// Blocks until the view runs. Null when the library is not started or OpenGL 4.3 is not available.
 OSV_API Render* OSV_CreateView(WindowHandle hostWindow);
 
-/// Ends all work and all blocked calls of the view, and frees it. Returns 0.
+/// Ends all work and all blocked calls of the view, and frees it. Returns 0; inside the view's listener, -1 and an
+/// error.
 OSV_API int32_t OSV_CloseView(Render* view);
 
 /// The listener, or null for none, stays the host's and must live until the view is closed.

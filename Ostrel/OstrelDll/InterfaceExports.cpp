@@ -1,0 +1,47 @@
+#include "Ostrel/Interface.h"
+
+#include "Ostrel/OstrelDll/Boundary.h"
+#include "Ostrel/host/ColorTheme.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+
+OSV_API UiStringTable OSV_GetStrings()
+{
+    return GetProcessLabels();
+}
+
+OSV_API int32_t OSV_SetStrings(UiStringTable table)
+{
+    return Guarded(-1, [&] { SetProcessLabels(table); });
+}
+
+OSV_API int32_t OSV_SetDecimals(Render* view, uint8_t decimals)
+{
+    return WithView(view, -1, [&] { view->Ui().Edit()->decimals = decimals; });
+}
+
+OSV_API HostColorTheme OSV_GetColorTheme(int32_t theme)
+{
+    return IsBuiltInTheme(theme) ? BuiltInTheme(theme).GetHostColors() : HostColorTheme();
+}
+
+OSV_API int32_t OSV_SetColorTheme(HostColorTheme colors, int32_t theme)
+{
+    if (IsBuiltInTheme(theme))
+        SetBuiltInThemeColors(theme, colors);
+    return 0;
+}
+
+OSV_API int32_t OSV_AddKeyBinding(Render* view, KeyBinding binding)
+{
+    return WithView(view, -1, [&] { view->Bindings().AddBinding(binding); });
+}
+
+OSV_API int32_t OSV_ReleaseKeyBindings(Render* view)
+{
+    return WithView(view, -1, [&] { view->Bindings().Clear(); });
+}
+
+} // namespace Ostrel

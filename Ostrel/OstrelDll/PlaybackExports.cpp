@@ -1,0 +1,48 @@
+#include "Ostrel/Playback.h"
+
+#include "Ostrel/OstrelDll/Boundary.h"
+
+namespace Ostrel
+{
+
+OSV_API int32_t OSV_SetProgress(Render* view, double position, ProgressMode mode)
+{
+    const auto request = [&]
+    {
+        const bool restarted = view->SetProgressRequest(position, mode, true);
+        return view->IsClosing() ? -1 : restarted;
+    };
+    return WithView(view, -1, request);
+}
+
+OSV_API int32_t OSV_GotoLine(Render* view, uint32_t line)
+{
+    return WithView(view, -1, [&] { view->GotoLine(line); });
+}
+
+OSV_API int32_t OSV_GotoEntity(Render* view, uint32_t entityId)
+{
+    return WithView(view, -1, [&] { view->GotoEntity(entityId); });
+}
+
+OSV_API int32_t OSV_GotoCommand(Render* view, GotoTarget target)
+{
+    return WithView(view, 1, [&] { view->GotoCommand(target); });
+}
+
+OSV_API int32_t OSV_UpdateSpeed(Render* view, double step)
+{
+    return WithView(view, -1, [&] { view->UpdateSpeed(step); });
+}
+
+OSV_API int32_t OSV_SetStopConditions(Render* view, StopConditions conditions)
+{
+    return WithView(view, -1, [&] { view->SetStopConditions(conditions); });
+}
+
+OSV_API StopConditions OSV_GetStopConditions(Render* view)
+{
+    return WithView(view, StopConditions(), [&] { return view->GetStopConditions(); });
+}
+
+} // namespace Ostrel

@@ -1,0 +1,197 @@
+/// The order of a frame. The steps themselves are in steps/.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/BoxRenderer.h"
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/host/ErrorList.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/ui/UIManager.h"
+#include "Platform/GlWindow.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// An idle view keeps the full rate for a while, in case the user goes on, and then slows down; without an interface to
+// operate it slows down further, and at once.
+constexpr auto kAttentionSpan = 1000ms;
+constexpr auto kIdleSleep = 35ms;
+constexpr auto kIdleSleepWithoutUI = 75ms;
+
+} // namespace
+
+bool Render::RunFrameLoop()
+{
+    bool failing = false;
+    while (!IsClosing())
+    {
+        if (m_window->ShouldClose())
+            return true;
+
+        PaceFrame();
+        try
+        {
+            const std::lock_guard lock(m_lock);
+            RunFrame();
+            failing = false;
+        }
+        catch (...)
+        {
+            // A fault that lasts is reported once, not sixty times a second.
+            if (!std::exchange(failing, true))
+                AddCurrentException();
+        }
+        m_signals.FinishFrame();
+    }
+    return false;
+}
+
+void Render::PaceFrame()
+{
+    if (!m_frame.busy)
+        m_signals.SleepUntil(m_frame.start + FrameState::kPeriod);
+    m_signals.BeginFrame();
+}
+
+void Render::RunFrame()
+{
+    const FrameState::Clock::time_point previousStart = std::exchange(m_frame.start, FrameState::Clock::now());
+    if (m_frame.counter > 0)
+        m_frame.timeFactor = std::chrono::duration<double>(m_frame.start - previousStart) / FrameState::kPeriod;
+    m_frame.busy = false;
+
+    FollowWindow();
+    TakeHostRequests();
+    UpdateInterface();
+    HandleInput();
+    UpdateScene();
+    UpdateSimulation();
+    DrawOrIdle();
+    FinishFrame();
+}
+
+void Render::FollowWindow()
+{
+    if (m_hints.hidden)
+        return;
+
+    PollWindowEvents();
+    FollowPresentationSize();
+    FollowFocus();
+    HandFocusBack();
+}
+
+void Render::TakeHostRequests()
+{
+    ProcessPendingRemovals();
+    FollowColorTheme();
+    UpdateMachine();
+    SetProgress();
+
+    m_frame.position = std::min(m_playback.applied.value_or(0.0), 1.0);
+    m_frame.positionSet = m_frame.position != 0.0;
+}
+
+void Render::UpdateInterface()
+{
+    ShowTaskProgress();
+
+    m_frame.newToolpath = UpdateToolpathDisplay(m_frame.position);
+}
+
+void Render::HandleInput()
+{
+    if (m_hints.hidden)
+        return;
+
+    PollInput();
+    m_bindings.Evaluate(m_context);
+    m_frame.cursorOverUI = m_ui->IsMouseOverUI();
+
+    UpdateCamera();
+    ReportRightClick();
+
+    HandleFitRequest();
+}
+
+void Render::UpdateScene()
+{
+    AnimateSpindle();
+    m_frame.tool = ToolAt(m_frame.position);
+    UpdateWorkspaceAndMachineParts();
+
+    UpdatePose(m_frame.position, m_frame.tool);
+    if (m_hints.hidden)
+        return;
+
+    UpdateOverlayTransforms();
+    m_camera->SetSceneBox(GetSceneBounds());
+
+    UpdateToolpathEmphasis();
+}
+
+void Render::UpdateSimulation()
+{
+    CycleToolDisplayMode();
+}
+
+void Render::DrawOrIdle()
+{
+    const bool drawing = CollectChanges() && !m_hints.hidden;
+    if (drawing)
+        DrawScene();
+
+    if (drawing || m_frame.busy)
+        m_frame.idleSince.reset();
+    else
+        HandOverOrIdle();
+}
+
+void Render::FinishFrame()
+{
+    if (!m_hints.hidden)
+    {
+        UpdateCursor();
+        FrameNewContent();
+    }
+
+    ++m_frame.counter;
+}
+
+bool Render::CollectChanges()
+{
+    // Every flag has to be taken, so there is no short cut.
+    bool changed = std::exchange(m_redraw, false);
+    changed |= m_ui->TakeChanged();
+    changed |= m_toolpath && m_toolpath->TakeChanged();
+    changed |= m_workspace->TakeChanged();
+    changed |= m_machine->TakeChanged();
+    if (m_hints.hidden)
+        return changed;
+
+    changed |= m_camera->TakeChanged();
+    changed |= m_toolpathRenderer->TakeChanged();
+    changed |= std::exchange(m_boxRenderer->changed, false);
+    return changed;
+}
+
+void Render::HandOverOrIdle()
+{
+    if (!m_frame.idleSince)
+        m_frame.idleSince = m_frame.start;
+
+    const bool responsive = m_ui->GetState().enabled;
+    const bool attentive = responsive && m_frame.start - *m_frame.idleSince <= kAttentionSpan;
+    if (attentive || m_waitingCalls > 0)
+        return;
+
+    const ViewLock::Released released(m_lock);
+    m_signals.SleepUntil(FrameState::Clock::now() + (responsive ? kIdleSleep : kIdleSleepWithoutUI));
+}
+
+} // namespace Ostrel

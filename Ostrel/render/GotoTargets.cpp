@@ -1,0 +1,78 @@
+#include "Ostrel/render/GotoTargets.h"
+
+#include "Ostrel/toolpath/ToolpathData.h"
+
+#include <functional>
+
+namespace Ostrel
+{
+namespace
+{
+
+constexpr double kNoDifference = 1e-9;
+
+/// The nearest move before `move` that `matches`; move 0 when none does.
+int FindBefore(int move, auto matches)
+{
+    do
+        --move;
+    while (move > 0 && !matches(move));
+    return std::max(move, 0);
+}
+
+int PreviousChangeOf(int move, auto value)
+{
+    return FindBefore(move, [&](int other) { return std::abs(value(other) - value(move)) > kNoDifference; });
+}
+
+int PreviousCutEnd(const ToolpathData& toolpath, int move)
+{
+    const auto cuts = [&](int other) { return IsCutting(toolpath.moves[other].type); };
+    if (toolpath.moves[move].type != MoveType::Rapid)
+        move = FindBefore(move, std::not_fn(cuts));
+    return FindBefore(move, cuts);
+}
+
+int NextToolStart(const ToolpathData& toolpath, int move)
+{
+    for (const ToolChangeRecord& change : toolpath.toolChanges)
+    {
+        if (change.firstMove > static_cast<uint32_t>(move))
+            return static_cast<int>(std::min<uint32_t>(change.firstMove, toolpath.MoveCount() - 1));
+    }
+    return move;
+}
+
+} // namespace
+
+int FindGotoMove(const ToolpathData& toolpath, GotoTarget target, int move)
+{
+    switch (target)
+    {
+    case GotoTarget::Start: return 0;
+    case GotoTarget::End: return toolpath.MoveCount() - 1;
+    case GotoTarget::NextMove: return toolpath.NextMoveWithProgress(move, true);
+    case GotoTarget::NextZLevel: return toolpath.NextMoveWithOtherZ(move);
+    case GotoTarget::NextCuttingPass: return toolpath.NextCutStart(move);
+    case GotoTarget::NextTool: return NextToolStart(toolpath, move);
+    case GotoTarget::NextOperation: return toolpath.NextOperationStart(move);
+    case GotoTarget::PreviousMove: return PreviousChangeOf(move, [&](int i) { return toolpath.distances[i]; });
+    case GotoTarget::PreviousZLevel: return PreviousChangeOf(move, [&](int i) { return EndOf(toolpath.moves[i]).z; });
+    case GotoTarget::PreviousCuttingPass: return PreviousCutEnd(toolpath, move);
+    case GotoTarget::PreviousTool: return toolpath.CurrentToolStart(move);
+    case GotoTarget::PreviousOperation: return toolpath.PreviousOperationStart(move);
+    }
+    return move;
+}
+
+int FindLastMoveOf(const ToolpathData& toolpath, std::span<const uint32_t> ids, uint32_t id)
+{
+    int move = std::max(toolpath.FindMoveByEntity(ids, id), 0);
+    while (move > 0 && ids[move] > id)
+        --move;
+    while (move + 1 < std::ssize(ids) && ids[move + 1] == id)
+        ++move;
+    return move;
+}
+
+} // namespace Ostrel

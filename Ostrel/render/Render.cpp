@@ -1,0 +1,112 @@
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/AxesIndicator.h"
+#include "Ostrel/camera/BoxRenderer.h"
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/host/CustomSettings.h"
+#include "Ostrel/host/Files.h"
+#include "Ostrel/host/Folders.h"
+#include "Ostrel/machine/LimitEventChecker.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/machine/OptimizedMeshCache.h"
+#include "Ostrel/render/SimpleWnd.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/tools/ToolAssembly.h"
+#include "Ostrel/tools/ToolTable.h"
+#include "Ostrel/ui/UIManager.h"
+#include "Platform/GlWindow.h"
+
+#include <random>
+
+namespace Ostrel
+{
+namespace
+{
+
+/// Expiring the mesh cache walks a folder tree, so only about one view in this many does it.
+constexpr unsigned kClosesPerCacheExpiry = 10;
+
+} // namespace
+
+Render::Render(WindowHandle hostWindow, const ViewHints& hints)
+    : m_hostWindow(hostWindow), m_hints(hints), m_channels(hostWindow, m_lock), m_tools(std::make_unique<ToolTable>()),
+      m_machine(std::make_unique<Machine>()), m_workspace(std::make_unique<SimulationWorkspace>()),
+      m_checker(std::make_unique<LimitEventChecker>(m_context.labels))
+{
+    m_context.labels = ProcessLabels();
+    m_context.closing = m_signals.ClosingToken();
+    m_context.hostWindow = hints.hidden ? nullptr : hostWindow;
+    if (const std::filesystem::path folder = GetSettingsFolder(); !folder.empty())
+        ApplyCustomSettings(ReadTextFile(folder / "custom settings.json"), m_context);
+
+    m_workspace->SetListener(&m_channels);
+    m_workspace->SetMessageSink(m_channels.Sink());
+}
+
+Render::~Render()
+{
+    StopView();
+    if (std::random_device()() % kClosesPerCacheExpiry == 0)
+        CleanOptimizedMeshCache();
+}
+
+bool Render::StartView()
+{
+    static std::mutex viewStartMutex;
+    {
+        const std::lock_guard oneAtATime(viewStartMutex);
+
+        // Should the presentation window fail, the view is embedded instead.
+        if (m_hints.offscreenPresentation && m_context.hostWindow)
+            m_presentation = SimpleWnd::Create(m_hostWindow);
+
+        std::promise<bool> started;
+        std::future<bool> result = started.get_future();
+        m_renderThread = std::thread(&Render::RenderThreadMain, this, std::move(started));
+        if (!result.get())
+            return false;
+    }
+    m_signals.WaitForFrameAfter(0);
+    return m_signals.FinishedFrames() > 0;
+}
+
+void Render::StopView()
+{
+    m_signals.Close();
+    if (m_renderThread.joinable())
+        m_renderThread.join();
+    m_signals.WaitForCallsToEnd();
+    m_presentation.reset();
+}
+
+bool Render::WaitUntil(const std::function<bool()>& done)
+{
+    for (bool firstRound = true; !IsClosing(); firstRound = false)
+    {
+        if (done())
+            return true;
+        if (IsRenderThread())
+            break;
+
+        // Later rounds leave the pace to the frame loop, or a long wait would make it spin.
+        if (firstRound)
+            m_signals.RequestFrame();
+
+        const uint64_t finishedFrames = m_signals.FinishedFrames();
+        ++m_waitingCalls;
+        {
+            const ViewLock::Released released(m_lock);
+            m_signals.WaitForFrameAfter(finishedFrames);
+        }
+        --m_waitingCalls;
+    }
+    return false;
+}
+
+WindowHandle Render::GetWindowHandle() const
+{
+    return m_presentation ? m_presentation->Handle() : m_context.nativeWindow;
+}
+
+} // namespace Ostrel

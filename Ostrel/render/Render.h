@@ -1,0 +1,345 @@
+#pragma once
+
+#include "Ostrel/Machine.h"
+#include "Ostrel/Playback.h"
+#include "Ostrel/Stock.h"
+#include "Ostrel/host/AABB.h"
+#include "Ostrel/host/InputBindings.h"
+#include "Ostrel/host/UIContext.h"
+#include "Ostrel/render/FrameSignals.h"
+#include "Ostrel/render/HostChannels.h"
+#include "Ostrel/render/ViewLock.h"
+#include "Ostrel/render/state/FrameState.h"
+#include "Ostrel/render/state/FramingState.h"
+#include "Ostrel/render/state/MouseState.h"
+#include "Ostrel/render/state/PlaybackState.h"
+#include "Ostrel/render/state/PoseState.h"
+#include "Ostrel/render/state/ToolpathDisplayState.h"
+#include "Platform/Window.h"
+
+#include <future>
+#include <memory>
+#include <span>
+#include <thread>
+
+namespace Ostrel
+{
+
+class AxesIndicator;
+class BoxRenderer;
+class Camera;
+class LimitEventChecker;
+class Machine;
+class RotaryTransform;
+class SimpleWnd;
+class SimulationWorkspace;
+class ToolpathData;
+class ToolpathRenderer;
+class ToolTable;
+struct HostToolTable;
+
+namespace UI
+{
+class UIManager;
+}
+
+/// The hints in force when a view was created; see Hint.
+struct ViewHints
+{
+    bool offscreenPresentation = false;
+    bool toolAxisIsDirection = false;
+    bool hidden = false;
+};
+
+struct GlDescription
+{
+    std::string vendor;
+    std::string renderer;
+    std::string version;
+};
+
+enum class ToolDisplayMode
+{
+    Meshes,
+    MeshesAndOutlines, ///< The outlines are those of the parts as the GPU cuts with them.
+    Outlines
+};
+
+/// A view: a window, the thread that draws it, and everything that is simulated in it.
+///
+/// Apart from the first group below, every member is used under the view lock. Handlers (handlers/) run on whichever
+/// thread calls them and do no GL work; steps (steps/) run on the render thread, in the order of FrameLoop.cpp.
+class Render
+{
+public:
+    // ---- Life, without the lock (Render.cpp)
+
+    /// `hostWindow` may be null.
+    Render(WindowHandle hostWindow, const ViewHints& hints);
+    ~Render();
+
+    /// Starts the render thread and waits for its first frame. False when there is no window or context to be had.
+    bool StartView();
+
+    /// Ends the render thread and waits for the host calls that are still inside the view.
+    void StopView();
+
+    ViewLock& Lock() { return m_lock; }
+    FrameSignals& Signals() { return m_signals; }
+    HostChannels& Channels() { return m_channels; }
+    const GlDescription& GetGlDescription() const { return m_glDescription; }
+
+    /// Once this is true the view's objects may be gone, and exports fail.
+    bool IsClosing() const { return m_signals.IsClosing(); }
+
+    // ---- Waiting (Render.cpp)
+
+    /// Gives the lock up until `done`, which is tested under the lock after every frame, is true. False when the view
+    /// closes first, after which the caller must leave the view's objects alone; and false in place of waiting when
+    /// the caller is the render thread itself, inside the host's listener.
+    bool WaitUntil(const std::function<bool()>& done);
+
+    bool IsRenderThread() const { return std::this_thread::get_id() == m_renderThreadId; }
+    void RequestRedraw() { m_redraw = true; }
+
+    // ---- What the view owns
+
+    UI::UIManager& Ui() const { return *m_ui; }
+    Machine& GetMachine() const { return *m_machine; }
+    ToolTable& Tools() const { return *m_tools; }
+    SimulationWorkspace& Workspace() const { return *m_workspace; }
+    LimitEventChecker& Checker() const { return *m_checker; }
+    InputBindings& Bindings() { return m_bindings; }
+
+    /// Null until the host sets one.
+    ToolpathData* GetToolpath() const { return m_toolpath.get(); }
+
+    /// Null in a hidden view.
+    Camera* GetCamera() const { return m_camera.get(); }
+
+    /// The window that the user sees; null when there is none any more.
+    WindowHandle GetWindowHandle() const;
+
+    /// Millimetres per unit of the host.
+    double UnitFactor() const { return m_unitFactor; }
+
+    // ---- Toolpath and tools (handlers/ToolpathHandlers.cpp)
+
+    void SetToolpath(const HostToolpath& toolpath);
+    void SetToolTable(const HostToolTable& tools);
+    void SetOperationVisibility(uint32_t operation, bool visible);
+
+    // ---- The machine (handlers/MachineHandlers.cpp)
+
+    /// `source` is the definition's text, or its folder.
+    void LoadMachine(const std::string& source, DefinitionLayout layout, bool sourceIsFolder, MachineUnit unit);
+    void CreateDefaultMachine(MachineUnit unit);
+    void LoadMachineModels(std::span<const HostMachineModel> models);
+    void LoadMachineModelsFromFolder(const std::string& path);
+    void SetMachineOrigin(const glm::vec3& origin, bool inHostUnits);
+
+    /// The machine's own suggestion, in host units.
+    glm::vec3 GetDefaultMachineOrigin() const;
+
+    /// From machine coordinates to the scene.
+    const glm::mat4& GetMachineBaseTransform() const;
+    RotaryTransform GetRotaryTransform() const;
+
+    // ---- Playback (handlers/PlaybackHandlers.cpp)
+
+    /// With `wait`, tells whether the position changed; false also when the request cannot be taken.
+    bool SetProgressRequest(double value, ProgressMode mode, bool wait);
+    void GotoLine(uint32_t line);
+    void GotoEntity(uint32_t entityId);
+    void GotoCommand(GotoTarget target);
+    void UpdateSpeed(double step);
+
+    void SetStopConditions(const StopConditions& conditions) { m_stopConditions = conditions; }
+    const StopConditions& GetStopConditions() const { return m_stopConditions; }
+
+    // ---- Framing (handlers/FramingHandlers.cpp)
+
+    /// Around everything that is shown, in the scene.
+    AABB GetSceneBounds() const;
+    void SetView(StandardView view);
+    void SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size);
+
+    // ---- Colours (steps/Pickups.cpp)
+
+    /// Makes the view's built-in theme, m_theme, the current one.
+    void ApplyColorTheme();
+
+private:
+    // ---- Window and thread (RenderWindow.cpp)
+
+    void RenderThreadMain(std::promise<bool> started);
+    bool CreateRenderWindow();
+    void CreateSceneObjects();
+    void DestroySceneObjects();
+    void OnWindowSize(Platform::Size size);
+    void PollWindowEvents();
+    void FollowPresentationSize();
+
+    // ---- The frame (FrameLoop.cpp)
+
+    /// True when the user closed the window.
+    bool RunFrameLoop();
+    void RunFrame();
+    void PaceFrame();
+    void FollowWindow();
+    void TakeHostRequests();
+    void UpdateInterface();
+    void HandleInput();
+    void UpdateScene();
+    void UpdateSimulation();
+    void DrawOrIdle();
+    void FinishFrame();
+    bool CollectChanges();
+    void HandOverOrIdle();
+
+    // ---- Pickups (steps/Pickups.cpp)
+
+    void ProcessPendingRemovals();
+    void FollowColorTheme();
+    void UpdateMachine();
+    void ShowTaskProgress();
+
+    // ---- Playback position (steps/PlaybackPickup.cpp)
+
+    void SetProgress();
+    void TakePendingPosition();
+    void UpdateProgressSections();
+
+    // ---- Input (steps/Input.cpp)
+
+    void FollowFocus();
+    void HandFocusBack();
+    void PollInput();
+    void UpdateCamera();
+    void ReportRightClick();
+    void HandleFitRequest();
+    void CycleToolDisplayMode();
+    void UpdateCursor();
+
+    // ---- Toolpath display (steps/ToolpathDisplay.cpp)
+
+    /// True when a new toolpath was uploaded.
+    bool UpdateToolpathDisplay(double position);
+    void UpdateToolpathEmphasis();
+    float ToolpathCoverage() const;
+
+    // ---- Pose (steps/Pose.cpp)
+
+    void AnimateSpindle();
+    ToolAssembly* ToolAt(double position) const;
+    void UpdateWorkspaceAndMachineParts();
+    void UpdatePose(double position, ToolAssembly* tool);
+    bool PoseOnToolpath(double position, const ToolAssembly* tool);
+    void PlaceWorkpiece(bool machineMoved);
+    void UpdateOverlayTransforms();
+    void FollowToolWithCamera();
+
+    /// From the tool's frame to the scene.
+    glm::mat4 ToolPlacement() const;
+
+    /// From the machine's table, which carries the workpiece, to the scene.
+    glm::mat4 TablePlacement() const;
+
+    // ---- Drawing (steps/DrawScene.cpp)
+
+    void DrawScene();
+    void DrawSolids();
+    void DrawTool();
+    void DrawToolpath();
+    void DrawOverlays();
+    void Present();
+
+    // ---- Parts of the handlers
+
+    void ApplyToolpath();
+    bool ApplyToolOrientations();
+    void ShowNewToolpath();
+    void UpdateToolInTableFlag();
+
+    void AdoptMachine();
+    void RestartLimitCheck();
+    void FinishLoadingModels(bool hasModels);
+
+    /// The move at the position that the host last asked for, or else at the slider.
+    int CurrentMove() const;
+
+    AABB GetMoveViewBounds() const;
+    void FrameNewContent();
+
+    // ---- Threads and channels
+
+    const WindowHandle m_hostWindow;
+    const ViewHints m_hints;
+    ViewLock m_lock;
+    FrameSignals m_signals;
+    HostChannels m_channels;
+    std::thread m_renderThread;
+    std::thread::id m_renderThreadId;
+    unsigned m_waitingCalls = 0;
+
+    // ---- Window and input
+
+    std::unique_ptr<SimpleWnd> m_presentation; ///< Only in an offscreen view.
+    Platform::Size m_presentationSize;
+    std::unique_ptr<Platform::GlWindow> m_window;
+    Platform::Size m_size;
+    GlDescription m_glDescription;
+    UIContext m_context;
+    InputBindings m_bindings;
+    MouseState m_mouse;
+    Platform::KeyboardState m_keyboard;
+
+    // ---- What is simulated; never null, but for the toolpath
+
+    std::unique_ptr<ToolpathData> m_toolpath;
+    std::unique_ptr<ToolTable> m_tools;
+    std::unique_ptr<ToolAssembly> m_defaultTool; ///< Stands in for tools that the table lacks.
+    std::unique_ptr<Machine> m_machine;
+    std::unique_ptr<SimulationWorkspace> m_workspace;
+    std::unique_ptr<LimitEventChecker> m_checker;
+
+    // ---- What shows it; a hidden view has the interface's state and none of the rest
+
+    std::unique_ptr<UI::UIManager> m_ui;
+    std::unique_ptr<Camera> m_camera;
+    std::unique_ptr<ToolpathRenderer> m_toolpathRenderer;
+    std::unique_ptr<BoxRenderer> m_boxRenderer;
+    std::unique_ptr<AxesIndicator> m_cornerAxes;
+    std::unique_ptr<AxesIndicator> m_machineAxes;
+    std::unique_ptr<AxesIndicator> m_workpieceAxes;
+
+    // ---- Settings
+
+    MachineUnit m_units = MachineUnit::Metric;
+    double m_unitFactor = 1.0;
+    double m_geometryPrecision = 0.02; ///< Millimetres.
+    StopConditions m_stopConditions;
+    StockRemovalSettings m_removalSettings;
+
+    std::optional<glm::vec3> m_machineOrigin; ///< The workpiece's zero on the table, in millimetres.
+    std::optional<glm::mat4> m_axisTransformation;
+
+    int32_t m_theme = 0;
+    int32_t m_appliedThemeChanges = 0;
+    ToolDisplayMode m_toolDisplayMode = ToolDisplayMode::Meshes;
+    bool m_machineAxesShown = false;
+    bool m_workpieceAxesShown = false;
+    bool m_slotAxesShown = false;
+    bool m_slotAxesChanged = false;
+
+    // ---- State of the steps
+
+    FrameState m_frame;
+    PlaybackState m_playback;
+    FramingState m_framing;
+    PoseState m_pose;
+    ToolpathDisplayState m_toolpathDisplay;
+    bool m_redraw = true;
+};
+
+} // namespace Ostrel

@@ -1,0 +1,128 @@
+/// What there is to see, and pointing the camera at it.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/tools/ToolAssembly.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+/// A move without extent is framed as a cube that reaches this far around it.
+constexpr float kPointMargin = 3.0f;
+constexpr float kNoExtent = 1e-7f;
+
+AABB PlacedBounds(const Mesh& mesh)
+{
+    return mesh.indexedMesh.Bounds().Transformed(mesh.model);
+}
+
+glm::dvec3 ToVector(const HostDirection& direction)
+{
+    return {direction.x, direction.y, direction.z};
+}
+
+bool IsFinite(const glm::dvec3& vector)
+{
+    return std::isfinite(vector.x + vector.y + vector.z);
+}
+
+} // namespace
+
+AABB Render::GetSceneBounds() const
+{
+    const UI::State& shown = m_ui->GetState();
+    AABB box = m_workspace->Geometries().SceneBounds();
+    if (shown.machineShown)
+        box.Extend(m_machine->GetBounds());
+    if (shown.toolpathShown && m_toolpath && m_toolpathRenderer)
+        box.Extend(m_toolpath->fullExtent.Transformed(m_toolpathRenderer->model));
+    if (shown.toolShown && m_frame.tool)
+    {
+        box.Extend(PlacedBounds(m_frame.tool->ToolMesh()));
+        box.Extend(PlacedBounds(m_frame.tool->HolderMesh()));
+    }
+    if (shown.stockShown)
+        box.Extend(m_workspace->GetStockSceneBounds());
+    return box;
+}
+
+AABB Render::GetMoveViewBounds() const
+{
+    if (!m_toolpath || !m_toolpathRenderer->flags.highlightMove)
+        return GetSceneBounds();
+
+    AABB box;
+    for (const ToolpathVertex& vertex : m_toolpath->GetMoveVertices(CurrentMove()))
+        box.Extend(vertex.position);
+    box = box.Transformed(m_toolpathRenderer->model);
+
+    if (box.IsValid() && box.DiagonalLength() < kNoExtent)
+        box = {box.min - kPointMargin, box.max + kPointMargin};
+    return box;
+}
+
+void Render::SetView(StandardView view)
+{
+    if (!m_camera)
+        return;
+
+    // Until there is a toolpath or a machine, the choice is kept for them; a stock that is on show follows it already.
+    if (m_framing.hasSubject || m_framing.userFramed)
+        m_framing.userFramed = true;
+    else
+        m_framing.firstView = view;
+
+    if (m_framing.userFramed || m_framing.firstFramingDone)
+        m_camera->SetStandardView(view, view == StandardView::FitSmall ? GetMoveViewBounds() : GetSceneBounds(), true);
+}
+
+void Render::FrameNewContent()
+{
+    if (!m_framing.firstFramingDone)
+    {
+        const AABB box = GetSceneBounds();
+        m_framing.firstFramingDone = box.IsValid();
+        m_camera->SetStandardView(m_framing.firstView, box, false);
+    }
+
+    if (m_frame.newToolpath && !m_framing.userFramed)
+    {
+        m_framing.hasSubject = true;
+        SetView(m_framing.firstView);
+    }
+    m_framing.contentSeen |= m_frame.newToolpath;
+}
+
+void Render::SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size)
+{
+    if (!m_camera)
+        return;
+
+    const glm::dmat3 toScene(glm::mat3{GetMachineBaseTransform()});
+    CameraPose pose{.forward = -(toScene * ToVector(axes.towardsEye)), .up = toScene * ToVector(axes.up)};
+    const glm::dvec3 right = glm::cross(pose.forward, pose.up);
+    const glm::dvec3 origin = toScene * glm::dvec3(m_machineOrigin.value_or(glm::vec3(0.0f)));
+
+    pose.eye =
+        origin + right * centre.horizontal + pose.up * centre.vertical - pose.forward * m_camera->pose.orthoWidth;
+    pose.orthoWidth = (size.horizontal / m_camera->Aspect() + size.vertical) / 2.0;
+    if (m_camera->alignHorizon)
+        pose.up = Camera::NearestHorizonUp(pose.up);
+
+    // No later move could bring the camera back from such a pose.
+    if (!IsFinite(pose.eye) || right == glm::dvec3(0.0) || !std::isfinite(pose.orthoWidth) || pose.orthoWidth <= 0.0)
+        return;
+
+    m_camera->pose = pose;
+    m_camera->animation.reset();
+    m_camera->changed = true;
+    m_framing.userFramed = m_framing.firstFramingDone = true;
+}
+
+} // namespace Ostrel

@@ -1,0 +1,105 @@
+/// Following a new machine, its models or its origin through to everything that depends on them.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/host/Text.h"
+#include "Ostrel/machine/LimitEventChecker.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/tools/ToolTable.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+
+void Render::LoadMachine(const std::string& source, DefinitionLayout layout, bool sourceIsFolder, MachineUnit unit)
+{
+    m_machine->LoadDefinition(source, layout, sourceIsFolder, unit);
+    AdoptMachine();
+
+    if (m_camera)
+        m_camera->defaultViewDirection = m_machine->IsometricDirection();
+    m_ui->SetHasMachine(false);
+}
+
+void Render::CreateDefaultMachine(MachineUnit unit)
+{
+    m_machine->LoadDefaultDefinition(unit);
+    AdoptMachine();
+}
+
+void Render::AdoptMachine()
+{
+    // A toolpath may arrive before the next frame, and its position offsets need the rotary axes.
+    m_machine->ConfigureRotaryTransform(m_hints.toolAxisIsDirection);
+    m_machine->SetToolMountTransforms(m_tools->GetToolMountTransforms());
+    if (m_axisTransformation)
+        m_machine->SetAxisTransformation(*m_axisTransformation);
+    m_machine->SetCollideHiddenParts(m_checker->GetSettings().collideHiddenParts);
+
+    m_checker->Reset();
+    m_workspace->InvalidateToolpath();
+    SetMachineOrigin(m_machine->GetKinematics().SuggestedOrigin(), false);
+}
+
+void Render::LoadMachineModels(std::span<const HostMachineModel> models)
+{
+    m_machine->LoadModels(models);
+    FinishLoadingModels(!models.empty());
+}
+
+void Render::LoadMachineModelsFromFolder(const std::string& path)
+{
+    const std::filesystem::path folder = ToPath(path).replace_extension() / "";
+    m_machine->LoadModelsFromFolder(PathToUtf8(folder));
+    FinishLoadingModels(!path.empty() && m_machine->HasParts());
+}
+
+void Render::FinishLoadingModels(bool hasModels)
+{
+    if (m_machine->SlotToolsPending())
+    {
+        m_machine->MountSlotTools(*m_tools);
+        m_workspace->InvalidateTools();
+    }
+    m_checker->Reset();
+    m_ui->SetHasMachine(hasModels);
+    ReportTask(m_channels.Sink(), TaskKind::MachineModelsLoaded);
+}
+
+void Render::SetMachineOrigin(const glm::vec3& origin, bool inHostUnits)
+{
+    const glm::vec3 millimetres = glm::dvec3(origin) * (inHostUnits ? m_unitFactor : 1.0);
+    m_machine->SetUserOrigin(millimetres);
+
+    // The cut works relative to the origin.
+    if (std::exchange(m_machineOrigin, millimetres) != millimetres)
+        m_workspace->InvalidateToolpath();
+    RestartLimitCheck();
+    RequestRedraw();
+}
+
+void Render::RestartLimitCheck()
+{
+    m_checker->SetKinematics(m_machine->GetKinematics());
+    m_checker->StartLimitCheck();
+}
+
+glm::vec3 Render::GetDefaultMachineOrigin() const
+{
+    return glm::dvec3(m_machine->GetKinematics().SuggestedOrigin()) / m_unitFactor;
+}
+
+const glm::mat4& Render::GetMachineBaseTransform() const
+{
+    return m_machine->ModelMatrix();
+}
+
+RotaryTransform Render::GetRotaryTransform() const
+{
+    RotaryTransform rotary = m_machine->GetKinematics().GetRotaryTransform();
+    rotary.SetDirectionMode(m_hints.toolAxisIsDirection);
+    return rotary;
+}
+
+} // namespace Ostrel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace Ostrel
+{
+
+class ToolAssembly;
+
+/// What the steps of a frame hand to each other, and to the next frame.
+struct FrameState
+{
+    using Clock = std::chrono::steady_clock;
+
+    /// The length of a frame when nothing keeps the view busy.
+    static constexpr std::chrono::milliseconds kPeriod{15};
+
+    /// How far animations go in this frame: a slow frame makes them no faster than the full rate does.
+    double StepFactor() const { return timeFactor < 1.0 ? timeFactor : 1.0; }
+
+    uint64_t counter = 0;
+    Clock::time_point start;
+    double timeFactor = 1.0; ///< The previous frame's length over kPeriod.
+
+    double position = 0.0;        ///< The playback position, as a share of the toolpath's time.
+    bool positionSet = false;     ///< A position other than 0 has been applied.
+    ToolAssembly* tool = nullptr; ///< The tool at that position; null without a toolpath.
+    bool cursorOverUI = false;
+    bool newToolpath = false; ///< This is the first frame that shows it.
+    bool busy = true;         ///< The stock step had work to do, so the next frame follows at once.
+    std::optional<Clock::time_point> idleSince;
+};
+
+} // namespace Ostrel

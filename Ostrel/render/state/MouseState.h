@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Platform/Types.h"
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+
+namespace Ostrel
+{
+
+/// What the view itself, as opposed to camera and interface, remembers about the mouse.
+struct MouseState
+{
+    double wheelTotal = 0.0;
+    std::optional<glm::vec2> rightPress; ///< Where the right button went down, while that may still become a click.
+    bool wasInside = false;              ///< The cursor has been in the embedded window, which may have the keyboard.
+    Platform::CursorKind cursor = Platform::CursorKind::Arrow;
+};
+
+} // namespace Ostrel

@@ -1,0 +1,157 @@
+/// Mouse, keys and focus, as far as the view handles them itself.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/render/SimpleWnd.h"
+#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/ui/UIManager.h"
+#include "Platform/GlWindow.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+using Platform::Key;
+
+/// In the order of Platform::MouseButton.
+constexpr InputState UIContext::*kButtons[] = {&UIContext::leftButton, &UIContext::rightButton,
+                                               &UIContext::middleButton};
+
+constexpr std::pair<Key, InputState UIContext::*> kKeys[] = {
+    {Key::LeftShift, &UIContext::leftShift},
+    {Key::RightShift, &UIContext::rightShift},
+    {Key::LeftControl, &UIContext::leftControl},
+    {Key::RightControl, &UIContext::rightControl},
+    {Key::LeftAlt, &UIContext::leftAlt},
+    {Key::RightAlt, &UIContext::rightAlt},
+    {Key::T, &UIContext::keyT},
+};
+
+bool AnyButtonIs(const UIContext& context, InputState state)
+{
+    return std::ranges::any_of(kButtons, [&](auto button) { return context.*button == state; });
+}
+
+bool IsCursorOutside(const UIContext& context)
+{
+    return glm::any(glm::lessThan(context.cursor, glm::vec2(0.0f))) ||
+           glm::any(glm::greaterThan(context.cursor, context.windowSize));
+}
+
+void PollMouse(const Platform::GlWindow& window, double wheelTotal, UIContext& context)
+{
+    context.TurnWheel(wheelTotal);
+    for (int i = 0; i < Platform::kMouseButtonCount; ++i)
+        context.*kButtons[i] = Advance(context.*kButtons[i], window.IsButtonDown(Platform::MouseButton{i}));
+
+    const Platform::Point cursor = window.CursorPosition();
+    context.MoveCursor({cursor.x, cursor.y});
+}
+
+void PollMouse(SimpleWnd& window, UIContext& context)
+{
+    context.TurnWheel(window.WheelTotal());
+    const SimpleWnd::ButtonStates states = window.PollButtons();
+    for (int i = 0; i < Platform::kMouseButtonCount; ++i)
+        context.*kButtons[i] = states[i];
+
+    const Platform::Point cursor = Platform::CursorPositionIn(window.Handle());
+    context.MoveCursor(glm::vec2(cursor.x, cursor.y) * context.offscreenScale);
+}
+
+} // namespace
+
+void Render::FollowFocus()
+{
+    m_context.focused = Platform::IsInForeground(m_context.hostWindow) || m_window->HasFocus();
+}
+
+void Render::HandFocusBack()
+{
+    if (!m_context.hostWindow || m_presentation)
+        return;
+
+    // An embedded view keeps the keyboard only while it is being used, so that the host's shortcuts go on working.
+    const bool hasFocus = m_window->HasFocus();
+    const bool mayHandBack = hasFocus && !m_camera->IsDragging() && !m_ui->IsEditingText();
+    bool handBack = mayHandBack && AnyButtonIs(m_context, InputState::Released);
+
+    if (!IsCursorOutside(m_context))
+        m_mouse.wasInside = true;
+    else if (m_mouse.wasInside)
+    {
+        const bool left = mayHandBack && !AnyButtonIs(m_context, InputState::Held);
+        m_mouse.wasInside = hasFocus && !left;
+        handBack |= left;
+    }
+
+    if (handBack)
+        Platform::MakeForeground(m_hostWindow);
+}
+
+void Render::PollInput()
+{
+    if (m_presentation)
+        PollMouse(*m_presentation, m_context);
+    else
+        PollMouse(*m_window, m_mouse.wheelTotal, m_context);
+
+    m_keyboard = Platform::ReadKeyboard(GetWindowHandle());
+    for (const auto& [key, state] : kKeys)
+        m_context.*state = Advance(m_context.*state, m_keyboard.IsDown(key));
+}
+
+void Render::UpdateCamera()
+{
+    m_camera->frameFactor = m_frame.StepFactor();
+    m_camera->toolpathModel = m_toolpathRenderer->model;
+    m_camera->Update(m_bindings, m_frame.cursorOverUI, std::nullopt);
+}
+
+void Render::ReportRightClick()
+{
+    std::optional<glm::vec2>& press = m_mouse.rightPress;
+    if (m_context.rightButton == InputState::Pressed)
+        press = m_context.cursor;
+    if (press && glm::distance(*press, m_context.cursor) > UIContext::kClickTolerance)
+        press.reset();
+    if (m_context.rightButton == InputState::Released && std::exchange(press, std::nullopt))
+        ReportTask(m_channels.Sink(), TaskKind::RightClick);
+}
+
+void Render::HandleFitRequest()
+{
+    const bool middleClick = m_context.middleButton == InputState::Pressed;
+    if (!m_frame.cursorOverUI && m_bindings.IsTriggered(InputAction::Fit, middleClick))
+        SetView(StandardView::Fit);
+}
+
+void Render::CycleToolDisplayMode()
+{
+    const bool bothButtonsHeld = m_context.leftButton == InputState::Held && m_context.rightButton == InputState::Held;
+    if (m_context.keyT != InputState::Pressed || !bothButtonsHeld)
+        return;
+
+    constexpr int kModeCount = 3;
+    m_toolDisplayMode = ToolDisplayMode{(static_cast<int>(m_toolDisplayMode) + 1) % kModeCount};
+    m_mouse.rightPress.reset();
+    RequestRedraw();
+}
+
+void Render::UpdateCursor()
+{
+    Platform::CursorKind wanted = Platform::CursorKind::Arrow;
+    if (m_ui->GetState().selectionActive)
+        wanted = Platform::CursorKind::Crosshair;
+    if (m_ui->IsMouseOverField())
+        wanted = Platform::CursorKind::IBeam;
+    if (std::exchange(m_mouse.cursor, wanted) == wanted)
+        return;
+
+    m_window->SetCursor(wanted);
+    if (m_presentation)
+        m_presentation->SetCursor(wanted);
+}
+
+} // namespace Ostrel

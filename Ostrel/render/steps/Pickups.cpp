@@ -1,0 +1,65 @@
+/// Finishing, at the start of a frame, what other threads have begun.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/host/ColorTheme.h"
+#include "Ostrel/machine/LimitEventChecker.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/tools/ToolTable.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+
+void Render::ProcessPendingRemovals()
+{
+    m_frame.tool = nullptr;
+    m_tools->DeleteRetiredTools();
+    m_machine->DeleteRetiredMeshes();
+}
+
+void Render::FollowColorTheme()
+{
+    if (m_appliedThemeChanges != ThemeChangeCounter())
+        ApplyColorTheme();
+}
+
+void Render::ApplyColorTheme()
+{
+    m_appliedThemeChanges = ThemeChangeCounter();
+    ApplyBuiltInTheme(m_theme);
+    m_ui->ApplyTheme();
+    RequestRedraw();
+}
+
+void Render::UpdateMachine()
+{
+    if (m_machine->ShadersReady())
+    {
+        if (std::exchange(m_slotAxesChanged, false))
+            m_machine->UpdateAxisIndicators(m_slotAxesShown, m_tools->GetSlotAssignments());
+        return;
+    }
+
+    m_machine->InitShaders();
+    m_machine->LoadModelsFromFolder();
+    m_machine->ConfigureRotaryTransform(m_hints.toolAxisIsDirection);
+    PlaceWorkpiece(m_machine->UpdatePose());
+    m_pose.position.reset();
+
+    if (!m_framing.userFramed && m_machine->GetBounds().IsValid())
+    {
+        m_framing.hasSubject = true;
+        m_framing.firstFramingDone = false;
+    }
+    m_slotAxesChanged = true;
+    m_ui->SetMachineAxes(m_machine->ListAxes());
+    RestartLimitCheck();
+}
+
+void Render::ShowTaskProgress()
+{
+    for (const auto& [task, percent] : m_channels.TakeProgress())
+        m_ui->SetProgress(task, percent);
+}
+
+} // namespace Ostrel

@@ -1,0 +1,203 @@
+/// Placing everything that moves with the playback position.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/AxesIndicator.h"
+#include "Ostrel/camera/BoxRenderer.h"
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/tools/ToolAssembly.h"
+#include "Ostrel/ui/UIManager.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <numbers>
+
+namespace Ostrel
+{
+namespace
+{
+
+constexpr double kNegligible = 1e-9;
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
+
+/// Any faster, and the spindle would seem to stand or to turn backwards.
+constexpr double kMaxSpindleStep = kFullTurn / 15.0;
+
+bool IsLatheMove(uint8_t flags)
+{
+    return (flags & MoveFlag::Turning) && !(flags & MoveFlag::Oriented);
+}
+
+/// A machine moves each of its axes evenly through a rapid, so with rotary axes the tool leaves the straight line.
+bool IsInsideRapid(const MoveState& state)
+{
+    return state.endMove.type == MoveType::Rapid && state.endIndex != state.startIndex &&
+           state.fraction > kNegligible && state.fraction < 1.0 - kNegligible;
+}
+
+MachinePosition BlendAxisValues(const Kinematics& kinematics, ToolPosition point, const MoveState& state)
+{
+    const auto valuesAt = [&](const glm::dvec3& position, const glm::dvec3& orientation, const glm::dvec3& auxiliary)
+    {
+        point.position = position;
+        point.orientation = orientation;
+        point.auxiliary = auxiliary;
+        return kinematics.GetMachinePosition(point);
+    };
+    const glm::dvec3 endOrientation = ToolAxisOf(state.endMove);
+    const MachinePosition end = valuesAt(EndOf(state.endMove), endOrientation, state.endAuxiliary);
+    MachinePosition values =
+        valuesAt(EndOf(state.startMove), endOrientation - state.toolAxisChange, state.startAuxiliary);
+
+    for (size_t axis = 0; axis < kAxisLetterCount; ++axis)
+        values.elements[axis] = std::lerp(values.elements[axis], end.elements[axis], state.fraction);
+    return values;
+}
+
+} // namespace
+
+void Render::AnimateSpindle()
+{
+    if (!m_toolpath || m_hints.hidden)
+        return;
+
+    const double position = m_ui->GetPlaybackTime();
+    const int move = m_toolpath->FindMoveAtTime(position);
+    const double speed = m_toolpath->SpindleSpeedAt(move);
+    if (std::abs(speed) <= kNegligible || m_toolpath->flags[move] & (MoveFlag::Turning | MoveFlag::Oriented))
+    {
+        m_machine->SetSpindleAngle(0.0);
+        return;
+    }
+    if (!m_ui->IsPlaying())
+        return;
+
+    const double time = position * m_toolpath->TotalTime();
+    const double elapsed = time - std::exchange(m_playback.spindleTime, time);
+    const double step = std::clamp(-speed * elapsed / kFullTurn, -kMaxSpindleStep, kMaxSpindleStep);
+    m_machine->SetSpindleAngle(m_machine->GetKinematics().AxisValues()[AxisLetterCode::S] + glm::degrees(step));
+    RequestRedraw();
+}
+
+ToolAssembly* Render::ToolAt(double position) const
+{
+    const int move = m_toolpath ? m_toolpath->FindMoveAtTime(position) : -1;
+    if (move < 0)
+        return nullptr;
+
+    ToolAssembly* tool = m_tools->FindTool(m_toolpath->GetToolIdAt(move));
+    return tool ? tool : m_defaultTool.get();
+}
+
+void Render::UpdateWorkspaceAndMachineParts()
+{
+    m_workspace->Update(m_machine->GetKinematics(), GetMachineBaseTransform());
+    m_machine->BakeTablePartMeshes();
+
+    if (m_framing.contentSeen && (m_workspace->TakeStockChanged() || m_machine->TailstockPending()))
+    {
+        AABB workpiece = m_workspace->Geometries().PartBounds();
+        workpiece.Extend(m_workspace->GetStockBounds());
+        m_machine->UpdateTailstock(workpiece);
+    }
+}
+
+void Render::UpdatePose(double position, ToolAssembly* tool)
+{
+    const bool machineShown = m_ui->GetState().machineShown;
+    if (m_pose.position != position || m_pose.machineShown != machineShown || m_machine->IsPoseDirty() ||
+        m_workspace->NeedsPosing())
+    {
+        m_pose.position = position;
+        m_pose.machineShown = machineShown;
+        PlaceWorkpiece(PoseOnToolpath(position, tool));
+    }
+
+    if (tool)
+        tool->SetPose(ToolPlacement());
+}
+
+bool Render::PoseOnToolpath(double position, const ToolAssembly* tool)
+{
+    const MoveState state = m_toolpath ? m_toolpath->GetMoveState(m_toolpath->times, position, false) : MoveState();
+    if (!state.valid)
+    {
+        m_pose.turningNow = false;
+        m_workspace->ApplyMoveTransforms({});
+        return m_machine->UpdatePose();
+    }
+    m_workspace->ApplyMoveTransforms(m_toolpath->motionTrack.GetTransformsAt(state.endIndex));
+
+    const InterpolatedMove move = state.Interpolate();
+    ToolPosition point{.position = move.position,
+                       .orientation = move.toolAxis,
+                       .auxiliary = move.auxiliary,
+                       .toolNumber = tool ? static_cast<int32_t>(tool->Record().toolNumber) : 0,
+                       .turningMove = IsLatheMove(m_toolpath->flags[state.endIndex])};
+
+    // A tool's own orientation reaches the machine through its mount.
+    if (!tool || !tool->Record().orientation.valid)
+        point.toolFrame = m_toolpath->GetToolOrientationAt(state.endIndex);
+
+    const bool workpieceFixed = !m_pose.machineShown;
+    m_pose.turningNow = point.turningMove && position != 0.0 && position != 1.0;
+
+    const Kinematics& kinematics = m_machine->GetKinematics();
+    if (kinematics.HasRotaryAxis() && !m_hints.toolAxisIsDirection && IsInsideRapid(state))
+        return m_machine->SetMoveAxisValues(BlendAxisValues(kinematics, point, state), workpieceFixed,
+                                            m_pose.turningNow, point.toolFrame);
+    return m_machine->SetAxisPositions(point, workpieceFixed, m_pose.turningNow);
+}
+
+void Render::PlaceWorkpiece(bool machineMoved)
+{
+    if (machineMoved || m_workspace->NeedsPosing())
+        m_workspace->UpdateWorkpieceTransforms(m_machine->GetKinematics(), GetMachineBaseTransform());
+}
+
+glm::mat4 Render::ToolPlacement() const
+{
+    return GetMachineBaseTransform() * glm::mat4(m_machine->GetKinematics().ToolTransform());
+}
+
+glm::mat4 Render::TablePlacement() const
+{
+    return GetMachineBaseTransform() * glm::mat4(m_machine->GetKinematics().TableTransform());
+}
+
+void Render::UpdateOverlayTransforms()
+{
+    FollowToolWithCamera();
+
+    const glm::mat4 table = TablePlacement();
+    const glm::mat4 workpiece = glm::translate(table, m_machineOrigin.value_or(glm::vec3(0.0f)));
+    m_cornerAxes->SetTransform(table);
+    m_machineAxes->SetTransform(GetMachineBaseTransform());
+    m_workpieceAxes->SetTransform(workpiece);
+
+    m_toolpathRenderer->model = m_toolpathRenderer->selection.model = table;
+    m_boxRenderer->changed |= std::exchange(m_boxRenderer->model, table) != table;
+}
+
+void Render::FollowToolWithCamera()
+{
+    m_camera->toolOrientation = glm::mat3(ToolPlacement());
+    const glm::dvec3 tip = glm::dmat4(GetMachineBaseTransform()) * m_machine->GetKinematics().ToolTransform()[3];
+    const glm::dvec3 shift = tip - std::exchange(m_pose.toolTip, tip).value_or(tip);
+
+    // Showing or hiding the machine changes what stands still; the tool then keeps its place on the screen.
+    const bool machineToggled = std::exchange(m_pose.machineShownToCamera, m_pose.machineShown) != m_pose.machineShown;
+    if (!(machineToggled || m_ui->GetState().trackTool) || glm::length(shift) <= kNegligible)
+        return;
+
+    m_camera->pose.eye += shift;
+    if (m_camera->animation)
+    {
+        m_camera->animation->start.eye += shift;
+        m_camera->animation->target.eye += shift;
+    }
+}
+
+} // namespace Ostrel
