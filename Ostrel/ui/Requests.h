@@ -2,7 +2,6 @@
 
 // What the panels are given to show, and what user actions leave behind for the view to take.
 
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstddef>
@@ -32,10 +31,12 @@ enum class Jump
 
 struct NavigationInput
 {
+    static constexpr int kAllOperations = -1;
+
     /// For the host's tooltip: the id of the playback button that the cursor entered, or that it left them all.
     std::optional<int> hoverId;
     std::optional<Jump> jump;
-    /// The operation chosen in the operations list, counted from 0; -1 is "All".
+    /// The operation chosen in the operations list, counted from 0, or `kAllOperations`.
     std::optional<int> operation;
 };
 

@@ -36,7 +36,7 @@ struct Comparison
 };
 
 /// Everything that the user switches in the interface and the view acts on. It is a plain value: the widgets show it
-/// and write to it, and so may any thread through `UIManager::Edit`. Every change redraws the view.
+/// and write to it, and so does the view, through `UIManager::Edit`. Every change redraws the view.
 struct State
 {
     // What is drawn in the scene.

@@ -75,6 +75,11 @@ enum class UICommand : std::uint32_t
     MeasureDistance = 64,
 };
 
+constexpr bool IsAnimationCommand(UICommand command)
+{
+    return command >= UICommand::AnimateAll && command <= UICommand::AnimateCurrentOperation;
+}
+
 /// The toolpath display mode that one of the `Animate` commands selects.
 constexpr std::uint32_t AnimationModeOf(UICommand command)
 {

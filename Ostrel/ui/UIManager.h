@@ -1,18 +1,19 @@
 #pragma once
 
+#include "Ostrel/kinematics/AxisCodes.h"
 #include "Ostrel/ui/Requests.h"
 #include "Ostrel/ui/State.h"
 #include "Ostrel/ui/UICommand.h"
 
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
 namespace Ostrel
 {
-struct AxisRange;
+class RotaryTransform;
 struct UIContext;
+struct UiTextRecord;
 } // namespace Ostrel
 
 namespace Ostrel::UI
@@ -23,33 +24,19 @@ class Painter;
 /// The root of a view's interface.
 ///
 /// The interface never acts on the scene. It holds a `State` that the view reads, shows what the view hands it, and
-/// keeps user actions until the view polls them. Any thread may call any function except those marked "render thread":
-/// one lock covers everything, and as the interface calls nothing outside itself, that lock is always the innermost.
+/// keeps user actions until the view polls them. It is used under the view lock, on any thread.
 /// Setters only store; texts are laid out and GL objects are made by `Draw`, which a hidden view never calls.
 class UIManager
 {
 public:
-    /// Write access to the state; holds the lock while it lives: `ui.Edit()->trackTool = true;`.
-    class StateEditor
-    {
-    public:
-        StateEditor(std::recursive_mutex& mutex, State& state) : m_lock(mutex), m_state(state) {}
-        State* operator->() const { return &m_state; }
-        State& operator*() const { return m_state; }
-
-    private:
-        std::unique_lock<std::recursive_mutex> m_lock;
-        State& m_state;
-    };
-
     explicit UIManager(UIContext& context);
     /// Once it has been drawn, the interface must be destroyed with the view's GL context current.
     ~UIManager();
 
     // The state.
 
-    State GetState() const;
-    StateEditor Edit() { return {m_mutex, m_state}; }
+    const State& GetState() const { return m_state; }
+    State* Edit() { return &m_state; }
 
     void SetHasTool(bool hasTool) { Edit()->scene.hasTool = hasTool; }
     void SetHasWorkpiece(bool hasWorkpiece) { Edit()->scene.hasWorkpiece = hasWorkpiece; }
@@ -58,7 +45,7 @@ public:
     /// Losing the stock also closes the quality panel.
     void SetHasStock(bool hasStock);
     /// Display units per millimetre: 1, or 1 / 25.4 for inches.
-    void SetUnitFactor(double unitFactor);
+    void SetUnitFactor(double unitFactor) { Edit()->unitFactor = unitFactor; }
     /// Both in display units.
     void SetCompareRange(float range, float stockToLeave);
 
@@ -77,10 +64,10 @@ public:
 
     // The frame (render thread).
 
-    /// Hands the frame's input to the panels and gathers what they draw.
+    /// Hands the frame's input to the panels and gathers what they draw, at the window's current size and DPI.
     void Draw();
     /// Puts what `Draw` gathered on the screen, over the scene.
-    void Paint();
+    void Paint() const;
     void Resize(int width, int height);
     /// Whether the state or the picture of the interface changed since the last call.
     bool TakeChanged();
@@ -95,10 +82,13 @@ public:
 
     /// The check mark of a menu row, or the face of a button, whose truth lies outside the interface.
     void SetItemChecked(UICommand item, bool checked);
+    /// `rotary` names the rotary axes to list; it may be null.
+    void UpdatePositionInfo(const UiTextRecord& record, const RotaryTransform* rotary);
     /// Shows the distance between two points (millimetres) and returns it, unscaled; `clear` empties the panel.
     double SetMeasurementInfo(bool clear, const glm::dvec3& from, const glm::dvec3& to);
     /// The operation names in toolpath order.
     void SetListItems(const std::vector<std::u16string>& names);
+    /// When an operation was chosen, the next poll goes back to all of them.
     void ClearListSelection();
     /// The text beside the cursor; empty for none.
     void SetAnnotation(std::u16string_view text);
@@ -116,13 +106,14 @@ public:
 
     void SetMachineAxes(const std::vector<AxisRange>& axes);
     /// Millimetres or degrees, in the order of the axes.
-    void SetAxisPositions(const std::vector<double>& positions, bool force = false);
+    void SetAxisPositions(const std::vector<double>& positions);
 
     /// `axis` is 0, 1 or 2; positions are in millimetres.
     void ShowCuttingPlaneInput(const glm::vec3& position, int axis, bool flipped);
     void ShowWorkpiecePositionInput(const glm::vec3& position);
     /// What the coordinate panel edits; `None` while it is hidden.
     GnomonMode GetGnomonMode() const;
+    void HideGnomonInput();
     /// Closes the coordinate panel as its close button does: the next poll reports it.
     void CloseGnomonInput();
 
@@ -130,7 +121,7 @@ public:
 
     void ShowCollisionStop(double time, std::u16string_view first, std::u16string_view second);
     void ShowLimitStop(double time, char axisLetter);
-    void ShowToolChangeStop(double time, std::u16string_view from, std::u16string_view to);
+    void ShowToolChangeStop(double time, const std::u16string& from, const std::u16string& to);
     void ShowOperationChangeStop(double time, std::uint32_t from, std::uint32_t to);
     void ShowOptionalStop(double time);
 
@@ -139,6 +130,8 @@ public:
     UICommand PollCommand();
     NavigationInput PollNavigation();
     GnomonInput PollGnomonInput();
+    /// Millimetres or degrees; empty when no axis was moved.
+    AxisValueMap PollAxisSliders();
     QualityInput PollStockQuality();
     CollisionInput PollCollisionPanel();
     std::optional<ColorRequest> PollColorRequest();
@@ -146,10 +139,10 @@ public:
 
 private:
     UIContext& m_context;
-    mutable std::recursive_mutex m_mutex;
     State m_state;
     State m_lastSeenState;
     bool m_uiChanged = true;
+    float m_aspectRatio = 1.0f;
     std::unique_ptr<Overlay> m_overlay;
     std::unique_ptr<Painter> m_painter;
 };
