@@ -92,6 +92,9 @@ public:
     void Build(std::span<const glm::vec3> cornerPositions, std::vector<uint32_t>& cornerIds,
                std::span<const uint8_t> cornerColours, double tolerance);
 
+    /// Replaces all topology by that of the index list, over the present positions. Every vertex becomes alive.
+    void SetTriangles(std::span<const uint32_t> indices);
+
     /// Removes dead elements, keeping the order of the others. Changes nothing when cancelled.
     void Compact();
 
@@ -157,8 +160,20 @@ public:
 
     int32_t Head(int32_t h) const { return halfEdges[h].vertex; }
     int32_t Tail(int32_t h) const { return Head(halfEdges[h].prev); }
-    std::array<int32_t, 3> CornerIds(const Triangle& triangle) const;
-    std::array<glm::vec3, 3> Corners(const Triangle& triangle) const;
+
+    /// Requires a twin.
+    int32_t TriangleAcross(int32_t h) const { return halfEdges[halfEdges[h].twin].triangle; }
+
+    std::array<int32_t, 3> CornerIds(const Triangle& triangle) const
+    {
+        return {Head(triangle.halfEdges[0]), Head(triangle.halfEdges[1]), Head(triangle.halfEdges[2])};
+    }
+
+    std::array<glm::vec3, 3> Corners(const Triangle& triangle) const
+    {
+        const auto [a, b, c] = CornerIds(triangle);
+        return {positions[a], positions[b], positions[c]};
+    }
 
     /// Whether `h` has a twin that runs the other way and has `h` as its own twin.
     bool IsInterior(int32_t h) const
@@ -205,9 +220,6 @@ public:
 
     std::vector<Triangle> triangles;
     std::vector<HalfEdge> halfEdges;
-
-    /// Replaces all topology by that of the index list, over the present positions. Every vertex becomes alive.
-    void SetTriangles(std::span<const uint32_t> indices);
 };
 
 } // namespace Ostrel

@@ -55,6 +55,8 @@ struct IndexedMesh
     }
 };
 
+Qrx::AABB BoundsOf(std::span<const glm::vec3> positions);
+
 /// Replaces the mesh's positions, indices and box by the welded soup, in time linear in its size. Degenerate and
 /// non-finite triangles are dropped; positions within about a millionth of the longest extent become one vertex.
 void WeldVertices(IndexedMesh& mesh, const TriangleSoup& soup);

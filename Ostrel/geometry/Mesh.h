@@ -50,7 +50,7 @@ public:
     /// Draws the triangles of an uploaded mesh with `program`, then its sharp edges with a program of its own, which
     /// stays in use. Sets "model" and the cutting plane and, unless `cameraSet`, "camPos" and the camera's matrices.
     /// Colours are the caller's to set.
-    void Draw(const ShaderProgram& program, const CameraUniforms& camera, bool cameraSet);
+    void Draw(const ShaderProgram& program, const CameraUniforms& camera, bool cameraSet) const;
 
     /// Replaces `out` by the triangles at transform * p + offset, with the flag bytes of their records. A mesh without
     /// such records, or with bad indices, leaves it empty and adds to the error list.
@@ -93,8 +93,12 @@ public:
 private:
     struct GpuObjects;
 
-    void UploadTriangles();
-    void DrawSharpEdges(const CameraUniforms& camera);
+    template <class Vertex>
+    void UploadTriangles(const std::vector<Vertex>& vertices, std::span<const uint32_t> drawIndices);
+    template <class Vertex>
+    void UploadStock(const std::vector<Vertex>& vertices);
+    void DrawSharpEdges(const CameraUniforms& camera) const;
+    void SetPlacement(const ShaderProgram& program) const;
 
     std::unique_ptr<GpuObjects> m_gpu;
     std::unique_ptr<Mesh> m_retired;
