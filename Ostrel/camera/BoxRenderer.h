@@ -22,7 +22,7 @@ public:
     ~BoxRenderer();
 
     /// Three floats for each vertex and two vertices for each segment, as AABB::EdgeVertices gives them.
-    void SetVertices(std::vector<float> vertices);
+    void SetVertices(const std::vector<float>& coordinates);
 
     /// Leaves the line width at 1.
     void Draw(const Camera& camera, float lineWidth);
@@ -35,7 +35,7 @@ public:
 private:
     struct GpuObjects;
 
-    std::vector<float> m_vertices;
+    std::vector<glm::vec3> m_vertices;
     bool m_ready = false; ///< the buffer holds m_vertices
     std::unique_ptr<GpuObjects> m_gpu;
 };

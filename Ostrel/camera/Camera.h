@@ -1,16 +1,15 @@
 #pragma once
 
 #include "Ostrel/camera/CameraModel.h"
+#include "Ostrel/camera/DepthSnapshot.h"
 #include "Ostrel/geometry/CameraUniforms.h"
 #include "Ostrel/host/ProgramCache.h"
 
 #include <array>
-#include <memory>
 
 namespace Ostrel
 {
 
-class DepthSnapshot;
 class InputBindings;
 struct UIContext;
 
@@ -25,7 +24,6 @@ public:
 
     /// `context` is the view's input state and must outlive the camera; without one there is no navigation by input.
     Camera(const UIContext* context, int width, int height, const glm::vec3& eye, float fieldOfViewDegrees);
-    ~Camera();
 
     /// @name Navigation
     /// @{
@@ -63,7 +61,7 @@ public:
     /// Makes FindPivot's point the pivot, and returns it.
     glm::dvec3 SetPivotUnderCursor(const HoveredPoint& hovered);
 
-    /// Whether the surface under the cursor lies in front of the point; true without a point.
+    /// Whether a surface under the cursor lies in front of the point; true without a point.
     bool IsMoveOccluded(const HoveredPoint& hovered);
 
     /// @}
@@ -76,7 +74,6 @@ public:
     bool ApplyCamMatrix(const ShaderProgram& program) const;  ///< "camMatrix", a dmat4
     bool ApplyView(const ShaderProgram& program) const;       ///< "view", a mat4
     bool ApplyProjection(const ShaderProgram& program) const; ///< "projection", a mat4
-    void UploadCamMatrix(int location) const;
 
     /// @}
 
@@ -96,19 +93,17 @@ private:
     void HandleButtons(const InputBindings& bindings, bool cursorOverUI, const HoveredPoint& hovered);
     void ContinueLeftDrag();
     void PollJoystick();
-    glm::dvec3 SurfaceUnderCursor(bool wide);
-    bool IsBehind(const glm::dvec3& point, const glm::dvec3& surface) const;
+    glm::ivec2 FramebufferPixel(const glm::dvec2& windowPixel) const;
+    glm::dvec3 ToolPoint(const glm::dvec3& toolpathPoint) const;
 
     const UIContext* m_context;
     Drag m_drag = Drag::None;
     std::optional<glm::dvec2> m_previousCursor; ///< absent before the first frame
-    double m_previousWheel = 0.0;
     std::optional<int> m_joystick;
     JoystickAxes m_previousAxes{};
 
-    std::unique_ptr<DepthSnapshot> m_depth;
+    DepthSnapshot m_depth;
     std::optional<glm::dmat4> m_depthToWorld; ///< the inverse camMatrix of the captured frame
-    std::optional<double> m_frameDepth;       ///< read under the cursor in this frame
 };
 
 } // namespace Ostrel

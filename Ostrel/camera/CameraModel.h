@@ -49,8 +49,11 @@ struct CameraModel
     CameraModel(const glm::ivec2& viewportSize, const glm::vec3& eye, double fieldOfViewDegrees);
 
     /// Recomputes the clip distances and matrices, and sets `changed` when a matrix differs. `nearestDistance` is the
-    /// eye's distance to the scene box and `sceneSize` that box's diagonal; 0 stands for unknown.
-    void UpdateMatrices(float nearestDistance = 0.0f, float sceneSize = 0.0f);
+    /// eye's distance to the scene box and `sceneSize` that box's diagonal; both are 0 without a scene.
+    void UpdateMatrices(float nearestDistance, float sceneSize);
+
+    /// The same for the stored scene box.
+    void UpdateMatrices();
 
     /// Stores the scene's bounds and fits the clip distances to them. The frame loop calls it before drawing.
     void SetSceneBox(const Qrx::AABB& box);
@@ -65,13 +68,14 @@ struct CameraModel
     /// Of the two up vectors that Align Horizon allows, the one nearer to `up`.
     static glm::dvec3 NearestHorizonUp(const glm::dvec3& up);
 
-    /// Makes `point` the pivot, and notes its distance and its place on the screen for Orbit.
-    void SetPivot(const glm::dvec3& point);
+    /// What orbit and zoom turn about: the pivot or, until one is set, the centre of the scene.
+    glm::dvec3 EffectivePivot() const;
 
     /// Starts an animated zoom about the pivot, by 10 % a step; positive steps zoom in.
     void Zoom(double steps);
 
-    /// Turns about the pivot at once, by degrees about the right axis and about the up axis.
+    /// Turns about the pivot at once, by degrees about the right axis and about the up axis. The pivot keeps its
+    /// place on the screen.
     void Orbit(double aboutRight, double aboutUp);
 
     /// Moves the eye so that the pivot lies at (x, y), in window pixels or in normalised device coordinates.
@@ -93,6 +97,9 @@ struct CameraModel
 
     /// Takes a running animation one frame further.
     void Animate();
+
+    /// Jumps to the end of a running animation.
+    void FinishAnimation();
 
     /// The rectangle that a valid box covers, in normalised device coordinates limited to the window, with z = 0.
     /// It is inverted, from (1, 1) to (-1, -1), when the box is behind the eye.
@@ -128,10 +135,8 @@ struct CameraModel
     bool mouse3dActive = false;      ///< a 3D mouse drives the camera, so the joystick is not polled
     glm::dvec2 cursor{0.0};          ///< window pixels, y from the top
 
-    std::optional<glm::dvec3> pivot; ///< what orbit and zoom turn about; the scene's centre until one is set
-    glm::dvec2 pivotOnScreen{0.0};   ///< normalised device coordinates
-    double orbitRadius = 0.0;
-    double pivotDistance = 0.0; ///< as of the last zoom; it sets the near plane
+    std::optional<glm::dvec3> pivot;
+    double pivotDistance = 0.0; ///< from the eye, as of the last zoom; it sets the near plane. 0 for unknown
 
     // Results of UpdateMatrices.
     double initialSize = 0.0; ///< the scene size at the first update

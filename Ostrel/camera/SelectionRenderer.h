@@ -34,8 +34,8 @@ public:
     ~SelectionRenderer();
 
     /// Draws the given points of `path` (ToolpathVertex records) into an id buffer, and reads it at window pixel (x,
-    /// y), y from the top. Where points overlap, the one nearest to the pixel wins, then the earliest move. False when
-    /// the pixel is outside the window or there are no points.
+    /// y), y from the top. Where points overlap, the one nearest to the pixel wins, then the one in front, then the
+    /// earliest move. False when the pixel is outside the window or there are no points.
     bool PickPoint(const Camera& camera, int x, int y, const Qrx::VertexArray& path,
                    std::span<const VertexRange> ranges);
 
@@ -43,7 +43,7 @@ public:
     std::optional<uint32_t> PickedMove() const { return m_pickedMove; }
 
     /// Installs the points that mark the picked move.
-    void SetSelectedPoints(std::vector<ToolpathVertex> points);
+    void SetSelectedPoints(const std::vector<ToolpathVertex>& points);
 
     /// Draws the mark over the scene, while a move is picked and its kind is shown. Leaves the depth test on.
     void Draw(const Camera& camera, bool rapidsShown, bool feedsShown);

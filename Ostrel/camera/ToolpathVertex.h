@@ -1,8 +1,6 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-
-#include <cstdint>
+#include "Ostrel/geometry/MeshVertices.h"
 
 namespace Ostrel
 {
@@ -13,6 +11,8 @@ struct ToolpathVertex
     glm::vec3 position{0.0f};
     float colourCode = 0.0f; ///< the kind of move: below 0.5 a rapid, up to 2.5 a feed move or arc
     int32_t move = 0;
+
+    static constexpr std::array kWords{AttributeWord::Float, AttributeWord::Int};
 };
 static_assert(sizeof(ToolpathVertex) == 20);
 

@@ -8,6 +8,14 @@
 namespace Ostrel
 {
 
+/// The type of a one-word attribute. A vertex record lists those that follow its position in `kWords`.
+enum class AttributeWord
+{
+    Float,
+    Int,
+    Unsigned
+};
+
 /// Tools, holders and other meshes that carry their own colours.
 struct DisplayVertex
 {
@@ -15,6 +23,8 @@ struct DisplayVertex
     uint32_t normal = 0; ///< packed; bits 30 and 31 are a tool's part class
     uint32_t colour = 0; ///< packed red, green and blue
     float value = 0.0f;  ///< the kind of part, for the tool shader
+
+    static constexpr std::array kWords{AttributeWord::Unsigned, AttributeWord::Unsigned, AttributeWord::Float};
 };
 static_assert(sizeof(DisplayVertex) == 24);
 
@@ -23,6 +33,8 @@ struct PackedNormalVertex
 {
     glm::vec3 position{0.0f};
     uint32_t normal = 0;
+
+    static constexpr std::array kWords{AttributeWord::Unsigned};
 };
 static_assert(sizeof(PackedNormalVertex) == 16);
 
@@ -31,6 +43,8 @@ struct ScalarVertex
 {
     glm::vec3 position{0.0f};
     float scalar = 0.0f; ///< deviation from the target part
+
+    static constexpr std::array kWords{AttributeWord::Float};
 };
 static_assert(sizeof(ScalarVertex) == 16);
 
@@ -41,6 +55,8 @@ struct ScalarIdVertex
     float scalar = 0.0f;
     uint32_t id = 0;
     uint32_t unused = 0;
+
+    static constexpr std::array kWords{AttributeWord::Float, AttributeWord::Unsigned};
 };
 static_assert(sizeof(ScalarIdVertex) == 24);
 

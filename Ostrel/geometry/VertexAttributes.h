@@ -6,22 +6,8 @@
 namespace Ostrel
 {
 
-/// The GL types of the one-word attributes that follow the position in a vertex. Specialise it for each vertex record.
-template <class Vertex>
-inline constexpr std::nullptr_t kVertexWords = nullptr;
-
-template <>
-inline constexpr std::array<GLenum, 0> kVertexWords<glm::vec3>{};
-template <>
-inline constexpr std::array<GLenum, 3> kVertexWords<DisplayVertex>{GL_UNSIGNED_INT, GL_UNSIGNED_INT, GL_FLOAT};
-template <>
-inline constexpr std::array<GLenum, 1> kVertexWords<PackedNormalVertex>{GL_UNSIGNED_INT};
-template <>
-inline constexpr std::array<GLenum, 1> kVertexWords<ScalarVertex>{GL_FLOAT};
-template <>
-inline constexpr std::array<GLenum, 2> kVertexWords<ScalarIdVertex>{GL_FLOAT, GL_UNSIGNED_INT};
-
-/// Gives the array a new buffer with the vertices and links their attributes: the position as 0, the words from 1 on.
+/// Gives the array a new buffer with the vertices and links their attributes: the position as 0, and the
+/// record's `kWords` from 1 on. A bare glm::vec3 is a vertex too.
 template <class Vertex>
 void SetVertices(Qrx::VertexArray& array, const std::vector<Vertex>& vertices)
 {
@@ -30,11 +16,16 @@ void SetVertices(Qrx::VertexArray& array, const std::vector<Vertex>& vertices)
     const Qrx::VertexBuffer& buffer = *array.GetVertexBuffer();
     array.LinkAttribute(buffer, 0, 3, GL_FLOAT, sizeof(Vertex), 0);
 
-    GLuint word = 0;
-    for (const GLenum type : kVertexWords<Vertex>)
+    if constexpr (!std::is_same_v<Vertex, glm::vec3>)
     {
-        array.LinkAttribute(buffer, 1 + word, 1, type, sizeof(Vertex), sizeof(glm::vec3) + word * sizeof(uint32_t));
-        ++word;
+        for (GLuint i = 0; i < Vertex::kWords.size(); ++i)
+        {
+            const AttributeWord word = Vertex::kWords[i];
+            const GLenum type = word == AttributeWord::Float ? GL_FLOAT
+                                : word == AttributeWord::Int ? GL_INT
+                                                             : GL_UNSIGNED_INT;
+            array.LinkAttribute(buffer, 1 + i, 1, type, sizeof(Vertex), sizeof(glm::vec3) + i * sizeof(uint32_t));
+        }
     }
     array.Unbind();
 }

@@ -24,3 +24,10 @@ vec4 ToClip(vec3 position)
 {
     return vec4(camMatrix * (dmat4(model) * dvec4(position, 1.0)));
 }
+
+// The unit vector against the line of sight. The rows that give x and y are the camera's right and up, scaled.
+vec3 TowardsViewer()
+{
+    mat4 rows = transpose(mat4(camMatrix));
+    return cross(normalize(rows[0].xyz), normalize(rows[1].xyz));
+}

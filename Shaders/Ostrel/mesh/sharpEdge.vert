@@ -14,10 +14,8 @@ void main()
     worldPosition = ToWorld(position);
     vec4 clip = ToClip(position);
 
-    // The rows of the matrix that give x and y are the camera's right and up, scaled by the projection.
     mat4 rows = transpose(mat4(camMatrix));
-    vec3 towardsViewer = normalize(cross(rows[0].xyz, rows[1].xyz));
-    vec3 lift = towardsViewer * (kLift * abs(clip.w) / length(rows[1].xyz));
+    vec3 lift = TowardsViewer() * (kLift * abs(clip.w) / length(rows[1].xyz));
 
     // Only the depth takes the lift, so the line stays exactly on its edge and still wins against both faces.
     vec2 lifted = clip.zw + vec2(dot(rows[2].xyz, lift), dot(rows[3].xyz, lift));
