@@ -127,8 +127,7 @@ void LimitEventChecker::RunLimitWorker(const std::stop_token& stop)
         if (!inputs->toolpath)
             return;
 
-        const auto axes = ComputeLimitEvents(*inputs->toolpath, inputs->kinematics, inputs->tools,
-                                             [&stop] { return stop.stop_requested(); });
+        const auto axes = ComputeLimitEvents(*inputs->toolpath, inputs->kinematics, inputs->tools, stop);
         if (!axes)
             return;
         auto result = std::make_shared<LimitResult>(LimitResult{inputs, *axes, PeaksInOrder(*axes)});
@@ -166,10 +165,19 @@ std::pair<double, double> LimitEventChecker::CheckedRange() const
     return {m_pairCollisions.rangeStart, m_pairCollisions.rangeEnd};
 }
 
+void LimitEventChecker::RequestCutEvents()
+{
+    const std::lock_guard lock(m_mutex);
+    m_cutEvents = {};
+    m_progress = 0;
+    m_stage = CutStage::Pending;
+    m_stageChanged.notify_all();
+}
+
 bool LimitEventChecker::IsPending() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_pending;
+    return m_stage == CutStage::Pending;
 }
 
 void LimitEventChecker::SetCutEvents(CutEventBundle bundle)
@@ -179,34 +187,40 @@ void LimitEventChecker::SetCutEvents(CutEventBundle bundle)
     if (!bundle.done)
         return;
     m_cutEvents = std::move(bundle.events);
-    m_pending = false;
-    m_runSignal.notify_all();
+    m_stage = CutStage::Delivered;
+    m_stageChanged.notify_all();
 }
 
-void LimitEventChecker::BeginRun()
+void LimitEventChecker::SetFinalStockMeasured()
 {
-    m_runAborted = false;
+    const std::lock_guard lock(m_mutex);
+    if (m_stage != CutStage::Delivered)
+        return;
+    m_stage = CutStage::Measured;
+    m_stageChanged.notify_all();
+}
+
+std::stop_token LimitEventChecker::BeginRun()
+{
+    AbortRun();
+    const std::lock_guard lock(m_mutex);
+    m_runAbort = {};
+    return m_runAbort.get_token();
 }
 
 void LimitEventChecker::AbortRun()
 {
-    const std::lock_guard lock(m_mutex);
-    m_runAborted = true;
-    m_runSignal.notify_all();
+    std::unique_lock lock(m_mutex);
+    std::stop_source abort = m_runAbort;
+    lock.unlock();
+    abort.request_stop();
 }
 
-void LimitEventChecker::RequestCutEvents()
-{
-    const std::lock_guard lock(m_mutex);
-    m_cutEvents = {};
-    m_progress = 0;
-    m_pending = true;
-}
-
-bool LimitEventChecker::WaitForCutEvents(std::chrono::milliseconds patience)
+CutStage LimitEventChecker::WaitWhile(CutStage stage, const std::stop_token& abort, std::chrono::milliseconds patience)
 {
     std::unique_lock lock(m_mutex);
-    return m_runSignal.wait_for(lock, patience, [this] { return !m_pending || m_runAborted; });
+    m_stageChanged.wait_for(lock, abort, patience, [&] { return m_stage != stage; });
+    return m_stage;
 }
 
 uint32_t LimitEventChecker::Progress() const
@@ -215,7 +229,7 @@ uint32_t LimitEventChecker::Progress() const
     return m_progress;
 }
 
-std::vector<LimitReportEntry> LimitEventChecker::BuildLimitReport() const
+std::vector<LimitReportEntry> LimitEventChecker::BuildLimitReport(const std::stop_token& abort) const
 {
     std::unique_lock lock(m_mutex);
     const std::shared_ptr<const LimitInputs> inputs = m_inputs;
@@ -227,8 +241,7 @@ std::vector<LimitReportEntry> LimitEventChecker::BuildLimitReport() const
     if (stored->inputs == inputs)
         return Ostrel::BuildLimitReport(*inputs->toolpath, stored->axes);
 
-    const auto axes =
-        ComputeLimitEvents(*inputs->toolpath, inputs->kinematics, inputs->tools, [this] { return IsRunAborted(); });
+    const auto axes = ComputeLimitEvents(*inputs->toolpath, inputs->kinematics, inputs->tools, abort);
     return axes ? Ostrel::BuildLimitReport(*inputs->toolpath, *axes) : std::vector<LimitReportEntry>();
 }
 

@@ -3,7 +3,6 @@
 #include "Ostrel/kinematics/Kinematics.h"
 #include "Ostrel/machine/EventReport.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -20,6 +19,14 @@ struct LimitEventTime
 {
     double position = 0.0;
     AxisLetterCode axis = AxisLetterCode::None;
+};
+
+/// How far the cut that a collision run waits for has come.
+enum class CutStage
+{
+    Pending,
+    Delivered, ///< Its events are there.
+    Measured   ///< And so is the volume that it left.
 };
 
 /// What a view knows of the faults along its toolpath. It checks the travel limits on a worker thread whenever its
@@ -69,26 +76,28 @@ public:
 
     // ---- The stock cut's side of a collision run
 
+    /// Drops the last cut's events and asks for new ones.
+    void RequestCutEvents();
     /// A run waits for the events of the whole cut.
     bool IsPending() const;
     /// Takes the percentage, and the lists once they are complete, which ends the wait.
     void SetCutEvents(CutEventBundle bundle);
+    /// The volume of the stock that those events left is known.
+    void SetFinalStockMeasured();
 
     // ---- The run's side
 
-    /// Forgets an earlier abort. Call it before the run's thread starts, so that no abort can be lost.
-    void BeginRun();
+    /// Aborts the previous run and returns the token that tells the new one of its own abort. Call it before the run
+    /// is handed to its thread, so that no abort can be lost.
+    std::stop_token BeginRun();
     void AbortRun();
-    bool IsRunAborted() const { return m_runAborted; }
 
-    /// Drops the last cut's events and asks for new ones.
-    void RequestCutEvents();
-    /// True once the events have come or the run is aborted; false when `patience` ran out first.
-    bool WaitForCutEvents(std::chrono::milliseconds patience);
+    /// Waits until the cut has left `stage`, the run is aborted, or `patience` runs out. Returns the stage then.
+    CutStage WaitWhile(CutStage stage, const std::stop_token& abort, std::chrono::milliseconds patience);
     uint32_t Progress() const;
 
-    /// From the worker's result when that is current; else it checks now, and is empty when the run is aborted.
-    std::vector<LimitReportEntry> BuildLimitReport() const;
+    /// From the worker's result when that is current; else it checks now, and is empty when that is aborted.
+    std::vector<LimitReportEntry> BuildLimitReport(const std::stop_token& abort = {}) const;
     /// Holds nothing of the stock cut while that is pending.
     std::vector<EventReportItem> BuildEventReport() const;
 
@@ -110,9 +119,9 @@ private:
     PairCollisions m_pairCollisions;
     CutEventLists m_cutEvents;
     uint32_t m_progress = 0;
-    bool m_pending = false;
-    std::atomic<bool> m_runAborted = false;
-    std::condition_variable m_runSignal;
+    CutStage m_stage = CutStage::Measured;
+    std::condition_variable_any m_stageChanged;
+    std::stop_source m_runAbort;
 
     std::mutex m_workerMutex;
     std::jthread m_limitWorker; ///< Last, so that it ends before the rest goes.

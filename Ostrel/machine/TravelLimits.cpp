@@ -283,7 +283,7 @@ std::vector<AxisWatch> WatchLimitedAxes(const Kinematics& kinematics)
 std::optional<std::vector<AxisLimitEvents>> ComputeLimitEvents(const ToolpathData& toolpath,
                                                                const Kinematics& kinematics,
                                                                const ToolLimitTable& tools,
-                                                               const std::function<bool()>& aborted)
+                                                               const std::stop_token& abort)
 {
     std::vector<AxisLimitEvents> result;
     std::vector<AxisWatch> watches = WatchLimitedAxes(kinematics);
@@ -296,7 +296,7 @@ std::optional<std::vector<AxisLimitEvents>> ComputeLimitEvents(const ToolpathDat
     LimitWalk walk(route, kinematics, watches);
     for (size_t i = 1; i < route.waypoints.size(); ++i)
     {
-        if (aborted())
+        if (abort.stop_requested())
             return std::nullopt;
         walk.Step(route.waypoints[i - 1], route.waypoints[i]);
     }

@@ -2,8 +2,8 @@
 
 #include "Ostrel/kinematics/AxisChain.h"
 
-#include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace Ostrel
@@ -33,10 +33,10 @@ struct AxisLimitEvents
 ///
 /// Axes move linearly along a straight move, and arcs are sampled; the move that changes a tool is not checked. The
 /// result has an entry for each axis that has limits, or none when there are no tools or the toolpath has no length.
-/// It is absent when `aborted`, which is asked at every move, said true. The toolpath is locked only to copy it.
+/// It is absent when the walk was aborted. The toolpath is locked only to copy it.
 std::optional<std::vector<AxisLimitEvents>> ComputeLimitEvents(const ToolpathData& toolpath,
                                                                const Kinematics& kinematics,
                                                                const ToolLimitTable& tools,
-                                                               const std::function<bool()>& aborted);
+                                                               const std::stop_token& abort);
 
 } // namespace Ostrel

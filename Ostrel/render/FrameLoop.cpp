@@ -95,6 +95,8 @@ void Render::TakeHostRequests()
 
     m_frame.position = std::min(m_playback.applied.value_or(0.0), 1.0);
     m_frame.positionSet = m_frame.position != 0.0;
+
+    FollowCollisionRun();
 }
 
 void Render::UpdateInterface()

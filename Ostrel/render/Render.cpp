@@ -6,7 +6,7 @@
 #include "Ostrel/host/CustomSettings.h"
 #include "Ostrel/host/Files.h"
 #include "Ostrel/host/Folders.h"
-#include "Ostrel/machine/LimitEventChecker.h"
+#include "Ostrel/machine/CollisionRun.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/machine/OptimizedMeshCache.h"
 #include "Ostrel/render/SimpleWnd.h"
@@ -32,7 +32,8 @@ constexpr unsigned kClosesPerCacheExpiry = 10;
 Render::Render(WindowHandle hostWindow, const ViewHints& hints)
     : m_hostWindow(hostWindow), m_hints(hints), m_channels(hostWindow, m_lock), m_tools(std::make_unique<ToolTable>()),
       m_machine(std::make_unique<Machine>()), m_workspace(std::make_unique<SimulationWorkspace>()),
-      m_checker(std::make_unique<LimitEventChecker>(m_context.labels))
+      m_checker(std::make_unique<LimitEventChecker>(m_context.labels)),
+      m_collisionRun(std::make_unique<CollisionRun>(*m_checker, m_channels, m_channels.Sink()))
 {
     m_context.labels = ProcessLabels();
     m_context.closing = m_signals.ClosingToken();
@@ -77,6 +78,7 @@ void Render::StopView()
     if (m_renderThread.joinable())
         m_renderThread.join();
     m_signals.WaitForCallsToEnd();
+    m_collisionRun->Shutdown();
     m_presentation.reset();
 }
 

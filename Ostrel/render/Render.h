@@ -9,6 +9,7 @@
 #include "Ostrel/render/FrameSignals.h"
 #include "Ostrel/render/HostChannels.h"
 #include "Ostrel/render/ViewLock.h"
+#include "Ostrel/render/state/CollisionState.h"
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
 #include "Ostrel/render/state/MouseState.h"
@@ -18,6 +19,7 @@
 #include "Platform/Window.h"
 
 #include <future>
+#include <map>
 #include <memory>
 #include <span>
 #include <thread>
@@ -28,6 +30,7 @@ namespace Ostrel
 class AxesIndicator;
 class BoxRenderer;
 class Camera;
+class CollisionRun;
 class LimitEventChecker;
 class Machine;
 class RotaryTransform;
@@ -138,12 +141,36 @@ public:
     void LoadMachineModelsFromFolder(const std::string& path);
     void SetMachineOrigin(const glm::vec3& origin, bool inHostUnits);
 
+    void SetAxisTransformation(const glm::mat4& matrix);
+    void MountMachineSlots(std::map<uint32_t, uint32_t> holdersBySlot);
+
+    /// The origin last set, else the machine's suggestion; in host units.
+    glm::vec3 GetMachineOrigin() const;
+
     /// The machine's own suggestion, in host units.
     glm::vec3 GetDefaultMachineOrigin() const;
 
     /// From machine coordinates to the scene.
     const glm::mat4& GetMachineBaseTransform() const;
     RotaryTransform GetRotaryTransform() const;
+
+    // ---- Collision runs (handlers/CollisionHandlers.cpp)
+
+    /// False while a full run is active.
+    bool StartCollisionDetection();
+    /// False when no run is active.
+    bool AbortCollisionDetection();
+    /// Valid until the next call.
+    const std::vector<CollisionReportItem>& GetCollisionReport();
+
+    /// The tolerance is in host units.
+    void SetCollisionDetectionSettings(CollisionDetectionSettings settings);
+    CollisionDetectionSettings GetCollisionDetectionSettings() const;
+    CollisionHighlightSettings& CollisionHighlight() { return m_collision.highlight; }
+
+    /// Playback has started at, or jumped to, this normalised time: starts a look-ahead run if it is to stop for
+    /// collisions.
+    void CheckCollisionsAhead(double time);
 
     // ---- Playback (handlers/PlaybackHandlers.cpp)
 
@@ -203,6 +230,8 @@ private:
     void FollowColorTheme();
     void UpdateMachine();
     void ShowTaskProgress();
+    /// Must come before the workspace applies a new stock.
+    void FollowCollisionRun();
 
     // ---- Playback position (steps/PlaybackPickup.cpp)
 
@@ -262,6 +291,7 @@ private:
     void UpdateToolInTableFlag();
 
     void AdoptMachine();
+    void MountPendingSlotTools();
     void RestartLimitCheck();
     void FinishLoadingModels(bool hasModels);
 
@@ -302,6 +332,7 @@ private:
     std::unique_ptr<Machine> m_machine;
     std::unique_ptr<SimulationWorkspace> m_workspace;
     std::unique_ptr<LimitEventChecker> m_checker;
+    std::unique_ptr<CollisionRun> m_collisionRun;
 
     // ---- What shows it; a hidden view has the interface's state and none of the rest
 
@@ -338,6 +369,7 @@ private:
     PlaybackState m_playback;
     FramingState m_framing;
     PoseState m_pose;
+    CollisionState m_collision;
     ToolpathDisplayState m_toolpathDisplay;
     bool m_redraw = true;
 };

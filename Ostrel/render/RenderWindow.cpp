@@ -132,6 +132,7 @@ void Render::CreateSceneObjects()
 
 void Render::DestroySceneObjects()
 {
+    AbortCollisionDetection();
     m_workspace->Shutdown();
     m_machine->Shutdown();
 

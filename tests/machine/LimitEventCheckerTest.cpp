@@ -66,7 +66,6 @@ protected:
         m_toolpath.SetToolpath(host);
         m_checker.SetToolpath(m_toolpath);
         m_checker.StartLimitCheck();
-        m_checker.BeginRun();
     }
 
     /// Ten moves of 10 mm, of which the sixth and seventh are marked.
@@ -185,11 +184,11 @@ TEST_F(LimitEventCheckerTest, StretchesSplitWhereTheMarkChangesAndLoseNothing)
     RunTenMoves(true);
     m_checker.RequestCutEvents();
     m_checker.SetCutEvents({.done = false, .percent = 40, .events = cut.events});
-    EXPECT_FALSE(m_checker.WaitForCutEvents({}));
+    EXPECT_TRUE(m_checker.IsPending());
     EXPECT_THAT(Events(), testing::IsEmpty());
 
     m_checker.SetCutEvents(cut);
-    EXPECT_TRUE(m_checker.WaitForCutEvents({}));
+    EXPECT_FALSE(m_checker.IsPending());
     EXPECT_THAT(Events(),
                 testing::ElementsAre("1 45-50 5-5", "1 50-70 6-7*", "1 70-85 8-9", "5 50-55 6-6*", "2 0-10 1-1",
                                      "2 30-50 4-5", "2 50-60 6-6*", "8 50-80 6-8*", "3 0-0 0-0", "3 90-100 10-10"));

@@ -3,7 +3,7 @@
 
 #include "examples/Mill.h"
 
-namespace Ostrel::Test
+namespace Testing
 {
 
 using Example::Along;
@@ -67,4 +67,4 @@ inline MachineKit MakeTurretLathe()
              {u"holder.stl", Solid().Box({-20, -20, -30}, {20, 20, 0}).ToStl()}}};
 }
 
-} // namespace Ostrel::Test
+} // namespace Testing

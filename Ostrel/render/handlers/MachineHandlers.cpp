@@ -55,13 +55,25 @@ void Render::LoadMachineModelsFromFolder(const std::string& path)
     FinishLoadingModels(!path.empty() && m_machine->HasParts());
 }
 
+void Render::MountPendingSlotTools()
+{
+    if (!m_machine->SlotToolsPending())
+        return;
+    m_machine->MountSlotTools(*m_tools);
+    m_workspace->InvalidateTools(); // The spindle may have become part of them.
+}
+
+void Render::MountMachineSlots(SlotAssignments holdersBySlot)
+{
+    m_tools->SetSlotAssignments(std::move(holdersBySlot));
+    if (m_machine->SlotToolsMounted())
+        m_machine->MountSlotTools(*m_tools);
+    m_slotAxesChanged = true;
+}
+
 void Render::FinishLoadingModels(bool hasModels)
 {
-    if (m_machine->SlotToolsPending())
-    {
-        m_machine->MountSlotTools(*m_tools);
-        m_workspace->InvalidateTools();
-    }
+    MountPendingSlotTools();
     m_checker->Reset();
     m_ui->SetHasMachine(hasModels);
     ReportTask(m_channels.Sink(), TaskKind::MachineModelsLoaded);
@@ -83,6 +95,17 @@ void Render::RestartLimitCheck()
 {
     m_checker->SetKinematics(m_machine->GetKinematics());
     m_checker->StartLimitCheck();
+}
+
+void Render::SetAxisTransformation(const glm::mat4& matrix)
+{
+    m_axisTransformation = matrix;
+    m_machine->SetAxisTransformation(matrix);
+}
+
+glm::vec3 Render::GetMachineOrigin() const
+{
+    return glm::dvec3(m_machine->GetKinematics().WorkpieceOrigin()) / m_unitFactor;
 }
 
 glm::vec3 Render::GetDefaultMachineOrigin() const

@@ -42,6 +42,9 @@ void Render::UpdateMachine()
 
     m_machine->InitShaders();
     m_machine->LoadModelsFromFolder();
+    MountPendingSlotTools();
+    if (m_machine->GetBounds().IsValid())
+        m_ui->SetHasMachine(true);
     m_machine->ConfigureRotaryTransform(m_hints.toolAxisIsDirection);
     PlaceWorkpiece(m_machine->UpdatePose());
     m_pose.position.reset();

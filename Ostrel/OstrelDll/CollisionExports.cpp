@@ -1,0 +1,40 @@
+#include "Ostrel/Collision.h"
+
+#include "Ostrel/OstrelDll/Boundary.h"
+
+using namespace Ostrel;
+
+int OSV_RunCollisionDetection(Render* view)
+{
+    return WithView(view, 1, [&] { return view->StartCollisionDetection() ? 0 : -1; });
+}
+
+int OSV_AbortCollisionDetection(Render* view)
+{
+    return WithView(view, 1, [&] { return view->AbortCollisionDetection() ? 0 : -1; });
+}
+
+HostArray<CollisionReportItem> OSV_GetCollisionReport(Render* view)
+{
+    return WithView(view, HostArray<CollisionReportItem>(), [&] { return ToHostArray(view->GetCollisionReport()); });
+}
+
+int OSV_SetCollisionDetectionSettings(Render* view, CollisionDetectionSettings settings)
+{
+    return WithView(view, -1, [&] { view->SetCollisionDetectionSettings(settings); });
+}
+
+CollisionDetectionSettings OSV_GetCollisionDetectionSettings(Render* view)
+{
+    return WithView(view, CollisionDetectionSettings(), [&] { return view->GetCollisionDetectionSettings(); });
+}
+
+int OSV_SetCollisionHighlightSettings(Render* view, CollisionHighlightSettings settings)
+{
+    return WithView(view, -1, [&] { view->CollisionHighlight() = settings; });
+}
+
+CollisionHighlightSettings OSV_GetCollisionHighlightSettings(Render* view)
+{
+    return WithView(view, CollisionHighlightSettings(), [&] { return view->CollisionHighlight(); });
+}

@@ -1,0 +1,80 @@
+/// Starting collision runs, and the render thread's share in them. The cut itself is the stock step's.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/machine/CollisionRun.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/stock/SetupSimulation.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/toolpath/ToolpathData.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+
+bool Render::StartCollisionDetection()
+{
+    m_signals.RequestFrame();
+    return m_collisionRun->Start(CollisionRun::Kind::Full, m_toolpath != nullptr);
+}
+
+bool Render::AbortCollisionDetection()
+{
+    return m_collisionRun->Abort();
+}
+
+void Render::CheckCollisionsAhead(double time)
+{
+    const UI::Playback& playback = m_ui->GetState().playback;
+    if (!m_toolpath || !m_stopConditions.toolAndModels || !playback.playing || playback.SpeedFactor() <= 0.0)
+        return;
+
+    const double distance = m_toolpath->DistanceAtTime(time);
+    m_collision.checkedDistance = distance;
+
+    const auto [start, end] = m_checker->CheckedRange();
+    const bool inRange = start <= distance && distance <= end;
+    if (!inRange || (end != 1.0 && !m_collisionRun->Active()))
+        m_collisionRun->Start(CollisionRun::Kind::LookAhead, true);
+}
+
+void Render::FollowCollisionRun()
+{
+    const bool playing = m_ui->GetState().playback.playing;
+    if (!std::exchange(m_collision.wasPlaying, playing) && playing)
+        CheckCollisionsAhead(m_frame.position);
+
+    const std::optional<CollisionRun::Kind> run = m_collisionRun->Active();
+    m_ui->SetCollisionCheckRunning(run == CollisionRun::Kind::Full);
+    if (!run)
+        return;
+
+    const SetupSimulation* setup = m_workspace->ActiveSetup();
+    if (run == CollisionRun::Kind::LookAhead && !playing)
+        m_collisionRun->Abort();
+    else if (m_workspace->HasPendingRequest())
+        m_checker->RequestCutEvents(); // What was found so far says nothing about the new stock.
+    else if (setup && setup->FinalVolume())
+        m_checker->SetFinalStockMeasured();
+}
+
+const std::vector<CollisionReportItem>& Render::GetCollisionReport()
+{
+    m_collision.returnedReport = m_collisionRun->Report();
+    return m_collision.returnedReport;
+}
+
+void Render::SetCollisionDetectionSettings(CollisionDetectionSettings settings)
+{
+    settings.tolerance *= static_cast<float>(m_unitFactor);
+    m_checker->SetSettings(settings);
+    m_machine->SetCollideHiddenParts(settings.collideHiddenParts);
+}
+
+CollisionDetectionSettings Render::GetCollisionDetectionSettings() const
+{
+    CollisionDetectionSettings settings = m_checker->GetSettings();
+    settings.tolerance /= static_cast<float>(m_unitFactor);
+    return settings;
+}
+
+} // namespace Ostrel
