@@ -3,6 +3,7 @@
 #include "tests/tools/ProfileChecks.h"
 
 #include <numbers>
+#include <random>
 
 using namespace Testing;
 
@@ -163,6 +164,40 @@ TEST(ProfileEnvelope, FillsThePocketUnderAnOverhangAndKeepsArcs)
 
     const Profile necked = Lines({{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 3}, {3, 3}, {3, 5}, {0, 5}});
     EXPECT_EQ(Edited(necked, envelope), necked);
+}
+
+TEST(ProfileEnvelope, IsTheOutermostPointAtEveryHeight)
+{
+    // The largest radius at which the profile passes a height.
+    const auto reach = [](const Profile& profile, float y)
+    {
+        float radius = 0;
+        for (size_t i = 1; i < profile.size(); ++i)
+        {
+            const ProfileSegment &a = profile[i - 1], &b = profile[i];
+            if ((a.y < y) != (b.y < y))
+                radius = std::max(radius, std::lerp(a.x, b.x, (y - a.y) / (b.y - a.y)));
+        }
+        return radius;
+    };
+
+    // Walks on a grid, whose regions often share just an edge.
+    std::mt19937 random(1);
+    for (int walk = 0; walk < 500; ++walk)
+    {
+        Profile profile = {Line(0, 0), Line(1 + random() % 5, 0)};
+        for (int step = 0; step < 6; ++step)
+        {
+            profile.push_back(Line(walk % 2 ? profile.back().x : 1 + random() % 5, random() % 9));
+            profile.push_back(Line(1 + random() % 5, profile.back().y));
+        }
+        profile.insert(profile.end(), {Line(profile.back().x, 9), Line(0, 9)});
+
+        const Profile envelope = Edited(profile, [](ToolSection& s) { s.BuildEnvelope({0, 1}, 0); });
+        ASSERT_TRUE(std::ranges::is_sorted(envelope, {}, &ProfileSegment::y)) << walk;
+        for (float y = 0.5f; y < 9; ++y)
+            ASSERT_NEAR(reach(envelope, y), reach(profile, y), 1e-4) << walk;
+    }
 }
 
 TEST(ProfileEnvelope, TrimmingFlattensADimpleButLeavesUndercuts)

@@ -95,6 +95,7 @@ TEST(ToolMesh, SolidsAreClosedAndHaveTheirVolume)
         {"T-slot", TSlotMill(8, 3, 2, 23), ring * (64 * 3 + 4 * 20), 1e-6},
         {"clockwise", ProfileMill(Lines({{0, 20}, {5, 20}, {5, 0}, {0, 0}})), ring * 25 * 20, 1e-6},
         {"slanted axis", ProfileMill(Lines({{0, 0}, {4, 3}, {-2, 11}, {-6, 8}})), ring * 25 * 10, 1e-6},
+        {"axis off the origin", ProfileMill(Lines({{-9, 0}, {-4, 0}, {-4, 20}, {-9, 20}})), ring * 25 * 20, 1e-6},
         {"ring", ProfileMill(Lines({{2, 0}, {4, 0}, {4, 1}, {2, 1}, {2, 0}})), ring * (16 - 4), 1e-6},
         {"sphere", ProfileMill({Line(0, 0), Arc(0, 6, 0, 3)}), ring * 4 / 3 * 27, 0.003},
         {"corner rounder", ProfileMill({Line(0, 0), ClockwiseArc(3, 3, 3, 0), Line(0, 3)}),

@@ -273,18 +273,20 @@ Solid BuildExtrudedSolid(const ToolSection& section)
 
 Solid BuildEllipticSolid(const ToolSection& section)
 {
-    Polygon2D outline = ClockwiseOutline(section);
+    const Polygon2D outline = ClockwiseOutline(section);
     const EllipticCurve curve(section.ellipticFace, outline);
     if (outline.size() < 2 || !std::isnormal(curve.Width()))
         return {};
 
-    outline = SubdivideEdges(outline, [&](auto from, auto to, auto& result) { curve.RefineEdge(from, to, result); });
-    const StripCutter cutter(curve, outline);
-    outline = SubdivideEdges(outline, [&](auto from, auto to, auto& result) { cutter.CutEdge(from, to, result); });
+    const auto refine = [&](glm::vec2 from, glm::vec2 to, Polygon2D& result) { curve.RefineEdge(from, to, result); };
+    const StripCutter cutter(curve, SubdivideEdges(outline, refine));
 
+    // Triangulate first and cut then: points along a straight edge would give slivers that stand up when lifted.
     std::vector<Triangle2D> triangles;
     for (const Triangle2D& triangle : Triangulate(outline))
         cutter.CutTriangle(triangle, triangles);
+    const auto cut = [&](glm::vec2 from, glm::vec2 to, Polygon2D& result) { cutter.CutEdge(from, to, result); };
+    const Polygon2D rim = SubdivideEdges(outline, cut);
 
     const auto flatHeight = static_cast<float>(section.ellipticFace.endHeight);
     const auto flat = [&](glm::vec2) { return flatHeight; };
@@ -294,9 +296,9 @@ Solid BuildEllipticSolid(const ToolSection& section)
     AppendEllipticFace(solid, triangles, curve);
     AppendCap(solid, triangles, !curve.FacesUp(), flatHeight);
     if (curve.FacesUp())
-        AppendWalls(solid, outline, flat, curved);
+        AppendWalls(solid, rim, flat, curved);
     else
-        AppendWalls(solid, outline, curved, flat);
+        AppendWalls(solid, rim, curved, flat);
     return solid;
 }
 

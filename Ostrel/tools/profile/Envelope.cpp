@@ -121,6 +121,9 @@ void FillTowards(const BaseLine& line, PathD& run)
 {
     run.push_back(line.Project(run.back()));
     run.push_back(line.Project(run.front()));
+
+    // The union may fail to join regions that only share an edge when that edge comes in pieces or doubles back.
+    run = Qrx::Clipping::TrimCollinear(run, kProfilePrecision);
     if (Qrx::Clipping::Area(run) < 0.0)
         std::ranges::reverse(run);
 }

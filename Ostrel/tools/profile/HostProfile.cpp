@@ -138,7 +138,9 @@ std::optional<ToolSection> ReadHostSection(const HostToolSection& host)
     const float area = SweptDoubleArea(profile);
     if (!std::isfinite(area) || std::abs(area) <= kProfileEpsilon)
         return std::nullopt;
-    const bool clockwise = area < 0.0f;
+
+    // The edge that closes an open profile adds to the area unless it points at the origin.
+    const bool clockwise = area + Cross2D(EndPoint(profile.back()), EndPoint(profile.front())) < 0.0f;
 
     ToolSection section;
     section.part = host.part;
