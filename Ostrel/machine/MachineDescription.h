@@ -90,7 +90,7 @@ struct MachineDescription
     AxisChain head{MachineAxis{}};  ///< Never empty; it ends in the revolver, when there is one.
     AxisChain table{MachineAxis{}}; ///< Never empty.
     std::vector<MachineModelEntry> models;
-    glm::vec3 modelOffset{0.0f}; ///< The position at which the machine stood when its models were drawn.
+    glm::vec3 modelOffset{0.0f}; ///< Shifts each model, but not along the travel of its own axes.
     glm::vec3 tableCentre = Kinematics::kDefaultOrigin;
     std::vector<CollisionPairNames> collisionPairNames; ///< Kept because the user configuration adds models.
     std::vector<CollisionPair> collisionPairs;

@@ -36,7 +36,6 @@ MachineDescription DescribeSource(const std::string& source, DefinitionLayout la
     return description;
 }
 
-/// `offset` moves the mesh from where it was drawn to where its axis frame expects it.
 MachinePart MakePart(const MachineModelEntry& entry, const glm::vec3& offset)
 {
     MachinePart part;
@@ -177,7 +176,7 @@ void Machine::LoadModels(std::span<const HostMachineModel> models)
 
 void Machine::BuildParts(const ModelSource& source)
 {
-    // The machine's own kinematics may be posed; the models were drawn at rest.
+    // The machine's own kinematics may be posed, with a turned spindle.
     Kinematics atRest;
     atRest.Build(m_description.head, m_description.table, m_description.tableCentre);
     const auto origins = atRest.AxisOrigins(m_description.modelOffset);

@@ -80,14 +80,15 @@ TEST_F(MachineTest, PartsFollowTheirAxesAndTheBoundsFollowTheParts)
     EXPECT_EQ(m_machine.GetKinematics().ToolTransform()[3], glm::dvec4(30, 20, 400, 1));
 }
 
-TEST_F(MachineTest, ModelsDrawnAtAnOffsetLieAsDrawnRelativeToEachOtherThere)
+TEST_F(MachineTest, TheModelOffsetShiftsEachPartAcrossItsOwnTravel)
 {
     MachineKit kit = MakeMill();
     kit.definition.insert(1, uR"("ModelOffset": [10, 20, 30],)");
     Load(kit);
-    m_machine.SetAxisPositions({.position = {10, 20, 30}}, false, false);
-    for (const MachinePart& part : m_machine.Parts())
-        EXPECT_EQ(part.posedTransform[3], glm::vec4(10, 20, 30, 1)) << part.name;
+    EXPECT_EQ(Part("frame.stl").localTransform[3], glm::vec4(10, 20, 30, 1));
+    EXPECT_EQ(Part("spindle.stl").localTransform[3], glm::vec4(10, 20, 0, 1));
+    EXPECT_EQ(Part("saddle.stl").localTransform[3], glm::vec4(10, 0, 30, 1));
+    EXPECT_EQ(Part("table.stl").localTransform[3], glm::vec4(0, 0, 30, 1));
 }
 
 TEST_F(MachineTest, ATableOffsetIsUndoneOnceHoweverOftenItIsPosed)
@@ -150,16 +151,16 @@ TEST_F(MachineTest, TheHostMovesAPartToAnotherAxisAndTakesItOutOfItsPairs)
     EXPECT_TRUE(side.sourceMesh);
 }
 
-TEST_F(MachineTest, ASpinningChuckIsTheDiscThatItsCornersSweep)
+TEST_F(MachineTest, ASpinningChuckIsTheDiscThatItsJawSweeps)
 {
     Load(MakeTurretLathe());
     m_machine.SetSpinning(true);
     m_machine.BakeTablePartMeshes();
 
     m_machine.SetAxisPositions({}, false, false);
-    EXPECT_EQ(BoxOf("chuck.stl").max.x, 50.0f);
+    EXPECT_EQ(BoxOf("chuck.stl").max.x, 70.0f);
     m_machine.SetAxisPositions({}, false, true);
-    EXPECT_NEAR(BoxOf("chuck.stl").max.x, 50.0 * std::sqrt(2.0), 0.05);
+    EXPECT_NEAR(BoxOf("chuck.stl").min.x, -std::hypot(70.0, 10.0), 0.05);
     EXPECT_FALSE(Part("bed.stl").revolvedMesh);
 }
 

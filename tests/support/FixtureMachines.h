@@ -40,11 +40,12 @@ inline MachineKit MakeTrunnion()
              {u"ram.stl", ram.ToStl()}}};
 }
 
-/// A square chuck that ends at z = -80, a turret with four slots and two kinds of holder, and a tailstock whose point
-/// is its model's zero.
+/// A chuck with one jaw and its face at z = -80, a turret with four slots and two kinds of holder, and a tailstock
+/// whose point is its model's zero.
 inline MachineKit MakeTurretLathe()
 {
     const Solid bed = Solid().Box({-200, -100, -300}, {-150, 100, 400}).Box({-150, -100, -300}, {110, 100, -140});
+    const Solid chuck = Solid().Cylinder(Along::Z, {0, 0, -140}, 60, 60).Box({20, -10, -80}, {70, 10, -60});
     const Solid tailstock = Solid().Cylinder(Along::Z, {0, 0, 0}, 8, 120).Box({-150, -40, 120}, {30, 40, 220});
     return {uR"({
         "Orientation": "Lathe",
@@ -62,7 +63,7 @@ inline MachineKit MakeTurretLathe()
         })",
             {{u"bed.stl", bed.ToStl()},
              {u"tailstock.stl", tailstock.ToStl()},
-             {u"chuck.stl", Solid().Box({-50, -50, -140}, {50, 50, -80}).ToStl()},
+             {u"chuck.stl", chuck.ToStl()},
              {u"turret.stl", Solid().Cylinder(Along::Z, {200, 0, -30}, 75.8f, 60, 8).ToStl()},
              {u"holder.stl", Solid().Box({-20, -20, -30}, {20, 20, 0}).ToStl()}}};
 }
