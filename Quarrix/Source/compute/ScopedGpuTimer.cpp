@@ -1,6 +1,6 @@
 #include "Quarrix/Source/compute/ScopedGpuTimer.h"
 
-#include <glad/gl.h>
+#include "Quarrix/Source/gl/OpenGLObjectContext.h"
 
 #include <mutex>
 #include <utility>
@@ -12,6 +12,13 @@ namespace
 std::mutex tableMutex;
 std::map<std::string, GpuTimerTable::Entry> table;
 thread_local std::string currentPath;
+
+/// Scopes that only compute on the CPU may run on a thread without a context.
+void AwaitGpu()
+{
+    if (OpenGLObjectContext::CurrentContext())
+        glFinish();
+}
 } // namespace
 
 void GpuTimerTable::Add(const std::string& path, double milliseconds)
@@ -37,7 +44,7 @@ ScopedGpuTimer::ScopedGpuTimer(std::string_view name, bool disabled) : m_running
     if (!currentPath.empty())
         currentPath += '@';
     currentPath += name;
-    glFinish();
+    AwaitGpu();
     m_start = std::chrono::steady_clock::now();
 }
 
@@ -46,7 +53,7 @@ void ScopedGpuTimer::Stop()
     if (!std::exchange(m_running, false))
         return;
 
-    glFinish();
+    AwaitGpu();
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - m_start;
     GpuTimerTable::Add(currentPath, elapsed.count());
     currentPath = std::move(m_outerPath);
