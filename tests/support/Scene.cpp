@@ -1,0 +1,133 @@
+#include "tests/support/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <stdexcept>
+
+namespace Testing
+{
+namespace
+{
+
+constexpr std::chrono::minutes kPatience{4};
+
+/// Easing hesitates for a few frames before it moves.
+constexpr int kStillFrames = 10;
+
+} // namespace
+
+void EventLog::Notify(ListenerCode code, int32_t value)
+{
+    if (onEvent)
+        onEvent(code, value);
+
+    const std::lock_guard lock(m_mutex);
+    m_values[code].push_back(value);
+    m_changed.notify_all();
+}
+
+std::optional<int32_t> EventLog::WaitFor(ListenerCode code)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_for(lock, kPatience, [&] { return m_values[code].size() > m_returned[code]; }))
+        return std::nullopt;
+    return m_values[code][m_returned[code]++];
+}
+
+std::vector<int32_t> EventLog::Values(ListenerCode code) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_values[code];
+}
+
+std::vector<std::string> TakeErrorMessages()
+{
+    const ErrorArray errors = OSV_GetErrors();
+    std::vector<std::string> messages;
+    for (const ErrorRecord& error : std::span(errors.items, errors.count))
+    {
+        const std::u16string_view message = error.message;
+        messages.emplace_back(message.begin(), message.end());
+    }
+    OSV_DestroyErrors(errors);
+    return messages;
+}
+
+Scene::Scene(Placement placement, int width, int height) : window(width, height)
+{
+    OSV_Hint(Hint::HiddenWindow, placement == Placement::Hidden);
+    OSV_Hint(Hint::OffscreenPresentation, placement == Placement::Offscreen);
+    if (OSV_InitOpenGL())
+        view = OSV_CreateView(placement == Placement::Standalone ? nullptr : window.Handle());
+    if (!view)
+        throw std::runtime_error("No view: " + testing::PrintToString(TakeErrorMessages()));
+    OSV_SetCallbackListener(view, &events);
+}
+
+Scene::~Scene()
+{
+    Close();
+    OSV_TerminateOpenGL();
+    EXPECT_EQ(TakeErrorMessages(), std::vector<std::string>());
+}
+
+void Scene::Close()
+{
+    OSV_CloseView(view);
+    view = nullptr;
+}
+
+void Scene::Set(HostTools tools)
+{
+    const HostToolTable table = tools.Table();
+    EXPECT_EQ(OSV_SetToolTable(view, &table), 0);
+}
+
+void Scene::Set(const ToolpathBuilder& path)
+{
+    const HostToolpath toolpath = path.Host();
+    EXPECT_EQ(OSV_SetToolpath(view, &toolpath), 0);
+}
+
+int32_t Scene::Seek(double position)
+{
+    m_position = position;
+    return OSV_SetProgress(view, position, ProgressMode::TimeFraction);
+}
+
+void Scene::RunFrame()
+{
+    // The first request is taken early in a frame, and the second one early in a later frame.
+    Seek(m_position);
+    Seek(m_position);
+}
+
+Picture Scene::WaitForPicture(const std::function<bool(const Picture&)>& ready)
+{
+    Picture picture;
+    EXPECT_TRUE(Eventually([&] { return ready(picture = window.Capture()); })) << "The picture never came";
+    return picture;
+}
+
+Picture Scene::SettledPicture()
+{
+    Picture previous;
+    int stillFrames = 0;
+    return WaitForPicture(
+        [&](const Picture& picture)
+        {
+            stillFrames = std::exchange(previous, picture) == picture ? stillFrames + 1 : 0;
+            RunFrame();
+            return stillFrames == kStillFrames;
+        });
+}
+
+WindowHandle Scene::ViewWindow() const
+{
+    WindowHandle handle = nullptr;
+    OSV_GetWindowHandle(view, &handle);
+    return handle;
+}
+
+} // namespace Testing
