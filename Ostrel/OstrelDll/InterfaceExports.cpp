@@ -17,6 +17,11 @@ OSV_API int32_t OSV_SetStrings(UiStringTable table)
     return Guarded(-1, [&] { SetProcessLabels(table); });
 }
 
+OSV_API int32_t OSV_SetUnits(Render* view, uint32_t units)
+{
+    return WithView(view, -1, [&] { view->SetUnits(static_cast<MachineUnit>(units)); });
+}
+
 OSV_API int32_t OSV_SetDecimals(Render* view, uint8_t decimals)
 {
     return WithView(view, -1, [&] { view->Ui().Edit()->decimals = decimals; });

@@ -139,6 +139,7 @@ void Render::UpdateScene()
 
 void Render::UpdateSimulation()
 {
+    m_frame.busy = UpdateStock(m_frame.position);
     CycleToolDisplayMode();
 }
 

@@ -15,9 +15,11 @@
 #include "Ostrel/render/state/MouseState.h"
 #include "Ostrel/render/state/PlaybackState.h"
 #include "Ostrel/render/state/PoseState.h"
+#include "Ostrel/render/state/StockState.h"
 #include "Ostrel/render/state/ToolpathDisplayState.h"
 #include "Platform/Window.h"
 
+#include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
@@ -34,8 +36,10 @@ class CollisionRun;
 class LimitEventChecker;
 class Machine;
 class RotaryTransform;
+class SetupSimulation;
 class SimpleWnd;
 class SimulationWorkspace;
+class StockMeshBuilder;
 class ToolpathData;
 class ToolpathRenderer;
 class ToolTable;
@@ -184,6 +188,47 @@ public:
     void SetStopConditions(const StopConditions& conditions) { m_stopConditions = conditions; }
     const StopConditions& GetStopConditions() const { return m_stopConditions; }
 
+    // ---- The stock (handlers/StockHandlers.cpp)
+
+    void CreateStock(const HostStockDefinition& definition);
+    HostStockDefinition GetStock() const;
+    void SetStockEnhanceSettings(const StockEnhanceSettings& settings);
+    void CutStock(CutRequest segments, const ToolTableEntry& tool);
+
+    /// The builder of the stock, once it has read back the surface that is due; null without a stock.
+    StockMeshBuilder* WaitForStockSurface();
+
+    DexelData GetDexelData();
+    void RunMeshRefinement();
+    void AbortMeshRefinement();
+
+    /// Starts to write the stock in the host's units; false without a stock and while another export runs.
+    bool ExportSolid(const std::filesystem::path& path);
+
+    // ---- Workpieces and fixtures (handlers/GeometryHandlers.cpp)
+
+    void CreateGeometries(HostArray<GeometryRecord> records, bool inBackground);
+
+    /// The machine's components, then the host's geometries.
+    std::vector<GeometryRecord> GetGeometries() const;
+    HostArray<GeometryRecord> GetGeometriesForHost();
+    GeometryRecord GetGeometry(const std::string& id) const;
+    bool UpdateGeometry(const GeometryRecord& record);
+    void SelectGeometry(const std::string& id);
+    void RemoveGeometry(const std::string& id);
+
+    // ---- Settings (handlers/SettingsHandlers.cpp)
+
+    void SetStockRemovalSettings(const StockRemovalSettings& settings);
+    const StockRemovalSettings& GetStockRemovalSettings() const { return m_removalSettings; }
+
+    /// In the host's units.
+    void SetStockCompare(const StockCompareSettings& settings);
+    StockCompareSettings GetStockCompare() const;
+
+    void SetUnits(MachineUnit units);
+    MachineUnit Units() const { return m_units; }
+
     // ---- Framing (handlers/FramingHandlers.cpp)
 
     /// Around everything that is shown, in the scene.
@@ -274,6 +319,15 @@ private:
     /// From the machine's table, which carries the workpiece, to the scene.
     glm::mat4 TablePlacement() const;
 
+    // ---- The stock (steps/StockStep.cpp)
+
+    /// True while there is work for the next frame.
+    bool UpdateStock(double position);
+    void HandOverToSetup(SetupSimulation& setup);
+    void FeedCollisionRun();
+    void UpdateCompareSettings();
+    bool CutCurrentStock(SetupSimulation& setup, double position, FrameState::Clock::time_point deadline);
+
     // ---- Drawing (steps/DrawScene.cpp)
 
     void DrawScene();
@@ -289,6 +343,9 @@ private:
     bool ApplyToolOrientations();
     void ShowNewToolpath();
     void UpdateToolInTableFlag();
+
+    void UpdateGeometryToggles();
+    void ShowCompareRange();
 
     void AdoptMachine();
     void MountPendingSlotTools();
@@ -370,6 +427,8 @@ private:
     FramingState m_framing;
     PoseState m_pose;
     CollisionState m_collision;
+
+    StockState m_stock;
     ToolpathDisplayState m_toolpathDisplay;
     bool m_redraw = true;
 };

@@ -78,7 +78,6 @@ void SetupSimulation::SetToolpath(const ToolpathData& toolpath, const RotaryTran
     m_final.SetToolpath(uploaded);
     m_current.SetToolpath(uploaded);
     m_current.SetOperationBoundaries(m_elements.OperationBoundaries(toolpath.operations));
-    m_toolpathOffset = offset;
     m_toolpathReceived = true;
     UpdateToolLinks();
 }
@@ -192,8 +191,7 @@ std::uint64_t SetupSimulation::CutStock(CutRequest segments, const ToolRecord& t
         cut->elements.push_back({ToVector(segment.end), axis, segment.elementCode});
     }
     m_hostCuts.push_back(std::move(cut));
-    if (m_cutState == CutState::Reported)
-        m_cutState = CutState::Cutting;
+    m_hostCutUnreported = true;
     return ++m_requestedHostCuts;
 }
 
@@ -240,18 +238,19 @@ bool SetupSimulation::UpdateResults()
 
 bool SetupSimulation::TakeFinishedCut()
 {
-    if (!IsCutting())
+    // A request that waits for the playback to run does not hold up the report of a host's cut.
+    const bool requestEnds = m_active ? m_cutState == CutState::Cutting : IsCutting();
+    if (!requestEnds && !m_hostCutUnreported)
         return false;
 
-    if (m_active)
-    {
-        const bool reached = m_cutState == CutState::Cutting && m_current.IsSettled() && !Builder().IsBusy() &&
-                             HasFinishedHostCut(m_requestedHostCuts);
-        const bool measured = InitialVolume() || (m_final.IsSettled() && !m_final.Builder().NeedsUpdate());
-        if (!reached || !measured)
-            return false;
-    }
-    m_cutState = CutState::Reported;
+    const bool readable = m_current.IsSettled() && !Builder().IsBusy() && HasFinishedHostCut(m_requestedHostCuts);
+    const bool measured = InitialVolume() || (m_final.IsSettled() && !m_final.Builder().NeedsUpdate());
+    if (m_active && !(readable && measured))
+        return false;
+
+    if (requestEnds)
+        m_cutState = CutState::Reported;
+    m_hostCutUnreported = false;
     return true;
 }
 

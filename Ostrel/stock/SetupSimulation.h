@@ -61,9 +61,6 @@ public:
     bool NeedsTools() const { return !m_toolsReceived; }
     bool NeedsToolpath() const { return !m_toolpathReceived; }
 
-    /// What was added to the toolpath's points when it was taken.
-    const glm::vec3& ToolpathOffset() const { return m_toolpathOffset; }
-
     /// GL.
     void SetTools(const ToolTable& tools);
 
@@ -188,7 +185,6 @@ private:
 
     bool m_toolsReceived = false;
     bool m_toolpathReceived = false;
-    glm::vec3 m_toolpathOffset{0.0f};
     ToolIdMap m_toolIndices;
     ElementMap m_elements;
 
@@ -201,6 +197,7 @@ private:
     std::deque<std::unique_ptr<HostCut>> m_hostCuts;
     std::uint64_t m_requestedHostCuts = 0;
     std::uint64_t m_finishedHostCuts = 0;
+    bool m_hostCutUnreported = false;
 
     glm::dmat4 m_placement{1.0};
     glm::mat4 m_baseTransform{1.0f};

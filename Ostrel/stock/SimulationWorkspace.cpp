@@ -88,6 +88,14 @@ void SimulationWorkspace::RemoveStock()
     m_changed = m_stockChanged = true;
 }
 
+void SimulationWorkspace::Recalculate()
+{
+    if (SetupSimulation* setup = ActiveSetup())
+        setup->Recalculate();
+    else
+        RequestCut();
+}
+
 void SimulationWorkspace::ResetStock()
 {
     if (SetupSimulation* setup = ActiveSetup())

@@ -63,6 +63,9 @@ public:
 
     void RemoveStock();
 
+    /// Cuts the stock anew up to the playback position, which is a requested cut.
+    void Recalculate();
+
     /// Back to the uncut stock, until the next playback position.
     void ResetStock();
 

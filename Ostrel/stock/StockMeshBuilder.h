@@ -130,6 +130,7 @@ public:
 
     /// An `Update` answers once the due hand-over is delivered.
     void RequestDexels() { m_dexelRequest = m_due; }
+    void ServeDexels(); ///< Render thread.
     bool HasDexelRequest() const { return m_dexelRequest.has_value(); }
     const DexelData& GetDexelData() const { return m_dexelData; }
 
@@ -178,7 +179,6 @@ private:
 
     bool ReadBack();
     bool Extract();
-    void ServeDexels();
 
     bool UpdateStockModel();
     void StartStockModelWorker();

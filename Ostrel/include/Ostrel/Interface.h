@@ -29,6 +29,10 @@ OSV_API int32_t OSV_SetStrings(UiStringTable table);
 /// How many decimals the panels show; 3 at first. Returns 0, or -1 without a view.
 OSV_API int32_t OSV_SetDecimals(Render* view, uint8_t decimals);
 
+/// The unit that the panels show, and that stocks, tolerances and the machine origin are given in: 0 millimetres, as at
+/// first, else inches. What is already stored keeps its size. Returns 0, or -1 without a view.
+OSV_API int32_t OSV_SetUnits(Render* view, uint32_t units);
+
 // Colours
 
 /// Components from 0 to 1.

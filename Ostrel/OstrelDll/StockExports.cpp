@@ -1,0 +1,155 @@
+#include "Ostrel/Stock.h"
+
+#include "Ostrel/OstrelDll/Boundary.h"
+#include "Ostrel/host/Text.h"
+#include "Ostrel/stock/SetupSimulation.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/stock/StockMeshBuilder.h"
+
+using namespace Ostrel;
+
+namespace
+{
+
+glm::vec3 OffsetOrZero(const float* offset)
+{
+    return offset ? glm::vec3(offset[0], offset[1], offset[2]) : glm::vec3(0.0f);
+}
+
+/// As WithView, for a view that has a stock.
+template <class Result, class Body>
+Result WithStock(Render* view, Result failure, Body&& body, ErrorSource source = ErrorSource())
+{
+    const auto call = [&]
+    {
+        SetupSimulation* setup = view->Workspace().ActiveSetup();
+        return setup ? Guarded(
+                           failure, [&] { return body(*setup); }, source)
+                     : failure;
+    };
+    return WithView(view, failure, call, source);
+}
+
+StockVolumeResult ToHostVolume(const std::optional<double>& volume)
+{
+    return {volume.has_value(), volume.value_or(0.0)};
+}
+
+} // namespace
+
+int OSV_CreateStock(Render* view, HostStockDefinition definition)
+{
+    return WithView(view, 1, [&] { view->CreateStock(definition); });
+}
+
+HostStockDefinition OSV_GetStock(Render* view)
+{
+    return WithView(view, HostStockDefinition(), [&] { return view->GetStock(); });
+}
+
+StockVolumeResult OSV_GetInitialStockVolume(Render* view)
+{
+    return WithStock(view, StockVolumeResult(),
+                     [](SetupSimulation& setup) { return ToHostVolume(setup.InitialVolume()); });
+}
+
+StockVolumeResult OSV_GetFinalStockVolume(Render* view)
+{
+    return WithStock(view, StockVolumeResult(),
+                     [](SetupSimulation& setup) { return ToHostVolume(setup.FinalVolume()); });
+}
+
+int OSV_SetStockRemovalSettings(Render* view, StockRemovalSettings settings)
+{
+    return WithView(view, -1, [&] { view->SetStockRemovalSettings(settings); });
+}
+
+StockRemovalSettings OSV_GetStockRemovalSettings(Render* view)
+{
+    return WithView(view, StockRemovalSettings(), [&] { return view->GetStockRemovalSettings(); });
+}
+
+int OSV_SetStockEnhanceSettings(Render* view, StockEnhanceSettings settings)
+{
+    return WithView(view, -1, [&] { view->SetStockEnhanceSettings(settings); });
+}
+
+int OSV_CutStock(Render* view, CutRequest segments, const ToolTableEntry* tool)
+{
+    return tool ? WithView(view, -1, [&] { view->CutStock(segments, *tool); }) : -1;
+}
+
+int OSV_CancelStockCalculation(Render* view)
+{
+    return WithView(view, -1, [&] { view->Workspace().CancelCut(); });
+}
+
+void OSV_RecalculateStock(Render* view)
+{
+    WithView(view, 0, [&] { view->Workspace().Recalculate(); });
+}
+
+void OSV_InvalidateStock(Render* view)
+{
+    WithStock(view, 0, [](SetupSimulation& setup) { setup.ResetStock(true); });
+}
+
+StockMeshResult OSV_GetCurrentStockModel(Render* view, const float* offset)
+{
+    const auto read = [&]
+    {
+        StockMeshBuilder* builder = view->WaitForStockSurface();
+        return builder ? builder->GetCurrentStockModel(OffsetOrZero(offset)) : StockMeshResult();
+    };
+    return WithView(view, StockMeshResult(), read);
+}
+
+StockRenderingData OSV_GetStockRenderingData(Render* view)
+{
+    const auto read = [&]
+    {
+        StockMeshBuilder* builder = view->WaitForStockSurface();
+        return builder ? builder->GetRenderingData() : StockRenderingData();
+    };
+    return WithView(view, StockRenderingData(), read);
+}
+
+DexelData OSV_GetDexelData(Render* view)
+{
+    return WithView(view, DexelData(), [&] { return view->GetDexelData(); });
+}
+
+void OSV_RunMeshRefinement(Render* view)
+{
+    WithView(view, 0, [&] { view->RunMeshRefinement(); });
+}
+
+void OSV_AbortMeshRefinement(Render* view)
+{
+    WithView(view, 0, [&] { view->AbortMeshRefinement(); });
+}
+
+StockMeshResult OSV_GetRefinedMesh(Render* view, const float* offset)
+{
+    const auto read = [&]
+    {
+        const SetupSimulation* setup = view->Workspace().Setup();
+        return setup ? setup->Builder().GetRefinedMesh(OffsetOrZero(offset)) : StockMeshResult();
+    };
+    return WithView(view, StockMeshResult(), read);
+}
+
+int OSV_ExportSolid(Render* view, const char16_t* path)
+{
+    return path ? WithView(view, -1, [&] { return view->ExportSolid(ToPath(path)) ? 0 : -1; }) : -1;
+}
+
+int OSV_SetStockCompare(Render* view, const StockCompareSettings* settings)
+{
+    return settings ? WithView(view, -1, [&] { view->SetStockCompare(*settings); }) : -1;
+}
+
+StockCompareSettings OSV_GetStockCompare(Render* view)
+{
+    return WithView(view, StockCompareSettings(), [&] { return view->GetStockCompare(); });
+}

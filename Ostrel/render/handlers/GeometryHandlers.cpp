@@ -1,0 +1,67 @@
+/// The host's workpieces and fixtures, and the machine's components, which it addresses by the same ids.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+
+void Render::CreateGeometries(HostArray<GeometryRecord> records, bool inBackground)
+{
+    for (const GeometryRecord& record : records)
+        m_workspace->Geometries().AddGeometry(record);
+    UpdateGeometryToggles();
+    if (!inBackground)
+        WaitUntil([this] { return !m_workspace->Geometries().IsLoading() && !m_workspace->NeedsPosing(); });
+}
+
+std::vector<GeometryRecord> Render::GetGeometries() const
+{
+    std::vector<GeometryRecord> records;
+    m_machine->GetGeometries(records);
+    m_workspace->Geometries().AppendRecords(records);
+    return records;
+}
+
+HostArray<GeometryRecord> Render::GetGeometriesForHost()
+{
+    m_stock.returnedGeometries = GetGeometries();
+    return ToHostArray(m_stock.returnedGeometries);
+}
+
+GeometryRecord Render::GetGeometry(const std::string& id) const
+{
+    if (const std::optional<GeometryRecord> geometry = m_workspace->Geometries().GetGeometry(id))
+        return *geometry;
+    GeometryRecord component;
+    return m_machine->GetGeometry(id, component) ? component : GeometryRecord();
+}
+
+bool Render::UpdateGeometry(const GeometryRecord& record)
+{
+    const bool found = m_workspace->Geometries().UpdateGeometry(record) || m_machine->UpdateGeometry(record);
+    UpdateGeometryToggles();
+    return found;
+}
+
+void Render::SelectGeometry(const std::string& id)
+{
+    m_machine->SelectGeometry(id);
+    m_workspace->Geometries().SelectGeometry(id);
+}
+
+void Render::RemoveGeometry(const std::string& id)
+{
+    m_workspace->Geometries().RemoveGeometry(id);
+    UpdateGeometryToggles();
+}
+
+void Render::UpdateGeometryToggles()
+{
+    m_ui->SetHasWorkpiece(m_workspace->Geometries().Has(GeometryKind::Workpiece));
+    m_ui->SetHasFixture(m_workspace->Geometries().Has(GeometryKind::Fixture));
+}
+
+} // namespace Ostrel

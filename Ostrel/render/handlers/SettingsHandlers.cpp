@@ -1,0 +1,51 @@
+/// The settings of the stock simulation, and the unit in which the host gives and gets lengths.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/ui/UIManager.h"
+#include "Quarrix/Source/math/UnitScale.h"
+
+namespace Ostrel
+{
+
+void Render::SetStockRemovalSettings(const StockRemovalSettings& settings)
+{
+    const StockRemovalSettings before = std::exchange(m_removalSettings, settings);
+    if (settings == before)
+        return;
+
+    m_workspace->SetStockRemovalSettings(settings);
+    if (settings.colorByTool != before.colorByTool || settings.colorByOperation != before.colorByOperation)
+        m_playback.sectionsValid = false;
+}
+
+void Render::SetStockCompare(const StockCompareSettings& settings)
+{
+    m_stock.compare = {settings.enabled, static_cast<float>(settings.tolerance * m_unitFactor),
+                       static_cast<float>(settings.offset * m_unitFactor)};
+    m_ui->Edit()->compareShown = settings.enabled;
+    ShowCompareRange();
+}
+
+StockCompareSettings Render::GetStockCompare() const
+{
+    return {m_stock.compare.enabled, static_cast<float>(m_stock.compare.tolerance / m_unitFactor),
+            static_cast<float>(m_stock.compare.offset / m_unitFactor)};
+}
+
+void Render::ShowCompareRange()
+{
+    const StockCompareSettings shown = GetStockCompare();
+    m_ui->SetCompareRange(shown.tolerance, shown.offset);
+}
+
+void Render::SetUnits(MachineUnit units)
+{
+    const bool inches = units != MachineUnit::Metric;
+    m_units = inches ? MachineUnit::Imperial : MachineUnit::Metric;
+    m_unitFactor = inches ? Qrx::kMillimetresPerInch : 1.0;
+    m_ui->SetUnitFactor(1.0 / m_unitFactor);
+    ShowCompareRange();
+}
+
+} // namespace Ostrel
