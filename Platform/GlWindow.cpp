@@ -43,13 +43,6 @@ void SetHints(const GlWindowOptions& options)
     glfwWindowHint(GLFW_DECORATED, options.style != WindowStyle::Borderless);
 }
 
-/// The entry points are the same for every context of the process, and other threads may already be calling them.
-bool LoadEntryPoints()
-{
-    static const bool loaded = gladLoadGL(glfwGetProcAddress) != 0;
-    return loaded;
-}
-
 bool IsVersionSufficient()
 {
     if (glGetString(GL_VERSION) == nullptr)
@@ -158,7 +151,7 @@ bool GlWindow::MakeCurrent()
 {
     const auto lock = LockGlfw();
     glfwMakeContextCurrent(m_window);
-    if (glfwGetCurrentContext() != m_window || !LoadEntryPoints() || !IsVersionSufficient())
+    if (glfwGetCurrentContext() != m_window || !LoadGlEntryPoints() || !IsVersionSufficient())
         return false;
 
     glfwSwapInterval(0);

@@ -2,6 +2,8 @@
 
 #include "Platform/Backend.h"
 
+#include <glad/gl.h>
+
 #include <GLFW/glfw3.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@ namespace
 
 std::atomic<ErrorHandler> errorHandler = nullptr;
 std::atomic<unsigned> useCount = 0;
+bool glLoaded = false;
 
 bool Connect()
 {
@@ -57,6 +60,7 @@ void StopWindowSystem()
 
     Backend::Disconnect();
     glfwTerminate();
+    glLoaded = false; // The driver was unloaded with GLFW.
 }
 
 bool IsWindowSystemRunning()
@@ -68,6 +72,12 @@ std::unique_lock<std::mutex> LockGlfw()
 {
     static std::mutex mutex;
     return std::unique_lock(mutex);
+}
+
+bool LoadGlEntryPoints()
+{
+    glLoaded = glLoaded || gladLoadGL(glfwGetProcAddress) != 0;
+    return glLoaded;
 }
 
 } // namespace Platform

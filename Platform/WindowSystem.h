@@ -25,4 +25,7 @@ bool IsWindowSystemRunning();
 /// GLFW keeps process-wide state without locking it, so every call but those on a context is made under this lock.
 [[nodiscard]] std::unique_lock<std::mutex> LockGlfw();
 
+/// Loads the OpenGL functions for all threads, once after every start. Needs LockGlfw and a current context.
+bool LoadGlEntryPoints();
+
 } // namespace Platform
