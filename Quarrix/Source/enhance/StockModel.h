@@ -11,6 +11,12 @@ namespace StockModel
 /// Element index of a surface that no tool has produced.
 inline constexpr uint32_t kUntouched = 0xFFFFFFFF;
 
+/// Any index with the top bit set means the same; on a mesh stock the other bits may name the triangle.
+constexpr bool IsUntouched(uint32_t element)
+{
+    return element >> 31 != 0;
+}
+
 struct Vertex
 {
     float x = 0.0f;
@@ -52,8 +58,8 @@ struct MeshView
 {
     std::span<const StockModel::Vertex> vertices;
     std::span<const uint32_t> indices;
-    /// Optional, one per index: the triangle beyond the edge that starts at that corner, -1 for none.
-    std::span<const int32_t> neighbors;
+    /// Optional, one per index: the triangle beyond the edge that starts at that corner, 0xFFFFFFFF for none.
+    std::span<const uint32_t> neighbors;
 };
 
 /// Colours the elements from the end of the previous run up to, not including, `endElement`.

@@ -1,0 +1,69 @@
+#include "Quarrix/Source/enhance/ToolShape.h"
+
+#include "Quarrix/Source/compute/Utils.h"
+#include "Quarrix/Source/math/Angles.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+
+namespace Qrx::Tools
+{
+namespace
+{
+constexpr float kChordAngle = glm::radians(5.0f);
+
+void AppendArcInterior(Polygon2D& points, const Tool::Segment& arc)
+{
+    const glm::vec2 first = points.back() - arc.center;
+    const glm::vec2 last = arc.end - arc.center;
+    // A half circle runs clockwise.
+    const float angle = std::abs(SignedAngle2D(first, last)) * (Cross2D(first, last) > 0.0f ? 1.0f : -1.0f);
+    const float chords = std::max(2.0f, std::ceil(std::abs(angle) / kChordAngle));
+    for (float k = 1.0f; k < chords; ++k)
+        points.push_back(arc.center + std::cos(angle * k / chords) * first +
+                         std::sin(angle * k / chords) * glm::vec2(-first.y, first.x));
+}
+
+float LargestCornerRadius(const Tool::Profile& profile, const Polygon2D& points)
+{
+    float radius = profile.outerRadius;
+    for (const glm::vec2& point : points)
+    {
+        // The radius of the rounding that passes through the point.
+        const glm::vec2 inset = glm::max(glm::vec2(profile.outerRadius - point.x, point.y - profile.offset), 0.0f);
+        radius = std::min(radius, inset.x + inset.y + std::sqrt(2.0f * inset.x * inset.y));
+    }
+    return radius;
+}
+} // namespace
+
+ToolShape::ToolShape(const Tool& tool)
+{
+    const uint32_t count = tool.profile.pointCount;
+    const Polygon2D points = SampleProfile(tool.profile);
+    surfaceSegments = tool.revolved && IsRing(tool.profile) ? glm::uvec2(1, count - 1) : glm::uvec2(0, count);
+    sense = IsClockwise(points) ? -1.0f : 1.0f;
+    cornerRadius = LargestCornerRadius(tool.profile, points);
+}
+
+Polygon2D SampleProfile(const Tool::Profile& profile)
+{
+    Polygon2D points{profile.start};
+    for (const Tool::Segment& segment : profile.Segments())
+    {
+        if (segment.IsArc())
+            AppendArcInterior(points, segment);
+        if (segment.end != points.back())
+            points.push_back(segment.end);
+    }
+    return points;
+}
+
+bool IsRing(const Tool::Profile& profile)
+{
+    const auto segments = profile.Segments();
+    return segments.size() > 3 && Utils::NearlyEqual2D(profile.start, segments.back().end) &&
+           Utils::NearlyEqual2D(segments.front().end, segments[segments.size() - 2].end);
+}
+} // namespace Qrx::Tools

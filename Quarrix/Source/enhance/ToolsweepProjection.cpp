@@ -1,0 +1,54 @@
+#include "Quarrix/Source/enhance/ToolsweepProjection.h"
+
+namespace Qrx
+{
+namespace
+{
+constexpr GLuint kProfileBinding = 8;
+
+std::string_view KernelFor(const Tools::Tool& tool)
+{
+    if (!tool.revolved)
+        return "ProjectPointsOntoToolsweepThreading.comp";
+    return tool.convex ? "ProjectPointsOntoToolsweep.comp" : "ProjectPointsOntoToolsweep2.comp";
+}
+} // namespace
+
+ToolsweepProjection::ToolsweepProjection(const LinkSweeps& sweeps, PointProjections& target)
+    : m_sweeps(sweeps), m_target(target)
+{
+    m_profile.SetDataRaw(sweeps.tool.profile);
+}
+
+ComputeKernel ToolsweepProjection::BatchKernel(std::string_view file, const CandidateWork& work,
+                                               const Utils::Batch& batch) const
+{
+    return ComputeKernel(file)
+        .Bind(m_target.points, m_sweeps.elements, work.workPrefix, work.candidates, m_target.distances, work.counts,
+              m_target.projections, m_results)
+        .Set("firstSweepIndexAbsolute", m_sweeps.first + batch.first)
+        .Set("firstSweepIndexRelative", batch.first)
+        .Set("numSweepsInBatch", batch.last - batch.first + 1)
+        .Set("lastPrefixOfPreviousBatch", batch.prefix)
+        .Set("maxError", m_sweeps.tolerance);
+}
+
+void ToolsweepProjection::ProjectBatch(const CandidateWork& work, const Utils::Batch& batch)
+{
+    m_results.ExpandCapacity(BytesOf<glm::uvec2>(batch.count) * CandidateWork::kSlotsPerUnit);
+    BatchKernel(KernelFor(m_sweeps.tool), work, batch)
+        .BindFrom(kProfileBinding, m_profile)
+        .Set("surfaceSegments", m_sweeps.shape.surfaceSegments)
+        .Set("outlineSense", m_sweeps.shape.sense)
+        .Set("finalSweep", m_sweeps.position.element)
+        .Set("finalSweepFraction", m_sweeps.position.fraction)
+        .Set("ValidElementTypes", m_sweeps.types.valid)
+        .Set("linkSweeps", glm::uvec2(m_sweeps.first, m_sweeps.first + m_sweeps.count - 1))
+        .DispatchGroups(batch.count);
+
+    const ComputeKernel apply = BatchKernel("ProjectPointsOntoToolsweepApply.comp", work, batch);
+    apply.Set("collisionTypes", m_sweeps.types.collision);
+    for (const bool firstPhase : {true, false})
+        apply.Set("firstPhase", firstPhase).DispatchGroups(batch.count);
+}
+} // namespace Qrx

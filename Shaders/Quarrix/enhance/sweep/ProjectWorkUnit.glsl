@@ -1,0 +1,43 @@
+// Measures the candidates of a unit against its sweep and lowers their distance words. The including kernel defines
+// DistanceToSweep.
+
+#include "EngineToolProfile.glsl"
+#include "WorkUnit.glsl"
+
+uniform uint finalSweep;
+uniform float finalSweepFraction;
+
+struct SweepDistance
+{
+    float distance; // Negative inside the sweep.
+    vec3 normal;    // Out of the sweep; of any length.
+};
+
+const SweepDistance kOutOfReach = SweepDistance(kFar, vec3(0.0, 0.0, 1.0));
+
+// A distance above `ceiling` is of no interest and need not be exact.
+SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling);
+
+void main()
+{
+    WorkUnit unit = FindWorkUnit();
+    float fraction = unit.element == finalSweep ? finalSweepFraction : 1.0;
+    Sweep sweep = Shortened(LoadSweep(unit.element), fraction);
+
+    for (uint slot = unit.firstSlot + gl_LocalInvocationID.x; slot < unit.endSlot; slot += gl_WorkGroupSize.x)
+    {
+        uint point = candidates[slot];
+        vec3 position = points[point].xyz;
+        int least = distances[point];
+        float ceiling = min(maxError, DecodeClearance(least + 2 * TieTolerance()));
+
+        SweepDistance found = kOutOfReach;
+        if (fraction > 0.0 && !IsPadding(position))
+            found = DistanceToSweep(sweep, unit.element, position, ceiling);
+
+        int clearance = found.distance <= ceiling ? EncodeClearance(found.distance) : kNoSurface;
+        results[slot] = SlotResult(clearance, EncodeDirection(-found.normal));
+        if (clearance < least)
+            atomicMin(distances[point], clearance);
+    }
+}

@@ -1,0 +1,60 @@
+// A work group takes one unit of a batch: up to 128 candidate points of one sweep.
+
+#define ELEMENTS_BINDING 1
+#include "Projection.glsl"
+#include "Sweep.glsl"
+
+struct SlotResult
+{
+    int clearance;
+    uint normal;
+};
+
+layout(std430, binding = 0) readonly buffer PointsBuffer { vec4 points[]; };
+layout(std430, binding = 2) readonly buffer WorkPrefixBuffer { uint workPrefix[]; };
+layout(std430, binding = 3) readonly buffer CandidatesBuffer { uint candidates[]; };
+layout(std430, binding = 4) buffer DistancesBuffer { int distances[]; };
+layout(std430, binding = 5) readonly buffer CountsBuffer { uint counts[]; };
+layout(std430, binding = 6) buffer ProjectionsBuffer { Projection projections[]; };
+layout(std430, binding = 7) buffer ResultsBuffer { SlotResult results[]; };
+
+uniform uint firstSweepIndexAbsolute;
+uniform uint firstSweepIndexRelative;
+uniform uint numSweepsInBatch;
+uniform uint lastPrefixOfPreviousBatch;
+uniform float maxError;
+
+const uint kSlotsPerUnit = 128u;
+
+struct WorkUnit
+{
+    uint element;
+    uint firstSlot;
+    uint endSlot; // Equal to the first in a surplus group.
+};
+
+WorkUnit FindWorkUnit()
+{
+    uint unit = lastPrefixOfPreviousBatch + GroupIndex();
+    uint sweep = firstSweepIndexRelative;
+    uint unitsBefore = lastPrefixOfPreviousBatch;
+    for (uint remaining = numSweepsInBatch; remaining > 1u; remaining -= remaining / 2u)
+    {
+        uint prefix = workPrefix[sweep + remaining / 2u - 1u];
+        if (prefix <= unit)
+        {
+            sweep += remaining / 2u;
+            unitsBefore = prefix;
+        }
+    }
+
+    uint slots = min(counts[sweep] - min(counts[sweep], (unit - unitsBefore) * kSlotsPerUnit), kSlotsPerUnit);
+    uint firstSlot = GroupIndex() * kSlotsPerUnit;
+    return WorkUnit(firstSweepIndexAbsolute + sweep - firstSweepIndexRelative, firstSlot, firstSlot + slots);
+}
+
+// Surfaces closer together than this, in distance words, coincide: it is a little more than the solvers' error.
+int TieTolerance()
+{
+    return EncodeClearance(maxError / 2048.0);
+}

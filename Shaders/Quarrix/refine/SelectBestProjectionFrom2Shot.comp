@@ -1,0 +1,26 @@
+#version 430
+// Keeps a bold shot that hit the surface, and takes the safe one for a miss. The fourth component of an enhanced shot
+// says how far off it was.
+
+layout(local_size_x = 512) in;
+
+#include "Kernel.glsl"
+#include "NewVertexLayout.glsl"
+
+layout(std430, binding = 0) buffer NewVerticesBuffer { vec4 newVertices[]; };
+layout(std430, binding = 1) buffer NewRecordsBuffer { uvec2 newRecords[]; };
+
+uniform uint nVertices;
+uniform float maxError;
+uniform uint nTriangleVertices;
+
+void main()
+{
+    uint vertex = InvocationIndex();
+    if (vertex >= nVertices)
+        return;
+    bool hit = newVertices[vertex].w <= 0.25 * maxError;
+    uint shot = hit ? vertex : SafeShotOf(vertex, nVertices - nTriangleVertices, nTriangleVertices);
+    newVertices[vertex] = vec4(newVertices[shot].xyz, 0.0);
+    newRecords[vertex] = newRecords[shot];
+}
