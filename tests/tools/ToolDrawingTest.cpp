@@ -20,7 +20,8 @@ protected:
 
     ToolDrawing()
     {
-        m_camera.pose.eye = {0, 0, 500};
+        m_camera.pose = {.eye = {100, 40, 500}, .orthoWidth = 1000};
+        m_camera.sceneBox = {{0, 0, -100}, {200, 80, 100}};
 
         m_camera.camMatrix = glm::ortho(-25.0, 225.0, -10.0, 90.0, -100.0, 100.0);
         glEnable(GL_DEPTH_TEST);
