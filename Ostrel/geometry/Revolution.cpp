@@ -13,15 +13,27 @@ namespace
 {
 
 constexpr float kOutlineTolerance = 0.01f;
-constexpr float kMinEdgeExtent = 1e-7f;
+constexpr float kAxisTolerance = 0.001f;
 constexpr int kFacets = 60;
+
+/// The section plane just misses the axis, and leaves points beside it that would revolve into a pinhole.
+Qrx::Polygon2D SnapToAxis(Qrx::Polygon2D polygon)
+{
+    for (glm::vec2& point : polygon)
+    {
+        if (point.y < kAxisTolerance)
+            point.y = 0.0f;
+    }
+    return Qrx::RemoveDuplicatePoints(polygon, kAxisTolerance);
+}
 
 Qrx::PolygonSet FinishRevolvedOutline(const Qrx::PolygonSet& polygons)
 {
     Qrx::PolygonSet finished;
     for (const Qrx::Polygon2D& polygon : polygons)
     {
-        Qrx::Polygon2D simplified = Qrx::MakeCounterClockwise(Qrx::SimplifyPolyline(polygon, kOutlineTolerance));
+        Qrx::Polygon2D simplified =
+            Qrx::MakeCounterClockwise(Qrx::SimplifyPolyline(SnapToAxis(polygon), kOutlineTolerance));
         if (simplified.size() > 2)
             finished.push_back(std::move(simplified));
     }
@@ -32,15 +44,11 @@ Qrx::PolygonSet FinishRevolvedOutline(const Qrx::PolygonSet& polygons)
 glm::vec3 Revolve(const glm::vec2& point, int facet)
 {
     const float angle = static_cast<float>(facet % kFacets) * (2.0f * std::numbers::pi_v<float> / kFacets);
-    const float radius = std::abs(point.y);
-    return {radius * std::cos(angle), radius * std::sin(angle), point.x};
+    return {point.y * std::cos(angle), point.y * std::sin(angle), point.x};
 }
 
 void RevolveOutlineEdge(const glm::vec2& a, const glm::vec2& b, TriangleSoup& soup)
 {
-    if (std::abs(a.x - b.x) <= kMinEdgeExtent && std::abs(a.y - b.y) <= kMinEdgeExtent)
-        return;
-
     for (int facet = 0; facet < kFacets; ++facet)
     {
         const glm::vec3 a1 = Revolve(a, facet), a2 = Revolve(a, facet + 1);
