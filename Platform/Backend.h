@@ -20,7 +20,13 @@ WindowHandle NativeHandle(GLFWwindow* window);
 /// Makes an invisible, undecorated window a child of `parent`, at its top-left corner; null makes it top-level again.
 void SetParent(GLFWwindow* window, WindowHandle parent);
 
-/// Gives the keyboard to a window that SetParent made a child.
+/// Prepares an invisible window to take the keyboard on behalf of `host`, without ever being seen.
+void AttachUnseen(GLFWwindow* window, WindowHandle host);
+
+/// Gives the keyboard to a window that went through SetParent or AttachUnseen.
 void FocusChild(GLFWwindow* window);
+
+/// Such a window may have gained or lost the keyboard.
+void OnChildFocusChanged(GLFWwindow* window);
 
 } // namespace Platform::Backend

@@ -199,8 +199,16 @@ void GlWindow::Embed(WindowHandle host)
     const auto lock = LockGlfw();
     Backend::SetParent(m_window, host);
     m_embedded = true;
+    glfwSetWindowFocusCallback(m_window, [](GLFWwindow* window, int) { Backend::OnChildFocusChanged(window); });
     glfwShowWindow(m_window);
     Backend::FocusChild(m_window);
+}
+
+void GlWindow::AttachUnseen(WindowHandle host)
+{
+    const auto lock = LockGlfw();
+    Backend::AttachUnseen(m_window, host);
+    m_embedded = true;
 }
 
 void GlWindow::Focus()
@@ -208,7 +216,7 @@ void GlWindow::Focus()
     const auto lock = LockGlfw();
     if (m_embedded)
         Backend::FocusChild(m_window);
-    else if (glfwGetWindowAttrib(m_window, GLFW_VISIBLE))
+    else
         glfwFocusWindow(m_window);
 }
 

@@ -88,6 +88,9 @@ public:
     /// Shows a borderless window as a child that fills the client area of `host`, and gives it the keyboard.
     void Embed(WindowHandle host);
 
+    /// Leaves a borderless window unseen, but lets it take the keyboard on behalf of `host`.
+    void AttachUnseen(WindowHandle host);
+
     void Focus();
     bool HasFocus() const;
 

@@ -103,7 +103,9 @@ bool Render::CreateRenderWindow()
     m_window = std::move(window);
     m_context.window = m_window.get();
     m_context.nativeWindow = m_window->NativeHandle();
-    if (m_context.hostWindow && !m_presentation)
+    if (m_presentation)
+        m_window->AttachUnseen(m_hostWindow);
+    else if (m_context.hostWindow)
         m_window->Embed(m_hostWindow);
 
     m_glDescription = {GlString(GL_VENDOR), GlString(GL_RENDERER), GlString(GL_VERSION)};

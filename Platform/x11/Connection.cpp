@@ -89,11 +89,35 @@ void Backend::SetParent(GLFWwindow* window, WindowHandle parent)
     XSync(display, False);
 }
 
+void Backend::AttachUnseen(GLFWwindow* window, WindowHandle host)
+{
+    // Only a mapped window can have the keyboard, so it is mapped where its parent clips all of it.
+    constexpr int kFarOutside = -30000;
+    Display* display = glfwGetX11Display();
+    XReparentWindow(display, glfwGetX11Window(window), X11::ToId(host), kFarOutside, kFarOutside);
+    XMapWindow(display, glfwGetX11Window(window));
+    XSync(display, False);
+}
+
 void Backend::FocusChild(GLFWwindow* window)
 {
     // GLFW would ask the window manager, which knows only top-level windows.
     Display* display = glfwGetX11Display();
     XSetInputFocus(display, glfwGetX11Window(window), RevertToParent, CurrentTime);
+    OnChildFocusChanged(window);
+}
+
+void Backend::OnChildFocusChanged(GLFWwindow* window)
+{
+    // Keys meant for the host go to whichever of its children is under the pointer, if that one listens for them.
+    constexpr long kKeyEvents = KeyPressMask | KeyReleaseMask;
+    Display* display = glfwGetX11Display();
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, glfwGetX11Window(window), &attributes))
+        return;
+
+    const long keyEvents = glfwGetWindowAttrib(window, GLFW_FOCUSED) ? kKeyEvents : NoEventMask;
+    XSelectInput(display, glfwGetX11Window(window), (attributes.your_event_mask & ~kKeyEvents) | keyEvents);
     XFlush(display);
 }
 

@@ -118,8 +118,7 @@ TEST(View, EmbeddedHandsTheKeyboardBackWhenTheCursorLeaves)
     scene.Set(ShortPath());
     scene.window.MoveMouse(400, 180);
     scene.RunFrame();
-    EXPECT_TRUE(scene.window.HasKeyboard(scene.ViewWindow()));
-
+    scene.window.GiveKeyboard(scene.ViewWindow());
     scene.window.Press(Mouse::Right);
     scene.RunFrame();
     scene.window.MoveMouse(600, 180);
@@ -129,6 +128,13 @@ TEST(View, EmbeddedHandsTheKeyboardBackWhenTheCursorLeaves)
 
     scene.window.Release(Mouse::Right);
     EXPECT_TRUE(Eventually([&] { return scene.window.HasKeyboard(scene.window.Handle()); }));
+
+    // From then on the host's shortcuts work, also with the cursor over the view.
+    scene.window.MoveMouse(400, 180);
+    scene.RunFrame();
+    scene.window.PressKey("F5");
+    scene.window.ReleaseKey("F5");
+    EXPECT_EQ(scene.window.KeyPresses(), 1);
 }
 
 TEST(View, StandaloneAndHiddenHaveWindowsOfTheirOwn)

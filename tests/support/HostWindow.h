@@ -81,6 +81,9 @@ public:
     /// All that were posted to it so far, oldest first.
     const std::vector<PostedMessage>& Messages();
 
+    /// How many key presses have reached this window itself.
+    int KeyPresses();
+
     /// Resizes this window and, as a host does, the view's window in it.
     void Resize(void* child, int width, int height);
 
@@ -90,6 +93,7 @@ public:
     /// Destroys the window, and all that is in it, under its views.
     void Destroy();
 
+    void GiveKeyboard(void* window);
     bool HasKeyboard(void* window) const;
 
     void MoveMouse(int x, int y);
@@ -104,6 +108,7 @@ private:
     struct Native;
     std::unique_ptr<Native> m_native;
     std::vector<PostedMessage> m_messages;
+    int m_keyPresses = 0;
 };
 
 } // namespace Testing

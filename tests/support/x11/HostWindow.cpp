@@ -46,7 +46,7 @@ HostWindow::HostWindow(int width, int height) : m_native(std::make_unique<Native
     static int windowCount = 0;
     const int left = 20 + windowCount++ % 2 * 980;
     window = XCreateSimpleWindow(display, DefaultRootWindow(display), left, 20, width, height, 0, 0, 0);
-    XSelectInput(display, window, StructureNotifyMask);
+    XSelectInput(display, window, StructureNotifyMask | KeyPressMask);
     XMapWindow(display, window);
     for (XEvent event{}; event.type != MapNotify;)
         XNextEvent(display, &event);
@@ -99,6 +99,14 @@ const std::vector<PostedMessage>& HostWindow::Messages()
     return m_messages;
 }
 
+int HostWindow::KeyPresses()
+{
+    XSync(m_native->display, False);
+    for (XEvent event; XCheckTypedEvent(m_native->display, KeyPress, &event);)
+        ++m_keyPresses;
+    return m_keyPresses;
+}
+
 void HostWindow::Resize(void* child, int width, int height)
 {
     XResizeWindow(m_native->display, m_native->window, width, height);
@@ -122,6 +130,12 @@ void HostWindow::RequestClose(void* window)
 void HostWindow::Destroy()
 {
     XDestroyWindow(m_native->display, m_native->window);
+    XSync(m_native->display, False);
+}
+
+void HostWindow::GiveKeyboard(void* window)
+{
+    XSetInputFocus(m_native->display, ToId(window), RevertToParent, CurrentTime);
     XSync(m_native->display, False);
 }
 

@@ -1,0 +1,129 @@
+#include "Ostrel/render/DisplayScale.h"
+#include "Ostrel/ui/UIManager.h"
+#include "tests/render/InsideView.h"
+
+#include <glad/gl.h>
+#include <gmock/gmock.h>
+
+#include <latch>
+
+namespace Testing
+{
+namespace
+{
+
+/// Counts the pictures that any view begins, by standing in for the function that sets their background.
+class PictureCounter
+{
+public:
+    explicit PictureCounter(const Scene& scene) : m_scene(scene)
+    {
+        Inside(scene, [](Render&) { s_real = std::exchange(glad_glClearColor, &Count); });
+    }
+
+    ~PictureCounter()
+    {
+        Inside(m_scene, [](Render&) { glad_glClearColor = s_real; });
+    }
+
+    int DuringFrames(uint64_t frames)
+    {
+        const int before = s_count;
+        AwaitFrames(m_scene, frames);
+        return s_count - before;
+    }
+
+private:
+    static void GLAD_API_PTR Count(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha)
+    {
+        ++s_count;
+        s_real(red, green, blue, alpha);
+    }
+
+    static inline PFNGLCLEARCOLORPROC s_real = nullptr;
+    static inline std::atomic<int> s_count = 0;
+    const Scene& m_scene;
+};
+
+TEST(FrameLoop, AnIdleViewSleepsAndDrawsNothing)
+{
+    Scene scene(Placement::Embedded);
+    PictureCounter pictures(scene);
+    scene.Set(HostTools{FlatMill(5, 30)});
+    scene.Set(ToolpathBuilder().Tool("T1", {0, 0, 0}).Feed({50, 0, 0}).Feed({50, 50, 0}));
+    EXPECT_GT(pictures.DuringFrames(2), 0);
+    EXPECT_TRUE(Eventually([&] { return pictures.DuringFrames(20) == 0; }));
+
+    // A lower bound, which no load on the machine can break.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pictures.DuringFrames(20), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 19 * FrameState::kPeriod);
+}
+
+TEST(FrameLoop, ClosingEndsAWaitThatNothingElseWould)
+{
+    Scene scene;
+    std::latch waiting(1);
+    const auto wait = [&, view = scene.view]
+    {
+        const FrameSignals::Call call(view->Signals());
+        const std::lock_guard lock(view->Lock());
+        waiting.count_down();
+        return view->WaitUntil([] { return false; });
+    };
+    auto result = std::async(std::launch::async, wait);
+    waiting.wait();
+    scene.Close();
+    EXPECT_FALSE(result.get());
+}
+
+TEST(FrameLoop, TheListenerIsCalledOutsideTheLockAndMayCallBack)
+{
+    Scene scene;
+    scene.Set(ToolpathBuilder().Jump({0, 0, 0}).Feed({1, 0, 0}));
+    scene.events.onEvent = [&](ListenerCode, int32_t)
+    {
+        EXPECT_EQ(scene.Seek(0.5), 1);
+        EXPECT_EQ(OSV_CloseView(scene.view), -1);
+        throw std::runtime_error("from the host");
+    };
+    Inside(scene, [](Render& view) { view.Channels().Notify(ListenerCode::LucidraReady, 1); });
+    EXPECT_THAT(TakeErrorMessages(), testing::ElementsAre(testing::HasSubstr("listener"), "from the host"));
+}
+
+TEST(FrameLoop, AViewWithoutAHostWindowKeepsProgressForItsOwnBar)
+{
+    ViewLock lock;
+    HostChannels channels(nullptr, lock);
+    for (const auto kind : {0, 1, 2, 3, 6, 7, 8, 9, 10, 12, 13})
+        channels.Sink()(kTaskMessage, kind, 50 + kind);
+    channels.Sink()(kViewClosedMessage, 4, 0);
+    EXPECT_EQ(channels.TakeProgress(), (std::map<uint32_t, uint32_t>{{3, 53}, {7, 58}, {9, 59}, {12, 62}}));
+}
+
+TEST(DisplayScale, StepsUpAtSevenTenths)
+{
+    for (const auto& [dpi, rounded] : {std::pair(48, 96), {96, 96}, {163, 96}, {164, 192}, {259, 192}, {260, 288}})
+        EXPECT_EQ(RoundDpi(dpi), rounded);
+}
+
+TEST(ToolpathEmphasis, EasesToTheCoverageAndComesToRest)
+{
+    ToolpathEmphasis emphasis;
+    for (const auto& [share, factor] : {std::pair(0.9f, 1.0f), {0.3f, 0.5f}, {0.0f, 0.0f}})
+    {
+        const float start = emphasis.Factor();
+        for (int frame = 0; frame < 100; ++frame)
+        {
+            const float before = emphasis.Factor();
+            emphasis.Update(share, 1.0f);
+            EXPECT_LE(std::abs(emphasis.Factor() - before), 0.0601f);
+            EXPECT_TRUE(frame > 3 || emphasis.Factor() == start);
+        }
+        EXPECT_NEAR(emphasis.Factor(), factor, 1e-6f);
+        EXPECT_FALSE(emphasis.Update(share, 1.0f));
+    }
+}
+
+} // namespace
+} // namespace Testing

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Ostrel/render/Render.h"
+#include "tests/support/Scene.h"
+
+namespace Testing
+{
+
+/// Returns when `count` whole frames have run that began after the call. Unlike Scene::RunFrame it asks for nothing.
+inline void AwaitFrames(const Scene& scene, uint64_t count = 1)
+{
+    FrameSignals& signals = scene.view->Signals();
+    signals.WaitForFrameAfter(signals.FinishedFrames() + count);
+}
+
+/// The result of `read`, called with the view under its lock.
+auto Inside(const Scene& scene, auto read)
+{
+    const std::lock_guard lock(scene.view->Lock());
+    return read(*scene.view);
+}
+
+} // namespace Testing
