@@ -49,4 +49,14 @@ OSV_API int32_t OSV_ReleaseKeyBindings(Render* view)
     return WithView(view, -1, [&] { view->Bindings().Clear(); });
 }
 
+OSV_API uint8_t OSV_Question(Render* view, Question question)
+{
+    return WithView(view, false, [&] { return view->Answer(question); });
+}
+
+OSV_API int32_t OSV_Command(Render* view, Command command)
+{
+    return WithView(view, 1, [&] { view->RunCommand(command); });
+}
+
 } // namespace Ostrel

@@ -102,8 +102,11 @@ void Render::TakeHostRequests()
 void Render::UpdateInterface()
 {
     ShowTaskProgress();
+    RunInterface();
 
     m_frame.newToolpath = UpdateToolpathDisplay(m_frame.position);
+    if (m_frame.newToolpath)
+        ShowOperations();
 }
 
 void Render::HandleInput()
@@ -127,6 +130,7 @@ void Render::UpdateScene()
     m_frame.tool = ToolAt(m_frame.position);
     UpdateWorkspaceAndMachineParts();
 
+    ApplyAxisSliders();
     UpdatePose(m_frame.position, m_frame.tool);
     if (m_hints.hidden)
         return;
@@ -161,6 +165,9 @@ void Render::FinishFrame()
     {
         UpdateCursor();
         FrameNewContent();
+        HandleUICommands();
+        PickRequestedColor();
+        AdvancePlayback();
     }
 
     ++m_frame.counter;

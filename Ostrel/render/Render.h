@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ostrel/Interface.h"
 #include "Ostrel/Machine.h"
 #include "Ostrel/Playback.h"
 #include "Ostrel/Stock.h"
@@ -13,10 +14,12 @@
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
 #include "Ostrel/render/state/MouseState.h"
+#include "Ostrel/render/state/PlayState.h"
 #include "Ostrel/render/state/PlaybackState.h"
 #include "Ostrel/render/state/PoseState.h"
 #include "Ostrel/render/state/StockState.h"
 #include "Ostrel/render/state/ToolpathDisplayState.h"
+#include "Ostrel/ui/UICommand.h"
 #include "Platform/Window.h"
 
 #include <filesystem>
@@ -236,6 +239,11 @@ public:
     void SetView(StandardView view);
     void SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size);
 
+    // ---- Questions and commands (handlers/Questions.cpp, handlers/Commands.cpp)
+
+    bool Answer(Question question);
+    void RunCommand(Command command);
+
     // ---- Colours (steps/Pickups.cpp)
 
     /// Makes the view's built-in theme, m_theme, the current one.
@@ -295,6 +303,38 @@ private:
     void CycleToolDisplayMode();
     void UpdateCursor();
 
+    // ---- The panels (steps/Panels.cpp)
+
+    void RunInterface();
+    void ShowOperations();
+    void ApplyQualityPanel();
+    void ApplyCollisionPanel();
+    void ApplyAxisSliders();
+    void PickRequestedColor();
+
+    // ---- The toolbar (steps/ToolbarCommands.cpp)
+
+    void SyncToolbar();
+    void HandleUICommands();
+    void RunUICommand(UICommand command);
+    void ToggleGeometryVisibility(UICommand command);
+    void SaveStockFromDialog();
+
+    // ---- Playing (steps/PlaybackAdvance.cpp)
+
+    void AdvancePlayback();
+
+    /// Where `step` leads from `time`: less far while the stock lags behind the tool.
+    double HoldBack(double time, double step) const;
+
+    /// True when the playback has stopped on its way.
+    bool CheckPlaybackStops(double from, double to);
+    void WatchCutEvents(bool collectNow);
+
+    /// Whether a stop condition may still be met by a cut that is not finished.
+    bool AwaitsCutEvents() const;
+    void PlayTo(double next);
+
     // ---- Toolpath display (steps/ToolpathDisplay.cpp)
 
     /// True when a new toolpath was uploaded.
@@ -338,6 +378,13 @@ private:
     void Present();
 
     // ---- Parts of the handlers
+
+    /// The plain switch that answers the question; null when there is none, or none in a hidden view.
+    bool* FindSwitch(Question question);
+    void Toggle(Question question);
+    void RunInterfaceCommand(Command command);
+    void RunSimulationCommand(Command command);
+    void RunCameraCommand(Command command);
 
     void ApplyToolpath();
     bool ApplyToolOrientations();
@@ -424,6 +471,7 @@ private:
 
     FrameState m_frame;
     PlaybackState m_playback;
+    PlayState m_play;
     FramingState m_framing;
     PoseState m_pose;
     CollisionState m_collision;

@@ -42,6 +42,9 @@ public:
     /// GL. Builds the stock anew within `region`, or whole.
     void SetIntersection(const std::optional<Qrx::AABB>& region);
 
+    /// GL. Builds the stock anew at a quality from 0 to 1, which also replaces an absolute cell size.
+    void SetQuality(float quality);
+
     void RemoveStock();
 
     /// Whether there is a stock.

@@ -106,6 +106,20 @@ void SetupSimulation::SetIntersection(const std::optional<Qrx::AABB>& region)
         BuildStock();
 }
 
+void SetupSimulation::SetQuality(float quality)
+{
+    if (!m_active || (m_definition.quality == quality && !m_definition.HasAbsoluteCellSize()))
+        return;
+
+    for (StockDefinition* definition : {&m_definition, &m_description->definition})
+    {
+        definition->quality = quality;
+        if (definition->HasAbsoluteCellSize())
+            definition->resolutionMode = ResolutionMode::Quality;
+    }
+    BuildStock();
+}
+
 void SetupSimulation::RemoveStock()
 {
     CancelCut();

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-/// What the user sees and operates in a view: labels, colours, units and mouse bindings.
+/// What the user sees and operates in a view: labels, colours, units, mouse bindings and switches.
 namespace Ostrel
 {
 
@@ -121,5 +121,125 @@ OSV_API int32_t OSV_AddKeyBinding(Render* view, KeyBinding binding);
 
 /// Returns every action to its built-in gesture. Returns 0, or -1 without a view.
 OSV_API int32_t OSV_ReleaseKeyBindings(Render* view);
+
+// Questions and commands: the switches of the toolbar and the panels, by number
+
+enum class Question : uint32_t
+{
+    HasMachine = 0, ///< Every view has at least the empty machine.
+    MachineShown = 1,
+    ToolpathShown = 2,
+    StockShown = 3,
+    SimulationRunning = 4, ///< There is a stock, and it is cut to follow the playback.
+    FixtureShown = 5,      ///< There is one, and it is not hidden.
+    WorkpieceShown = 6,
+    CollisionCheckRunning = 7,
+    Playing = 8,
+    ToolShown = 9,
+    DragZooms = 10, ///< What a drag with the left button does.
+    DragPans = 11,
+    DragRotates = 12,
+    RapidMovesShown = 13,
+    CuttingMovesShown = 14,
+    HolderShown = 15,
+    PointsShown = 16,
+    ExportingSolid = 17,
+    MoveHighlighted = 18,
+    ArcsHighlighted = 19,
+    LargePoints = 20,
+    BoundingBoxShown = 21,
+    PlaybackPanelShown = 22,
+    Looping = 23,
+    MachineAxesShown = 24,   ///< The axes at the machine's origin.
+    WorkpieceAxesShown = 25, ///< The axes at the workpiece's origin.
+    TrackingTool = 26,
+    Measuring = 27,
+    SelectingRectangle = 28,
+    SectionsShown = 29, ///< The playback slider marks the operations or tools.
+    ToolVectorsShown = 30,
+    LocalStock = 31, ///< Only a region of the stock is simulated, at full resolution.
+    PlacingWorkpiece = 32,
+    AxisSlidersShown = 33,
+    OperationsListShown = 34,
+    HorizonAligned = 35,
+    OperationsEnabled = 36, ///< The interface offers what concerns operations.
+    LargeLines = 37,
+    StockColorsShown = 38,
+    QualityPanelShown = 39,
+    SlotAxesShown = 40,  ///< The axes of the machine's tool slots.
+    EngineNotReady = 41, ///< There is a stock whose mesh engine lacks its tools or other input.
+    CompareColorsShown = 42,
+    CollisionPanelShown = 43,
+};
+
+/// 1 for yes; 0 for no, for an unknown question and without a view. A hidden view has no camera and draws no toolpath,
+/// and gives fixed answers about those.
+OSV_API uint8_t OSV_Question(Render* view, Question question);
+
+enum class Command : uint32_t
+{
+    ToggleMachine = 0,
+    ToggleToolpath = 1,
+    RemoveStock = 2,
+    RunSimulation = 3, ///< From now on the stock is cut to follow the playback; at first it is not.
+    ToggleSimulation = 4,
+    ShowStock = 5,
+    HideStock = 6, ///< A hidden stock is not cut.
+    ToggleTool = 7,
+    ZoomIn = 8,
+    ZoomOut = 9,
+    DragZooms = 10,
+    DragPans = 11,
+    DragRotates = 12,
+    ToggleRapidMoves = 13,
+    ToggleCuttingMoves = 14,
+    ToggleHolder = 15,
+    Redraw = 16,
+    TogglePoints = 17,
+    ToggleMoveHighlight = 18,
+    ToggleArcHighlight = 19,
+    ToggleLargePoints = 20,
+    ShowInterface = 21,
+    HideInterface = 22,
+    DarkTheme = 23,
+    LightTheme = 24,
+    ToggleBoundingBox = 25,
+    ToggleMachineAxes = 26,
+    TogglePlaybackPanel = 27, ///< The position panel comes and goes with it.
+    ShowInformation = 28,     ///< The position, measurement and stop message panels.
+    HideInformation = 29,
+    ToggleLoop = 30,
+    ToggleWorkpieceAxes = 31,
+    ToggleTrackTool = 32,
+    ToggleMeasure = 33,
+    ZoomWindow = 34, ///< The user drags a rectangle, and the camera zooms to it.
+    HoldStock = 35,  ///< The stock stays as it is while the playback moves.
+    ReleaseStock = 36,
+    ResetStock = 37, ///< Back to the uncut stock, until the playback next moves.
+    ToggleSections = 38,
+    Play = 39,
+    Stop = 40,
+    ToggleToolVectors = 41,
+    LocalStockOfView = 42,
+    LocalStockOfRectangle = 43, ///< The user drags the rectangle.
+    WholeStock = 44,
+    BeginPlacingWorkpiece = 45,
+    EndPlacingWorkpiece = 46,
+    ToggleAxisSliders = 47,
+    ResetAxisTransformation = 48,
+    ToggleOperationsList = 49, ///< Hiding it goes back from a chosen operation to all of them.
+    ToggleAlignHorizon = 50,
+    ToggleOperations = 51,
+    ToggleLargeLines = 52,
+    ToggleStockColors = 53,
+    ToggleQualityPanel = 54, ///< It opens only while there is a stock.
+    ToggleSlotAxes = 55,
+    ToggleCompareColors = 56,
+    ToggleCollisionPanel = 57,
+};
+
+/// Does not wait for a frame, but a switch answers its question at once. Returns 0, also for an unknown command, which
+/// does nothing; 1 without a view.
+OSV_API int32_t OSV_Command(Render* view, Command command);
 
 } // namespace Ostrel

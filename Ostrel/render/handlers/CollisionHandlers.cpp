@@ -29,8 +29,6 @@ void Render::CheckCollisionsAhead(double time)
         return;
 
     const double distance = m_toolpath->DistanceAtTime(time);
-    m_collision.checkedDistance = distance;
-
     const auto [start, end] = m_checker->CheckedRange();
     const bool inRange = start <= distance && distance <= end;
     if (!inRange || (end != 1.0 && !m_collisionRun->Active()))

@@ -11,8 +11,6 @@ struct CollisionState
 {
     CollisionHighlightSettings highlight;
     std::vector<CollisionReportItem> returnedReport; ///< What the host's array points into.
-    double checkedDistance =
-        0.0; ///< Playback has stopped for every collision of a pair up to this normalised distance.
     bool wasPlaying = false;
 };
 

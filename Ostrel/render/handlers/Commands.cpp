@@ -1,0 +1,133 @@
+/// The host's numbered commands.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/host/ColorTheme.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+constexpr double kZoomSteps = 2.0;
+
+/// The commands that flip a switch, and the question that each switch answers.
+constexpr std::pair<Command, Question> kToggles[] = {
+    {Command::ToggleMachine, Question::MachineShown},
+    {Command::ToggleToolpath, Question::ToolpathShown},
+    {Command::ToggleTool, Question::ToolShown},
+    {Command::ToggleRapidMoves, Question::RapidMovesShown},
+    {Command::ToggleCuttingMoves, Question::CuttingMovesShown},
+    {Command::ToggleHolder, Question::HolderShown},
+    {Command::TogglePoints, Question::PointsShown},
+    {Command::ToggleMoveHighlight, Question::MoveHighlighted},
+    {Command::ToggleArcHighlight, Question::ArcsHighlighted},
+    {Command::ToggleLargePoints, Question::LargePoints},
+    {Command::ToggleBoundingBox, Question::BoundingBoxShown},
+    {Command::ToggleMachineAxes, Question::MachineAxesShown},
+    {Command::TogglePlaybackPanel, Question::PlaybackPanelShown},
+    {Command::ToggleLoop, Question::Looping},
+    {Command::ToggleWorkpieceAxes, Question::WorkpieceAxesShown},
+    {Command::ToggleTrackTool, Question::TrackingTool},
+    {Command::ToggleSections, Question::SectionsShown},
+    {Command::ToggleToolVectors, Question::ToolVectorsShown},
+    {Command::ToggleAxisSliders, Question::AxisSlidersShown},
+    {Command::ToggleOperationsList, Question::OperationsListShown},
+    {Command::ToggleOperations, Question::OperationsEnabled},
+    {Command::ToggleLargeLines, Question::LargeLines},
+    {Command::ToggleStockColors, Question::StockColorsShown},
+    {Command::ToggleQualityPanel, Question::QualityPanelShown},
+    {Command::ToggleSlotAxes, Question::SlotAxesShown},
+    {Command::ToggleCompareColors, Question::CompareColorsShown},
+    {Command::ToggleCollisionPanel, Question::CollisionPanelShown},
+};
+
+} // namespace
+
+void Render::RunCommand(Command command)
+{
+    for (const auto& [toggle, question] : kToggles)
+        if (toggle == command)
+            Toggle(question);
+
+    // Each of these knows its own commands, and what follows from its own switches.
+    RunInterfaceCommand(command);
+    RunSimulationCommand(command);
+    if (m_camera)
+        RunCameraCommand(command);
+    RequestRedraw();
+}
+
+void Render::RunInterfaceCommand(Command command)
+{
+    UI::State& ui = *m_ui->Edit();
+    switch (command)
+    {
+    case Command::ShowStock:
+    case Command::HideStock: ui.stockShown = command == Command::ShowStock; break;
+    case Command::ShowInterface:
+    case Command::HideInterface: ui.enabled = command == Command::ShowInterface; break;
+    case Command::ShowInformation:
+    case Command::HideInformation: ui.informationShown = command == Command::ShowInformation; break;
+    case Command::DarkTheme:
+    case Command::LightTheme:
+        m_theme = command == Command::DarkTheme ? kDarkTheme : kLightTheme;
+        ApplyColorTheme();
+        break;
+    case Command::Play: ui.playback.Play(); break;
+    case Command::Stop: ui.playback.Stop(); break;
+    case Command::TogglePlaybackPanel: ui.positionPanelShown = ui.playbackPanelShown; break;
+    case Command::ToggleSections: m_playback.sectionsValid = false; break;
+    case Command::ToggleQualityPanel:
+        ui.stockQualityShown &= m_workspace->HasStock() && ui.scene.stockQualityAllowed;
+        break;
+    case Command::ToggleOperationsList:
+        if (!ui.operationsListShown)
+            m_ui->ClearListSelection();
+        break;
+    case Command::ToggleOperations: ShowOperations(); break;
+    default: break;
+    }
+}
+
+void Render::RunSimulationCommand(Command command)
+{
+    switch (command)
+    {
+    case Command::RemoveStock:
+        m_workspace->RemoveStock();
+        m_ui->SetHasStock(false);
+        m_ui->Edit()->compareShown = m_stock.compare.enabled = false;
+        break;
+    case Command::RunSimulation: m_playback.running = true; break;
+    case Command::ToggleSimulation: m_playback.running = !m_playback.running; break;
+    case Command::HoldStock:
+    case Command::ReleaseStock: m_workspace->SetStockHold(command == Command::HoldStock); break;
+    case Command::ResetStock: m_workspace->ResetStock(); break;
+    case Command::ResetAxisTransformation:
+        m_machine->ResetAxisTransformation();
+        m_axisTransformation.reset();
+        break;
+    case Command::ToggleSlotAxes: m_slotAxesChanged = true; break;
+    default: break;
+    }
+}
+
+void Render::RunCameraCommand(Command command)
+{
+    switch (command)
+    {
+    case Command::ZoomIn: m_camera->Zoom(kZoomSteps); break;
+    case Command::ZoomOut: m_camera->Zoom(-kZoomSteps); break;
+    case Command::DragZooms: m_camera->leftDragMode = LeftDragMode::Zoom; break;
+    case Command::DragPans: m_camera->leftDragMode = LeftDragMode::Pan; break;
+    case Command::DragRotates: m_camera->leftDragMode = LeftDragMode::Orbit; break;
+    case Command::ToggleAlignHorizon: m_camera->SetAlignHorizon(!m_camera->alignHorizon); break;
+    default: break;
+    }
+}
+
+} // namespace Ostrel

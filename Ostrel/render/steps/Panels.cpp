@@ -1,0 +1,133 @@
+/// Running the interface for a frame, and taking what the user set in its panels to where it belongs.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/host/ColorTheme.h"
+#include "Ostrel/host/Dialogs.h"
+#include "Ostrel/machine/CollisionRun.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/stock/SetupSimulation.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/stock/StockMeshBuilder.h"
+#include "Ostrel/toolpath/ToolpathData.h"
+#include "Ostrel/tools/ToolTable.h"
+#include "Ostrel/ui/CollisionRows.h"
+#include "Ostrel/ui/Format.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+glm::vec4& ColorOf(ColorTheme& theme, const UI::ColorRequest& request)
+{
+    switch (request.target)
+    {
+    case UI::ColorRequest::Target::CompareMin: return theme.compareMin;
+    case UI::ColorRequest::Target::CompareGood: return theme.compareGood;
+    case UI::ColorRequest::Target::CompareMax: return theme.compareMax;
+    default: return theme.stockColors[request.paletteIndex];
+    }
+}
+
+} // namespace
+
+void Render::RunInterface()
+{
+    m_ui->SetHasStock(m_workspace->HasStock());
+    if (m_hints.hidden)
+        return;
+
+    SyncToolbar();
+    const CollisionDetectionSettings collision = GetCollisionDetectionSettings();
+    m_ui->ShowCollisionSettings(
+        {collision.tolerance, static_cast<uint32_t>(collision.mode), collision.collideHiddenParts != 0});
+    m_ui->ShowStockRemoval(m_removalSettings.refine, m_removalSettings.simplify);
+
+    const SetupSimulation* setup = m_workspace->ActiveSetup();
+    const bool overStock = setup && m_ui->GetState().stockShown && !m_ui->IsMouseOverUI();
+    const std::optional<float> deviation = overStock ? setup->Builder().ValueUnderCursor() : std::nullopt;
+    m_ui->SetAnnotation(deviation ? UI::FormatDeviation(*deviation, m_ui->GetState().unitFactor) : u"");
+    m_ui->Draw();
+
+    ApplyQualityPanel();
+    ApplyCollisionPanel();
+}
+
+void Render::ShowOperations()
+{
+    const bool listed = m_toolpath && m_context.operationListsEnabled;
+    m_ui->SetListItems(listed ? m_toolpath->GetOperationLabels(m_tools->GetToolNames())
+                              : std::vector<std::u16string>());
+}
+
+void Render::ApplyQualityPanel()
+{
+    const UI::QualityInput input = m_ui->PollStockQuality();
+    StockRemovalSettings removal = m_removalSettings;
+    removal.refine = input.refine.value_or(removal.refine);
+    removal.simplify = input.simplify.value_or(removal.simplify);
+    SetStockRemovalSettings(removal);
+
+    SetupSimulation* setup = m_workspace->ActiveSetup();
+    if (!setup || !(input.level || input.lucidra))
+        return;
+
+    if (input.level)
+        setup->SetQuality(static_cast<float>(input.level->quality));
+    const StockDefinition& stock = setup->Definition();
+    const auto rounds = static_cast<uint32_t>(stock.refinementRounds);
+    setup->SetEnhanceSettings({.refinementRounds = input.level ? input.level->iterations : rounds,
+                               .enhance = stock.enhance,
+                               .lucidraMode = input.lucidra.value_or(stock.lucidraMode)});
+}
+
+void Render::ApplyCollisionPanel()
+{
+    const UI::CollisionInput input = m_ui->PollCollisionPanel();
+    if (input.settings)
+    {
+        CollisionDetectionSettings settings = GetCollisionDetectionSettings();
+        settings.tolerance = input.settings->stepSize;
+        settings.mode = CollisionMode{input.settings->mode};
+        SetCollisionDetectionSettings(settings);
+    }
+    if (input.runClicked && !StartCollisionDetection())
+        AbortCollisionDetection();
+    if (input.refreshDue)
+        m_ui->SetCollisionRows(UI::CollisionRows(m_collisionRun->Report(), m_context.labels));
+    if (input.chosenSeconds && m_toolpath && m_toolpath->TotalTime() > 0.0)
+        m_ui->SetPlaybackTime(*input.chosenSeconds / m_toolpath->TotalTime());
+}
+
+void Render::ApplyAxisSliders()
+{
+    const AxisValueMap values = m_ui->PollAxisSliders();
+    if (!values.empty())
+        PlaceWorkpiece(m_machine->SetAxisValues(values, !m_ui->GetState().machineShown));
+}
+
+void Render::PickRequestedColor()
+{
+    const std::optional<UI::ColorRequest> request = m_ui->PollColorRequest();
+    if (!request)
+        return;
+
+    glm::vec3 color;
+    {
+        const ViewLock::Released released(m_lock);
+        color = PickColor(request->color, m_context.closing);
+    }
+    if (color == request->color)
+        return;
+
+    EditAllThemes(
+        [&](ColorTheme& theme)
+        {
+            glm::vec4& entry = ColorOf(theme, *request);
+            entry = {color, entry.a};
+        });
+    ApplyColorTheme();
+}
+
+} // namespace Ostrel

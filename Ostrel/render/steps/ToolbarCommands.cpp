@@ -1,0 +1,186 @@
+/// Carrying out what the user chose in the toolbar, and keeping its check marks true.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/host/Dialogs.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+/// The items that flip a switch, and the question that each switch answers.
+constexpr std::pair<UICommand, Question> kSwitchItems[] = {
+    {UICommand::ShowPoints, Question::PointsShown},
+    {UICommand::ShowRapidMoves, Question::RapidMovesShown},
+    {UICommand::ShowCuttingMoves, Question::CuttingMovesShown},
+    {UICommand::ShowToolVectors, Question::ToolVectorsShown},
+    {UICommand::HighlightArcs, Question::ArcsHighlighted},
+    {UICommand::HighlightElements, Question::MoveHighlighted},
+    {UICommand::ShowBoundingBox, Question::BoundingBoxShown},
+    {UICommand::ShowOrigin, Question::WorkpieceAxesShown},
+    {UICommand::TrackTool, Question::TrackingTool},
+    {UICommand::LoopSimulation, Question::Looping},
+    {UICommand::ShowTool, Question::ToolShown},
+    {UICommand::ShowHolder, Question::HolderShown},
+};
+
+constexpr std::pair<UICommand, StandardView> kViewItems[] = {
+    {UICommand::ViewReset, StandardView::Reset},   {UICommand::ViewTop, StandardView::Top},
+    {UICommand::ViewBottom, StandardView::Bottom}, {UICommand::ViewFront, StandardView::Front},
+    {UICommand::ViewBack, StandardView::Back},     {UICommand::ViewLeft, StandardView::Left},
+    {UICommand::ViewRight, StandardView::Right},   {UICommand::ViewFromTool, StandardView::FromTool},
+};
+
+constexpr std::pair<UICommand, uint8_t StopConditions::*> kStopItems[] = {
+    {UICommand::StopToolChange, &StopConditions::toolChange},
+    {UICommand::StopRapidToStock, &StopConditions::rapidToStock},
+    {UICommand::StopSpindleStopped, &StopConditions::stoppedSpindleCuts},
+    {UICommand::StopHolderToStock, &StopConditions::holderToStock},
+    {UICommand::StopToolAndModels, &StopConditions::toolAndModels},
+    {UICommand::StopTravelLimits, &StopConditions::travelLimits},
+    {UICommand::StopOptional, &StopConditions::optionalStop},
+};
+
+/// What the table holds for the command; null when it has no such item.
+template <class Value, size_t Size>
+const Value* Lookup(const std::pair<UICommand, Value> (&table)[Size], UICommand command)
+{
+    const auto item = std::ranges::find(table, command, &std::pair<UICommand, Value>::first);
+    return item == std::end(table) ? nullptr : &item->second;
+}
+
+bool StopsAtCollisions(const StopConditions& stops)
+{
+    return stops.rapidToStock || stops.stoppedSpindleCuts || stops.holderToStock || stops.toolAndModels;
+}
+
+void ToggleCollisionStops(StopConditions& stops)
+{
+    stops.rapidToStock = stops.stoppedSpindleCuts = stops.holderToStock = stops.toolAndModels =
+        !StopsAtCollisions(stops);
+}
+
+bool IsLarge(const ToolpathDisplayFlags& flags)
+{
+    return flags.largePoints || flags.thickLines;
+}
+
+/// The two ways to colour the stock exclude each other. When a host has set both, it is coloured by operation.
+StockRemovalSettings WithColoringToggled(StockRemovalSettings settings, UICommand command)
+{
+    if (command == UICommand::ColorByOperation)
+    {
+        settings.colorByOperation = !settings.colorByOperation;
+        settings.colorByTool &= !settings.colorByOperation;
+    }
+    else
+    {
+        settings.colorByTool = !settings.colorByTool || settings.colorByOperation;
+        settings.colorByOperation = false;
+    }
+    return settings;
+}
+
+/// Whether the geometry is shown, if the toggle that issued the command has a say in that.
+std::optional<bool> ShownByToggle(const GeometryRecord& record, UICommand command, const UI::State& state)
+{
+    const auto when = [](bool concerned, bool shown) { return concerned ? std::optional(shown) : std::nullopt; };
+    const auto group = static_cast<MachineGroup>(record.machineGroup);
+    switch (command)
+    {
+    case UICommand::ShowHead: return when(group == MachineGroup::Head, state.headShown);
+    case UICommand::ShowTable: return when(group == MachineGroup::Table, state.tableShown);
+    case UICommand::ShowBase: return when(group == MachineGroup::Base, state.baseShown);
+    case UICommand::ShowWorkpiece: return when(record.kind == GeometryKind::Workpiece, state.workpieceShown);
+    case UICommand::ShowFixture: return when(record.kind == GeometryKind::Fixture, state.fixtureShown);
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+void Render::HandleUICommands()
+{
+    const UICommand command = m_ui->PollCommand();
+    if (const Question* question = Lookup(kSwitchItems, command))
+        Toggle(*question);
+    else if (const StandardView* view = Lookup(kViewItems, command))
+        SetView(*view);
+    else if (const auto* stop = Lookup(kStopItems, command))
+        m_stopConditions.** stop = !(m_stopConditions.**stop);
+    else if (IsAnimationCommand(command))
+        m_ui->Edit()->animationMode = AnimationModeOf(command);
+    else
+        RunUICommand(command);
+}
+
+void Render::RunUICommand(UICommand command)
+{
+    ToolpathDisplayFlags& flags = m_toolpathRenderer->flags;
+    switch (command)
+    {
+    case UICommand::ShowHead:
+    case UICommand::ShowTable:
+    case UICommand::ShowBase:
+    case UICommand::ShowWorkpiece:
+    case UICommand::ShowFixture: ToggleGeometryVisibility(command); break;
+    case UICommand::StopCollision: ToggleCollisionStops(m_stopConditions); break;
+    case UICommand::LargeToolpath: flags.largePoints = flags.thickLines = !IsLarge(flags); break;
+    case UICommand::AlignHorizon: RunCommand(Command::ToggleAlignHorizon); break;
+    case UICommand::Orthographic:
+    case UICommand::Perspective: m_camera->perspective = command == UICommand::Perspective; break;
+    case UICommand::SaveStockStl: SaveStockFromDialog(); break;
+    case UICommand::ColorByOperation:
+    case UICommand::ColorByTool: SetStockRemovalSettings(WithColoringToggled(m_removalSettings, command)); break;
+    case UICommand::ColorLoop: Toggle(Question::StockColorsShown); break;
+    case UICommand::CompareColors: Toggle(Question::CompareColorsShown); break;
+    default: break;
+    }
+}
+
+void Render::ToggleGeometryVisibility(UICommand command)
+{
+    for (GeometryRecord record : GetGeometries())
+    {
+        const std::optional<bool> shown = ShownByToggle(record, command, m_ui->GetState());
+        if (!shown || record.hidden == GeometryVisibility::Excluded)
+            continue;
+        record.hidden = *shown ? GeometryVisibility::Shown : GeometryVisibility::Hidden;
+        UpdateGeometry(record);
+    }
+}
+
+void Render::SaveStockFromDialog()
+{
+    std::filesystem::path path;
+    {
+        const ViewLock::Released released(m_lock);
+        path = ShowSaveFileDialog("STL files", ".stl", m_context.closing);
+    }
+    if (!path.empty())
+        ExportSolid(path);
+}
+
+void Render::SyncToolbar()
+{
+    for (const auto& [item, question] : kSwitchItems)
+        m_ui->SetItemChecked(item, Answer(question));
+    for (const auto& [item, stop] : kStopItems)
+        m_ui->SetItemChecked(item, m_stopConditions.*stop);
+
+    m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(m_stopConditions));
+    m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpathRenderer->flags));
+    m_ui->SetItemChecked(UICommand::AlignHorizon, m_camera->alignHorizon);
+    m_ui->SetItemChecked(UICommand::Orthographic, !m_camera->perspective);
+    m_ui->SetItemChecked(UICommand::Perspective, m_camera->perspective);
+    m_ui->SetItemChecked(UICommand::ColorByOperation, m_removalSettings.colorByOperation);
+    m_ui->SetItemChecked(UICommand::ColorByTool, m_removalSettings.colorByTool);
+    m_ui->SetItemChecked(UICommand::ZoomWindow, Answer(Question::LocalStock));
+    m_ui->SetItemChecked(UICommand::MeasureDistance, Answer(Question::Measuring));
+}
+
+} // namespace Ostrel
