@@ -166,8 +166,8 @@ enum class Question : uint32_t
     LargeLines = 37,
     StockColorsShown = 38,
     QualityPanelShown = 39,
-    SlotAxesShown = 40,  ///< The axes of the machine's tool slots.
-    EngineNotReady = 41, ///< There is a stock whose mesh engine lacks its tools or other input.
+    SlotAxesShown = 40, ///< The axes of the machine's tool slots.
+    NotTurning = 41,    ///< There is a stock, and it is not simulated as a turned profile.
     CompareColorsShown = 42,
     CollisionPanelShown = 43,
 };

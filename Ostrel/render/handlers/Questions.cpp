@@ -84,7 +84,7 @@ bool Render::Answer(Question question)
     case Question::SelectingRectangle: return m_ui->GetState().selectionActive;
     case Question::LocalStock: return m_workspace->LocalStock().has_value();
     case Question::HorizonAligned: return m_camera && m_camera->alignHorizon;
-    case Question::EngineNotReady: return setup && !QRX_API::HasWork(setup->Current().Link()->Handle());
+    case Question::NotTurning: return setup && !QRX_API::IsTurningMode(setup->Current().Link()->Handle());
 
     // What a view that draws no toolpath says of it.
     case Question::RapidMovesShown:

@@ -50,8 +50,6 @@ EngineHandle CreateEngine();
 /// Releases every caller that waits for the engine and joins its worker.
 void DestroyEngine(EngineHandle handle);
 bool IsValid(EngineHandle handle);
-/// Whether the engine has its tools and valid inputs. Never blocks.
-bool HasWork(EngineHandle handle);
 
 // The material before cutting. Without one the model is the grid's surface as it is.
 
