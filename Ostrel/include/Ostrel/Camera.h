@@ -2,6 +2,7 @@
 
 #include "Ostrel/Base.h"
 
+#include <cstddef>
 #include <cstdint>
 
 /// Steering a view's camera. Every function returns 0, or -1 without a view; a hidden view has no camera and ignores
@@ -53,6 +54,27 @@ struct HostViewPair
 };
 static_assert(sizeof(HostViewPair) == 16);
 
+/// The axis that the cross-section plane is perpendicular to, and the side of it that is cut away.
+enum class CuttingPlaneMode : uint32_t
+{
+    XPlus,
+    XMinus,
+    YPlus,
+    YMinus,
+    ZPlus,
+    ZMinus,
+    Off
+};
+
+struct HostCuttingPlane
+{
+    CuttingPlaneMode mode = CuttingPlaneMode::Off;
+    uint8_t clipGeometries = 0; ///< The plane also opens the workpieces, and is large enough for them.
+    uint8_t followTool = 0;     ///< Its axes and its position are the tool's, so it moves with the playback.
+    uint8_t reserved[2] = {};
+};
+static_assert(sizeof(HostCuttingPlane) == 8 && offsetof(HostCuttingPlane, followTool) == 5);
+
 /// Moves the camera, over a few frames, so that it shows the whole scene. While the view has no toolpath or machine to
 /// frame, it chooses the view that the first of them is shown in.
 OSV_API int32_t OSV_SetView(Render* view, StandardView standardView);
@@ -69,5 +91,12 @@ OSV_API int32_t OSV_RotateView(Render* view, double aboutRight, double aboutUp);
 /// sees `size`. -1 also for a null pointer.
 OSV_API int32_t OSV_SetCamera(Render* view, const HostCameraAxes* axes, const HostViewPair* centre,
                               const HostViewPair* size);
+
+/// Sets the cross-section plane and its two options; an unknown mode sets only the options. A plane that is switched on
+/// starts in the middle of the stock or, when it followed the tool before the call, at the tool's tip.
+OSV_API int32_t OSV_SetCuttingPlane(Render* view, HostCuttingPlane plane);
+
+/// The plane as the host or the user last set it. Without a view it is off, and so are its options.
+OSV_API HostCuttingPlane OSV_GetCuttingPlane(Render* view);
 
 } // namespace Ostrel
