@@ -4,6 +4,7 @@
 #include "Quarrix/Source/compute/ScopedGpuTimer.h"
 #include "Quarrix/Source/enhance/EnhanceVerticesFromToolsweep.h"
 #include "Quarrix/Source/refine/MeshRefiner.h"
+#include "Quarrix/Source/refine/MeshSimplifier.h"
 #include "Quarrix/Source/refine/TriangleAttributes.h"
 
 #include <algorithm>
@@ -43,6 +44,15 @@ float Refine(const EnhanceVerticesFromToolsweep& pipeline, StockSurface& surface
         ReportRoundsDone(options, round + 1);
     }
     return tolerance;
+}
+
+void Simplify(const EnhanceVerticesFromToolsweep& pipeline, StockSurface& surface, float unitLength,
+              bool useStockCompare)
+{
+    const ScopedGpuTimer timer("Simplify");
+    const auto updateRecords = [&](SSBO& records, const SSBO& dirty)
+    { UpdateSmoothTriangleRecords(pipeline, surface, records, dirty); };
+    MeshSimplifier::SimplifyNormalFlow(surface, updateRecords, pipeline.Colors(), unitLength, useStockCompare);
 }
 
 void AddVertexNormalDebugLines(const StockSurface& surface, std::vector<DebugLine>& lines)
@@ -88,11 +98,12 @@ std::optional<Arrays> ComputeStockModel(EnhanceVerticesFromToolsweep& pipeline, 
     enhanceTimer.Stop();
     ReportRoundsDone(options, 0);
 
-    Refine(pipeline, surface, options);
+    const float unitLength = Refine(pipeline, surface, options);
     if (options.debugLines)
         AddVertexNormalDebugLines(surface, *options.debugLines);
     if (!options.keepGoing())
         return std::nullopt;
+    Simplify(pipeline, surface, unitLength, options.compare);
     options.progress(kSimplifiedPercent);
 
     Arrays model = ColorAndReadBack(pipeline, surface, options.attributeTolerance);

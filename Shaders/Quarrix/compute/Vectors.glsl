@@ -14,3 +14,10 @@ float MaxComponent(vec3 v)
 {
     return max(v.x, max(v.y, v.z));
 }
+
+// The height of a triangle over its longest edge.
+float TriangleHeight(vec3 a, vec3 b, vec3 c)
+{
+    float longest = max(distance(a, b), max(distance(b, c), distance(c, a)));
+    return length(cross(b - a, c - a)) / max(longest, 1e-20);
+}

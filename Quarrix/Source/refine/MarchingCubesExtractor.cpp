@@ -1,0 +1,46 @@
+#include "Quarrix/Source/refine/MarchingCubesExtractor.h"
+
+#include "Quarrix/Source/compute/ComputeKernel.h"
+#include "Quarrix/Source/compute/Kernels.h"
+#include "Quarrix/Source/compute/PrefixSum.h"
+#include "Quarrix/Source/compute/SortAndCountUnique.h"
+#include "Quarrix/Source/math/MarchingCubesTable.h"
+
+namespace Qrx
+{
+
+StockSurface MarchingCubesExtractor::Extract(std::span<const uint32_t> cubeWords, const glm::uvec3& cellCounts,
+                                             const glm::mat4& gridToWorld)
+{
+    constexpr size_t kWordsPerCube = 5;
+    const auto cubeCount = static_cast<uint32_t>(cubeWords.size() / kWordsPerCube);
+    StockSurface surface;
+    if (cubeCount == 0)
+        return surface;
+
+    const SSBO cubes(cubeWords);
+    SSBO counts(BytesOf(cubeCount));
+    SSBO table(CaseCountTable());
+    const auto run = [&](std::string_view file)
+    {
+        ComputeKernel(file)
+            .Bind(cubes, counts, table, surface.indices, surface.vertices)
+            .Set("nCubes", cubeCount)
+            .Set("nCells", cellCounts)
+            .Dispatch(cubeCount);
+    };
+
+    run("MarchingCubesCounts.comp");
+    surface.indices.SetCapacity(BytesOf(PrefixSum::RunAndTotal(counts)));
+
+    // The rank of an edge's id among the distinct ones is the index of its vertex.
+    table.SetData(TriangleTable());
+    run("MarchingCubesIDs.comp");
+    surface.vertices.SetCapacity(BytesOf<glm::vec4>(SortAndCountUnique(surface.indices)));
+
+    run("MarchingCubesPositions.comp");
+    Kernels::TransformPositions(surface.vertices, gridToWorld);
+    return surface;
+}
+
+} // namespace Qrx

@@ -1,0 +1,86 @@
+// The triangles around a vertex, and what it costs to slide the vertex into one of its neighbours.
+
+#include "Contraction.glsl"
+#include "ElementColors.glsl"
+#include "SurfaceRecord.glsl"
+
+// The surface under each triangle's centre.
+layout(std430, binding = 2) readonly buffer TriangleRecordsBuffer { uvec2 triangleRecords[]; };
+
+const uint kLargestStar = 16u;
+const float kAlongSurfaceCosine = 0.98;
+
+// Triangle i is (centre, first[i], second[i]), with positions relative to the centre.
+struct Star
+{
+    uint size;
+    uint corner[kLargestStar];
+    vec3 first[kLargestStar];
+    vec3 second[kLargestStar];
+    vec3 faceNormal[kLargestStar];
+    vec3 surfaceNormal[kLargestStar];
+    uint borderEdges; // Bit i: the colour changes across the edge to first[i].
+};
+
+Star star;
+
+uint TriangleColor(uint corner)
+{
+    return ColorIndexOf(triangleRecords[corner / 3u].y);
+}
+
+uint FindBorderEdges()
+{
+    uint edges = 0u;
+    for (uint i = 0u; i < star.size; ++i)
+        for (uint j = 0u; j < star.size; ++j)
+            if (star.first[i] == star.second[j] && TriangleColor(star.corner[i]) != TriangleColor(star.corner[j]))
+                edges |= 1u << i;
+    return edges;
+}
+
+// False when the vertex has too many triangles.
+bool LoadStar(uint vertex)
+{
+    vec3 centre = vertices[vertex].xyz;
+    uint colors = 0u;
+    star.size = 0u;
+    for (uint corner = firstCorner[vertex]; corner != kNone; corner = nextCorner[corner])
+    {
+        if (star.size == kLargestStar)
+            return false;
+        vec3 first = vertices[NextVertex(corner)].xyz - centre;
+        vec3 second = vertices[PreviousVertex(corner)].xyz - centre;
+        vec3 faceNormal = NormalizeOrZero(cross(first, second));
+        vec3 surfaceNormal = RecordNormal(triangleRecords[corner / 3u]);
+
+        uint i = star.size++;
+        star.corner[i] = corner;
+        star.first[i] = first;
+        star.second[i] = second;
+        star.faceNormal[i] = faceNormal;
+        star.surfaceNormal[i] = surfaceNormal == vec3(0.0) ? faceNormal : surfaceNormal;
+        colors |= 1u << (TriangleColor(corner) & 31u);
+    }
+    star.borderEdges = bitCount(colors) > 1 ? FindBorderEdges() : 0u;
+    return true;
+}
+
+// How far the centre leaves the surface, its creases and its colour borders when it moves by `move`. On a curved
+// surface this is about the sag of the longer edges that result, so it cannot pile up unseen over many collapses.
+float Deviation(vec3 move)
+{
+    float deviation = 0.0;
+    for (uint i = 0u; i < star.size; ++i)
+    {
+        // A triangle that lies along the surface may be judged by either plane: the stored normal is coarse, but a
+        // narrow triangle's own is unsteady. One that bridges a crease only has its own, or the bridge would widen.
+        float offSurface = abs(dot(star.surfaceNormal[i], move));
+        float offFace = star.faceNormal[i] == vec3(0.0) ? offSurface : abs(dot(star.faceNormal[i], move));
+        bool alongSurface = dot(star.faceNormal[i], star.surfaceNormal[i]) > kAlongSurfaceCosine;
+        deviation = max(deviation, alongSurface ? min(offSurface, offFace) : offFace);
+        if ((star.borderEdges >> i & 1u) != 0u)
+            deviation = max(deviation, length(cross(NormalizeOrZero(star.first[i]), move)));
+    }
+    return deviation;
+}
