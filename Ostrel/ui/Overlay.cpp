@@ -116,7 +116,7 @@ void Overlay::DrawPanels(bool mouseOverPanels)
 void Overlay::PlaceToolbar()
 {
     toolbar.visible = m_state.toolbarShown;
-    toolbar.Layout(m_state.positionPanelShown && positionPanel.HasRows());
+    toolbar.Layout();
 
     const float rightColumn = Panel::kWidth + (m_state.collisionPanelShown ? CollisionReport::kWidth : 0.0f);
     const bool fitsCentered = (toolbar.width.size / 2.0f + rightColumn) * surface.PixelSize().x <= kWidestCenteredHalf;

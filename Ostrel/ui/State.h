@@ -11,6 +11,7 @@ namespace Ostrel::UI
 struct SceneContents
 {
     bool hasTool = false;
+    bool hasToolpath = false;
     bool hasWorkpiece = false;
     bool hasFixture = false;
     bool hasStock = false;

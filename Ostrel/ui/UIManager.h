@@ -39,6 +39,7 @@ public:
     State* Edit() { return &m_state; }
 
     void SetHasTool(bool hasTool) { Edit()->scene.hasTool = hasTool; }
+    void SetHasToolpath(bool hasToolpath) { Edit()->scene.hasToolpath = hasToolpath; }
     void SetHasWorkpiece(bool hasWorkpiece) { Edit()->scene.hasWorkpiece = hasWorkpiece; }
     void SetHasFixture(bool hasFixture) { Edit()->scene.hasFixture = hasFixture; }
     void SetHasMachine(bool hasMachine) { Edit()->scene.hasMachine = hasMachine; }

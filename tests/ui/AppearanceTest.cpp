@@ -52,7 +52,8 @@ protected:
 TEST_F(Appearance, EveryPanelTakesTheThemeAtEitherDpi)
 {
     FillEveryPanel();
-    Click({kWidth - 5 - 1198 + 4 + 8.5f * 70, 70}); // opens the toolpath menu
+    Click({kWidth - 5 - 1198 + 4 + 3.5f * 70, 70}); // opens the stock menu
+    ui.SetItemChecked(UICommand::ColorByTool, true);
     for (const int theme : {kDarkTheme, kLightTheme})
         for (const int scale : {1, 2})
         {

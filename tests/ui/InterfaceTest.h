@@ -80,7 +80,7 @@ protected:
     void ShowFullScene()
     {
         state().toolbarShown = state().playbackPanelShown = true;
-        state().scene = {true, true, true, true, true, true, true, true, true};
+        state().scene = {true, true, true, true, true, true, true, true, true, true};
         ui.UpdatePositionInfo({}, nullptr);
         Pass();
     }

@@ -35,6 +35,7 @@ glm::vec4& ColorOf(ColorTheme& theme, const UI::ColorRequest& request)
 void Render::RunInterface()
 {
     m_ui->SetHasStock(m_workspace->HasStock());
+    m_ui->SetHasToolpath(m_toolpath != nullptr);
     if (m_hints.hidden)
         return;
 

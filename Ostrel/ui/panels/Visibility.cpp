@@ -135,9 +135,10 @@ std::array<SplitButton*, 7> Visibility::SplitButtons()
             &m_toolpathButton, &m_stopConditionsButton, &m_viewButton};
 }
 
-void Visibility::Layout(bool hasToolpath)
+void Visibility::Layout()
 {
     const SceneContents& scene = m_state.scene;
+    const bool hasToolpath = scene.hasToolpath && m_state.positionPanelShown; // its buttons go with its read-out
     const bool offersQuality = scene.hasStock && scene.stockQualityAllowed;
     const std::pair<UIElement*, bool> buttons[] = {
         {&m_toolButton, scene.hasTool},

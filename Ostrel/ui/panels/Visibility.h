@@ -18,7 +18,7 @@ public:
     Visibility(const UIElement* window, State& state);
 
     /// Chooses and places the buttons, and sizes the bar.
-    void Layout(bool hasToolpath);
+    void Layout();
     void Draw();
 
     /// The oldest command that is waiting.

@@ -142,6 +142,8 @@ void SplitButton::OnRelease()
 
 UICommand SplitButton::Draw()
 {
+    // The upper half takes what the lower leaves, so that they meet whatever the rounding.
+    m_mainBackground.height = Pixels(GetPixelSize().y - m_menuBackground.GetPixelSize().y);
     Update();
     for (const Rectangle* half : {&m_mainBackground, &m_menuBackground})
         half->Draw(m_mainChecked       ? Theme().buttonSelected

@@ -88,7 +88,7 @@ private:
     UICommand m_mainCommand;
     bool m_mainChecked = false;
 
-    Rectangle m_mainBackground{this, At(kTopLeft).Sized(OfWidth(), OfHeight(0.5f))};
+    Rectangle m_mainBackground{this, At(kTopLeft)};
     Rectangle m_menuBackground{this, At(kBottomLeft).Sized(OfWidth(), OfHeight(0.5f))};
     Icon m_icon{this, At(kCenter, {0, 19}), IconSheet::Visibility};
     Text m_line1{this, At(kBottom, {0, 17}).Sized(OfWidth(), Pixels(24)), Alignment::Center};
