@@ -112,6 +112,6 @@ bool RunLucidraCompare(EngineHandle handle);
 bool AcknowledgeResults(EngineHandle handle);
 /// The deviation at a pixel counted from the top left; false unless the maps are current and hold deviations.
 bool GetLucidraCompareValue(EngineHandle handle, uint32_t x, uint32_t y, float* value);
-/// The colour, normal, distance and compare maps published last, with their size.
+/// The colour, normal, distance and compare maps that served the last `RunLucidraCompare`, with their size.
 std::shared_ptr<const LucidraMaps> GetLucidraMaps(EngineHandle handle);
 } // namespace QRX_API

@@ -18,5 +18,9 @@ struct ElementColors
 
     /// An index beyond the table has the colour of untouched material, or black when that has none either.
     glm::vec4 ColorOfIndex(uint32_t index) const;
+    glm::vec4 ColorOfElement(uint32_t element) const
+    {
+        return ColorOfIndex(element < indexOfElement.size() ? indexOfElement[element] : initialColorIndex);
+    }
 };
 } // namespace Qrx

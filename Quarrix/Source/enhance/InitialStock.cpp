@@ -1,5 +1,6 @@
 #include "Quarrix/Source/enhance/InitialStock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Qrx
@@ -19,9 +20,10 @@ double VolumeOf(const AABB& box)
 } // namespace
 
 PlacedMesh::PlacedMesh(const QRX_API::MeshView& mesh, const glm::mat4& placement)
-    : vertices(mesh.vertices.begin(), mesh.vertices.end()), indices(mesh.indices.begin(), mesh.indices.end()),
+    : vertices(mesh.vertices.size()), indices(mesh.indices.begin(), mesh.indices.end()),
       neighbors(mesh.neighbors.begin(), mesh.neighbors.end()), transform(placement)
 {
+    std::ranges::copy(std::as_bytes(mesh.vertices), std::as_writable_bytes(std::span(vertices)).begin());
     if (neighbors.size() != indices.size())
         neighbors.assign(indices.size(), kNoNeighbor);
 }

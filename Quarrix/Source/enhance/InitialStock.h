@@ -28,6 +28,8 @@ struct PlacedMesh
     /// Copies the arrays. Neighbours that are not given are all none.
     PlacedMesh(const QRX_API::MeshView& mesh, const glm::mat4& placement);
 
+    QRX_API::MeshView View() const { return {vertices, indices, neighbors}; }
+
     std::vector<QRX_API::StockModel::Vertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<uint32_t> neighbors; ///< One per index.

@@ -21,12 +21,12 @@ void TurnedMaterial::Apply(const SSBO& points, uint32_t count, const NestedBinLo
         .Bind(points, sortedSlots, m_segments, m_sweepIndices, m_partitionEnds)
         .BindFrom(6, target.distances, target.projections)
         .Set("nPoints", count)
-        .Set("nPartitions", TurnedMaterialLookup::kPartitions)
-        .Set("minAxialCoord", m_lookup.minAxialCoord)
-        .Set("maxAxialCoord", m_lookup.maxAxialCoord)
+        .Set("nPartitions", uint32_t{TurnedMaterialLookup::kPartitions})
+        .Set("minAxialCoord", m_lookup.minAxial)
+        .Set("maxAxialCoord", m_lookup.maxAxial)
         .Set("useMapping", bins != nullptr)
         .Set("revolutionAxis", m_lookup.axis)
-        .Set("margin", m_lookup.margin)
+        .Set("margin", TurnedMaterialLookup::kMargin)
         .Set("untouchedAreSurfaces", m_lookup.profileApplies)
         .Dispatch(count);
 }

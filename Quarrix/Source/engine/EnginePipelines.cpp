@@ -1,0 +1,116 @@
+#include "Quarrix/Source/engine/EnginePipelines.h"
+
+#include "Quarrix/Source/compute/ScopedGpuTimer.h"
+#include "Quarrix/Source/refine/ComputeStockModel.h"
+#include "Quarrix/Source/refine/MarchingCubesExtractor.h"
+#include "Quarrix/Source/refine/MeshSimplifier.h"
+#include "Quarrix/Source/turning/MeshProfile.h"
+
+#include <utility>
+
+namespace Qrx
+{
+namespace
+{
+/// In cells: shorter edges of a fresh surface are collapsed.
+constexpr float kSliverSize = 1.0f / 6.0f;
+
+TurningState MakeTurningState(const EngineStock& stock)
+{
+    const auto* mesh = std::get_if<PlacedMesh>(&stock.shape);
+    if (stock.exactProfile)
+        return TurningState(*stock.exactProfile, mesh != nullptr);
+    return mesh ? TurningState(GetMeshBoundsProfile(mesh->View(), mesh->transform)) : TurningState();
+}
+
+TurningJob MakeTurningJob(const EngineInputs& inputs)
+{
+    std::vector<Polygon2D> outlines;
+    for (const Tools::Tool& tool : inputs.tools->OutlineTools())
+    {
+        std::vector<glm::vec4> segments;
+        for (const Tools::Tool::Segment& segment : tool.profile.Segments())
+            segments.emplace_back(segment.end, segment.center);
+        outlines.push_back(MakeToolOutline(tool.profile.start, segments));
+    }
+    return {.elements = *inputs.elements,
+            .links = inputs.tools->Links(),
+            .toolOutlines = std::move(outlines),
+            .cuttingKinds = inputs.types.valid,
+            .collisionKinds = inputs.types.collision,
+            .element = inputs.position.element,
+            .fraction = inputs.position.fraction};
+}
+} // namespace
+
+void EnginePipelines::ExtractField(const EngineInputs& inputs)
+{
+    if (m_fieldOfSurface == inputs.field)
+        return;
+
+    const ScopedGpuTimer timer("Extract");
+    m_fieldOfSurface.reset();
+    m_surface =
+        MarchingCubesExtractor::Extract(inputs.field->cubeWords, inputs.field->cellCounts, inputs.field->gridToWorld);
+    MeshSimplifier::SimplifyThreshold(m_surface, kSliverSize * inputs.cellSize);
+    m_fieldOfSurface = inputs.field;
+}
+
+/// Hands over only what has changed. Should that fail halfway, the next call hands over everything.
+void EnginePipelines::PrepareInputs(const EngineInputs& inputs)
+{
+    const std::optional<EngineInputs> held = std::exchange(m_prepared, std::nullopt);
+    const bool newToolpath = !held || held->elements != inputs.elements || held->tools != inputs.tools;
+    const bool newStock = !held || held->stock != inputs.stock;
+
+    if (newToolpath)
+        m_enhancement.SetToolpath(*inputs.elements, *inputs.tools);
+    if (newStock || held->intersection != inputs.intersection)
+        m_enhancement.SetInitialStock(inputs.stock->shape, inputs.intersection);
+    if (newToolpath || newStock || held->types != inputs.types)
+        m_turning = MakeTurningState(*inputs.stock);
+
+    m_enhancement.SetParameters(inputs.types, inputs.cellSize);
+    m_enhancement.SetToolpathPosition(inputs.position);
+    m_enhancement.SetElementColors(*inputs.colors);
+    if (inputs.tools->AnyTurningLink() && inputs.tools->AnyNonTurningLink())
+        m_enhancement.ApplyTurnedMaterialProfile(m_turning.GetTurnedmaterialProfile(MakeTurningJob(inputs)));
+    m_prepared = inputs;
+}
+
+std::optional<EnginePipelines::Model> EnginePipelines::Step(const EngineInputs& inputs,
+                                                            const std::function<void(int)>& progress,
+                                                            const std::function<bool()>& keepGoing)
+{
+    PrepareInputs(inputs);
+    if (inputs.IsTurning())
+        return TurningStep(inputs);
+
+    ExtractField(inputs);
+    m_fieldOfSurface.reset();
+    StockSurface surface = std::exchange(m_surface, {});
+    if (surface.IsEmpty())
+        return std::nullopt;
+    if (std::holds_alternative<std::monostate>(inputs.stock->shape))
+        return ReadBackStockSurface(surface);
+
+    return ComputeStockModel(m_enhancement, surface,
+                             {.tolerance = inputs.cellSize,
+                              .rounds = static_cast<int32_t>(inputs.refinementRounds),
+                              .compare = inputs.compare.active,
+                              .progress = progress,
+                              .keepGoing = keepGoing});
+}
+
+EnginePipelines::Model EnginePipelines::TurningStep(const EngineInputs& inputs)
+{
+    const auto colorOf = [&](uint32_t element) { return inputs.colors->ColorOfElement(element); };
+    return m_turning.ComputeTurnedStockModel(MakeTurningJob(inputs), colorOf);
+}
+
+QRX_API::LucidraMaps EnginePipelines::CompareStep(const EngineInputs& inputs, const Model&, const LucidraViewRecord&)
+{
+    PrepareInputs(inputs);
+    return {};
+}
+} // namespace Qrx

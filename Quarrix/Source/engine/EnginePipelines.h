@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Quarrix/Source/compare/LucidraView.h"
+#include "Quarrix/Source/engine/EngineInputs.h"
+#include "Quarrix/Source/enhance/EnhanceVerticesFromToolsweep.h"
+#include "Quarrix/Source/refine/StockSurface.h"
+#include "Quarrix/Source/turning/TurningStep.h"
+
+namespace Qrx
+{
+/// The work of an engine, and all that it keeps on the GPU between jobs. It knows nothing of threads: it lives on the
+/// worker and is given a snapshot of the inputs with every call.
+class EnginePipelines
+{
+public:
+    using Model = QRX_API::StockModel::Arrays;
+
+    /// Turns the field into a surface, ready for the next step.
+    void ExtractField(const EngineInputs& inputs);
+
+    /// The stock model of the inputs. Nothing when the field has no surface, or when `keepGoing` said to stop.
+    std::optional<Model> Step(const EngineInputs& inputs, const std::function<void(int)>& progress,
+                              const std::function<bool()>& keepGoing);
+
+    /// The Lucidra maps of a model that `Step` made from the same cut.
+    QRX_API::LucidraMaps CompareStep(const EngineInputs& inputs, const Model& model, const LucidraViewRecord& view);
+
+private:
+    void PrepareInputs(const EngineInputs& inputs);
+    Model TurningStep(const EngineInputs& inputs);
+
+    EnhanceVerticesFromToolsweep m_enhancement;
+    TurningState m_turning;
+    std::optional<EngineInputs> m_prepared; ///< What those two hold.
+
+    /// A step uses the surface up, which frees its memory; a further step on the same field extracts it again.
+    StockSurface m_surface;
+    EngineInputs::Shared<StockField> m_fieldOfSurface;
+};
+} // namespace Qrx

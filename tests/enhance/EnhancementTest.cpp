@@ -1,0 +1,314 @@
+#include "Quarrix/Source/compute/ScopedGpuTimer.h"
+#include "Quarrix/Source/enhance/EnhanceVerticesFromToolsweep.h"
+#include "Quarrix/Source/math/PackedNormal.h"
+#include "tests/support/AnalyticStock.h"
+#include "tests/support/EngineJob.h"
+#include "tests/support/GLTest.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <random>
+
+namespace
+{
+using namespace Qrx;
+using namespace Testing;
+using Analytic::CutStock;
+using Analytic::EndMill;
+using QRX_API::StockModel::IsUntouched;
+using QRX_API::StockModel::VertexData;
+using Path = std::vector<glm::dvec3>;
+using Points = std::vector<glm::vec4>;
+
+constexpr float kTolerance = 0.5f;
+const AABB kBlock{{-20.0f, -12.0f, -10.0f}, {20.0f, 12.0f, 0.0f}};
+const Analytic::Solid kBlockSolid = Analytic::Box(kBlock.min, kBlock.max);
+const Path kSlot{{-10, 0, 5}, {-10, 0, -4}, {10, 0, -4}};
+
+struct Enhanced
+{
+    Points points;
+    std::vector<VertexData> records;
+};
+
+class Enhancement : public GLTest
+{
+protected:
+    void Load(const EngineJob& job, const InitialStock& stock = kBlock, const std::optional<AABB>& intersection = {})
+    {
+        ToolState tools;
+        tools.SetTools(job.tools);
+        tools.SetLinks(job.links);
+        m_pipeline.SetToolpath(job.elements, tools);
+        m_pipeline.SetInitialStock(stock, intersection);
+        m_pipeline.SetParameters({}, kTolerance);
+        m_pipeline.SetToolpathPosition({job.LastElement(), 1.0f});
+    }
+
+    Enhanced Enhance(const Points& points) const
+    {
+        SSBO buffer(points);
+        SSBO records;
+        m_pipeline.Enhance(buffer, records, static_cast<uint32_t>(points.size()));
+        return {buffer.GetData<glm::vec4>(), records.GetData<VertexData>()};
+    }
+
+    Points RandomPoints(size_t count, const AABB& within = {kBlock.min - 2.0f, kBlock.max + 2.0f})
+    {
+        std::uniform_real_distribution<float> unit;
+        Points points(count);
+        for (glm::vec4& point : points)
+            point = {glm::mix(within.min, within.max, glm::vec3{unit(m_random), unit(m_random), unit(m_random)}), 0.0f};
+        return points;
+    }
+
+    /// In the material the oracle is exact, so a point there must go the shortest way to the surface, or stay when
+    /// that is too far. From the air, only points right beside an edge may miss the surface.
+    void ExpectOnSurface(const Analytic::Solid& stock, const Points& points)
+    {
+        constexpr double kError = kTolerance / 250.0;
+        const Enhanced result = Enhance(points);
+        int inMaterial = 0, wrong = 0, inAir = 0, missed = 0;
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            const double depth = -stock(points[i]);
+            const glm::vec3 move = result.points[i] - points[i];
+            if (depth > kTolerance + kError)
+            {
+                wrong += move != glm::vec3(0.0f);
+            }
+            else if (depth > 0.02 && depth < kTolerance - kError)
+            {
+                ++inMaterial;
+                wrong += std::abs(glm::length(move) - depth) > kError || std::abs(stock(result.points[i])) > kError ||
+                         glm::distance(UnpackNormal(result.records[i].normal), glm::normalize(move)) > 0.005f;
+            }
+            else if (depth < 0.0 && depth > -0.1)
+            {
+                ++inAir;
+                missed += std::abs(stock(result.points[i])) > kError;
+            }
+        }
+        EXPECT_GT(inMaterial, 300);
+        EXPECT_EQ(wrong, 0) << "of " << inMaterial;
+        EXPECT_LT(missed, 0.03 * inAir);
+    }
+
+    void ExpectOnSurface(const Analytic::Solid& stock) { ExpectOnSurface(stock, RandomPoints(30'000)); }
+
+    EnhanceVerticesFromToolsweep m_pipeline;
+    std::mt19937 m_random{3};
+};
+
+TEST_F(Enhancement, PointsLandOnTheSweepsOfEveryRevolvedTool)
+{
+    const struct
+    {
+        const char* name;
+        ToolProfileRecord record;
+        Analytic::Cutter cutter;
+    } tools[] = {
+        {"flat", EndMillRecord(4, 0, 20), {EndMill(4, 0, 20)}},
+        {"ball", EndMillRecord(4, 4, 20), {EndMill(4, 4, 20)}},
+        {"bull-nose", EndMillRecord(4, 1.5f, 20), {EndMill(4, 1.5, 20)}},
+        {"T-slot", ToolThrough({{5, 0}, {5, 2}, {2, 2}, {2, 20}}), {EndMill(5, 0, 2), EndMill(2, 0, 20)}},
+        {"closed, clockwise", ToolThrough({{4, 0}, {0, 0}, {0, 20}, {4, 20}, {4, 0}}), {EndMill(4, 0, 20)}},
+    };
+    const struct
+    {
+        const char* name;
+        Path path;
+        glm::dvec3 firstAxis{0, 0, 1};
+        glm::dvec3 lastAxis{0, 0, 1};
+    } moves[] = {
+        {"crossing passes", {{-10, 0, 5}, {-10, 0, -4}, {10, 0, -4}, {0, 8, -4}, {0, -15, -4}}},
+        {"ramp", {{-15, -5, 1}, {12, 4, -6}}},
+        {"tilted", {{-15, -3, -3}, {12, 4, -5}}, {0.36, 0.48, 0.8}, {0.36, 0.48, 0.8}},
+        {"turning", {{-12, 0, -5}, {12, 2, -5}}, {0, -0.28, 0.96}, {0.28, 0, 0.96}},
+    };
+    for (const auto& tool : tools)
+        for (const auto& move : moves)
+        {
+            SCOPED_TRACE(std::string(tool.name) + ", " + move.name);
+            Load(EngineJob().Cut(tool.record, move.path, move.firstAxis, move.lastAxis));
+            ExpectOnSurface(CutStock(kBlockSolid).Cut(tool.cutter, move.path, move.firstAxis, move.lastAxis),
+                            RandomPoints(12'000, {{-18, -10, -8}, {18, 10, 1}}));
+        }
+}
+
+TEST_F(Enhancement, ARingLeavesItsCore)
+{
+    Load(EngineJob().Cut(ToolThrough({{6, 0}, {6, 20}, {4, 20}, {4, 0}, {6, 0}}), {{0, 0, 5}, {0, 0, -6}}));
+    const Analytic::Solid groove = Analytic::Tube(6, 4, -6, 25);
+    ExpectOnSurface([&](const glm::dvec3& p) { return std::max(kBlockSolid(p), -groove(p)); });
+}
+
+TEST_F(Enhancement, APlanarToolSweepsOnePrismWithoutSeams)
+{
+    Path path;
+    for (int y = -8; y <= 8; ++y)
+        path.push_back({0, y, -4});
+    Load(EngineJob().Cut(ToolThrough({{-3, 0}, {3, 0}, {3, 9}, {-3, 9}, {-3, 0}}, false), path));
+    ExpectOnSurface(
+        [](const glm::dvec3& p) {
+            return std::max(kBlockSolid(p), -Analytic::Box({-3, -8, -4}, {3, 8, 5})(p));
+        });
+}
+
+TEST_F(Enhancement, PointsLandOnEveryKindOfInitialMaterial)
+{
+    const EngineJob job = EngineJob().Cut(EndMillRecord(4, 0, 20), kSlot);
+    const auto expectCut = [&](const Analytic::Solid& solid)
+    { ExpectOnSurface(CutStock(solid).Cut({EndMill(4, 0, 20)}, kSlot)); };
+    const glm::mat4 turned = glm::rotate(glm::translate(glm::mat4(1), {1, 0, -5}), 0.3f, {1, 2, 3});
+    const AABB cube{{-12, -7, -4}, {12, 7, 4}};
+
+    Load(job, ClassifyBox({cube.min / 2.0f, cube.max / 2.0f}, glm::scale(turned, glm::vec3(2))));
+    expectCut(Analytic::Box(cube.min, cube.max, turned));
+
+    Load(job, CylinderStock{{0, 0, 0}, {0, 0, -10}, 11, 6});
+    expectCut(Analytic::Tube(11, 6, -10, 0));
+
+    Load(job, kBlock, AABB{{-5, -20, -8}, {30, 9, 20}});
+    expectCut(Analytic::Box({-5, -12, -8}, {20, 9, 0}));
+
+    // The same box as a mesh, also under a transform that mirrors it.
+    std::vector<QRX_API::StockModel::Vertex> vertices;
+    for (const glm::vec3& p : cube.Corners())
+        vertices.push_back({p.x, p.y, p.z, std::bit_cast<float>(PackNormal(glm::normalize(glm::sign(p))))});
+    const std::vector<uint32_t> indices{0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                        2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    const std::vector<uint32_t> neighbors{5, 11, 1, 0, 6, 8, 9, 7, 3, 2, 10, 4, 9, 3, 5,  4,  10, 0,
+                                          1, 11, 7, 6, 2, 8, 1, 7, 9, 8, 2,  4, 5, 3, 11, 10, 6,  0};
+    for (const float mirror : {1.0f, -1.0f})
+    {
+        Load(job, PlacedMesh({vertices, indices, neighbors}, glm::scale(turned, {mirror, 1, 1})));
+        expectCut(Analytic::Box(cube.min, cube.max, turned));
+    }
+}
+
+TEST_F(Enhancement, MillingStartsFromTheTurnedProfile)
+{
+    // A bar of radius 11 whose upper half is turned down to 7.
+    const std::vector<glm::vec4> profile{{-10, 0, 0, 0},  {0, 0, 0, 7},      {0, 7, -5, 7},
+                                         {-5, 7, -5, 11}, {-5, 11, -10, 11}, {-10, 11, -10, 0}};
+    constexpr uint32_t kNone = QRX_API::StockModel::kUntouched;
+    const std::vector<uint32_t> elements{kNone, kNone, 1, 1, kNone, kNone};
+    const Analytic::Solid bar = Analytic::Tube(11, -99, -10, 0), turnedOff = Analytic::Tube(99, 7, -5, 99);
+
+    for (const bool profileApplies : {false, true})
+    {
+        TurnedMaterialLookup lookup{.profileApplies = profileApplies, .minAxial = -12, .maxAxial = 2};
+        for (int32_t& end : lookup.partitionEnds)
+        {
+            lookup.segments.insert(lookup.segments.end(), profile.begin(), profile.end());
+            lookup.sweepIndices.insert(lookup.sweepIndices.end(), elements.begin(), elements.end());
+            end = static_cast<int32_t>(lookup.segments.size()) - 1;
+        }
+        Load(EngineJob().Cut(EndMillRecord(4, 0, 20), kSlot),
+             CylinderStock{{0, 0, 0}, {0, 0, -10}, profileApplies ? 10.0f : 11.0f, 0});
+        m_pipeline.ApplyTurnedMaterialProfile(lookup);
+        ExpectOnSurface(CutStock([&](const glm::dvec3& p) { return std::max(bar(p), -turnedOff(p)); })
+                            .Cut({EndMill(4, 0, 20)}, kSlot));
+    }
+}
+
+TEST_F(Enhancement, OnlyValidSweepsUpToThePositionCut)
+{
+    const ToolProfileRecord tool = EndMillRecord(3, 0, 20);
+    EngineJob job;
+    job.Cut(tool, {{-15, -8, -3}, {15, -8, -3}}, {0, 0, 1}, {}, ElementKind::Jump);
+    job.Cut(tool, {{-15, 0, -3}, {15, 0, -3}});
+    job.Cut(tool, {{-15, 8, -3}, {15, 8, -3}});
+    job.links.insert(job.links.begin() + 1, job.links[1]); // An empty link ends nothing.
+    Load(job);
+    m_pipeline.SetToolpathPosition({3, 0.5f});
+    ExpectOnSurface(CutStock(kBlockSolid).Cut({EndMill(3, 0, 20)}, {{-15, 0, -3}, {0, 0, -3}}));
+}
+
+TEST_F(Enhancement, ASurfaceBelongsToTheFirstOrdinaryCutThatReachedIt)
+{
+    const ToolProfileRecord tool = EndMillRecord(3, 0, 20);
+    EngineJob job;
+    job.Cut(tool, {{-5, 0, -3}, {5, 0, -3}}, {0, 0, 1}, {}, ElementKind::Rapid);
+    job.Cut(tool, {{-15, 0, -3}, {15, 0, -3}, {-15, 0, -3}});
+    job.Cut(tool, {{-15, 8, 0}, {15, 8, 0}}); // It only skims the top.
+    Load(job);
+
+    const auto records = Enhance({{0, 0, -3.1f, 0}, {1, 3.05f, -1, 0}, {0, 8, -0.1f, 0}}).records;
+    EXPECT_EQ(records[0].element, 3u);
+    EXPECT_EQ(records[1].element, 3u);
+    EXPECT_TRUE(IsUntouched(records[2].element));
+}
+
+TEST_F(Enhancement, CrowdedSweepsGiveWhatRegularOnesDo)
+{
+    // The long moves of the face mill cover every point; the small tool after it does not.
+    const Path facing{{-60, 0, -1}, {60, 0, -1}, {60, 1, -1}, {-60, 1, -1.2}};
+    const EngineJob job = EngineJob().Cut(EndMillRecord(30, 0, 20), facing).Cut(EndMillRecord(2, 2, 20), kSlot);
+    const Points points = RandomPoints(300'000, {{-19, -11, -1.5f}, {19, 11, -0.9f}});
+    const auto crowdedBatches = [] { return GpuTimerTable::Snapshot()["RRQ: Transform ranges to indices"].count; };
+
+    Load(job);
+    const uint64_t before = crowdedBatches();
+    const Enhanced crowded = Enhance(points);
+    EXPECT_EQ(crowdedBatches(), before + 1);
+    ExpectOnSurface(CutStock(kBlockSolid).Cut({EndMill(30, 0, 20)}, facing).Cut({EndMill(2, 2, 20)}, kSlot), points);
+
+    m_pipeline = EnhanceVerticesFromToolsweep({.filterCrowded = false});
+    Load(job);
+    EXPECT_TRUE(Enhance(points).points == crowded.points);
+}
+
+TEST_F(Enhancement, SweepListsGiveWhatTheSearchDoes)
+{
+    Load(EngineJob().Cut(EndMillRecord(4, 0, 20), kSlot).Cut(EndMillRecord(3, 3, 20), {{0, -15, -6}, {0, 15, -6}}));
+    const Points points = RandomPoints(5'000);
+    const Enhanced searched = Enhance(points);
+
+    std::vector<glm::uvec4> lists;
+    for (const VertexData& record : searched.records)
+        lists.emplace_back(0, record.element, record.element, 999);
+    SSBO buffer(points), records, elements;
+    m_pipeline.EnhanceWithSweepLists(SSBO(lists), buffer, records, elements, static_cast<uint32_t>(points.size()));
+
+    const Points listed = buffer.GetData<glm::vec4>();
+    const std::vector<uint32_t> listedElements = elements.GetData();
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        ASSERT_LT(glm::distance(listed[i], searched.points[i]), 1e-4f);
+        ASSERT_EQ(listedElements[i], searched.records[i].element);
+    }
+}
+
+TEST(EngineTools, RecordsBecomeProfilesFromAxisToAxis)
+{
+    using Segment = Tools::Tool::Segment;
+    const Tools::Tool flat = Tools::MakeProfileForm(EndMillRecord(5, 0, 30));
+    EXPECT_EQ(flat.profile.start, glm::vec2(0.0f));
+    EXPECT_TRUE(std::ranges::equal(flat.profile.Segments(), std::vector<Segment>{{{5, 0}}, {{5, 30}}, {{0, 30}}}));
+    EXPECT_TRUE(flat.convex);
+    EXPECT_TRUE(Tools::MakeProfileForm(EndMillRecord(3, 3, 30)).convex);
+    EXPECT_FALSE(Tools::MakeProfileForm(ToolThrough({{0, 1}, {5, 0}, {5, 30}})).convex) << "a hollow face";
+
+    for (const float degrees : {2.0f, 3.0f})
+    {
+        ToolProfileRecord record =
+            ToolThrough({{0, 0}, {9 * std::sin(glm::radians(degrees)), 9 - 9 * std::cos(glm::radians(degrees))}});
+        record.centers[0] = {0, 9};
+        EXPECT_EQ(Tools::MakeProfileForm(record).profile.segments[0].IsArc(), degrees == 3.0f);
+    }
+}
+
+TEST(EngineTools, EqualToolsAreKeptOnceWhicheverComesFirstOfToolsAndLinks)
+{
+    const std::vector records{EndMillRecord(5, 0, 30), EndMillRecord(5, 0, 30), EndMillRecord(3, 3, 30)};
+    ToolState state;
+    state.SetLinks(std::vector<Tools::ToolLink>{{0, 2}, {4, 1}, {9, 7}});
+    state.SetTools(records);
+    state.SetTools(records);
+    EXPECT_EQ(state.ProfileTools().size(), 2u);
+    EXPECT_EQ(state.Links(), (std::vector<Tools::ToolLink>{{0, 1}, {4, 0}, {9, 7}}));
+    EXPECT_EQ(state.MillingTool(state.Links()[2]), nullptr);
+}
+} // namespace
