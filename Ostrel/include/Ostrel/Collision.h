@@ -96,8 +96,8 @@ inline Overtravel GetOvertravel(const CollisionReportItem& item)
 ///
 /// The listener hears code 3 with the percentage, and code 2 at the end. Code 18 before that end means that the run
 /// was cut short, by `OSV_AbortCollisionDetection` or because toolpath, tools or machine changed: its report is
-/// incomplete. A run needs a toolpath, and does not end before a stock exists. Limits are checked only once the view
-/// has tools.
+/// incomplete. A run needs a toolpath, and does not end before a stock exists. Moves of a tool that the
+/// table lacks are not checked, which the error list tells.
 OSV_API int OSV_RunCollisionDetection(Ostrel::Render* view);
 
 /// Asks the run to end and returns 0 at once; -1 when none is running, 1 for a null view.

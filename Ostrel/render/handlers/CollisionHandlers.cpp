@@ -1,6 +1,7 @@
 /// Starting collision runs, and the render thread's share in them. The cut itself is the stock step's.
 #include "Ostrel/render/Render.h"
 
+#include "Ostrel/host/ErrorList.h"
 #include "Ostrel/machine/CollisionRun.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/stock/SetupSimulation.h"
@@ -8,13 +9,23 @@
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/ui/UIManager.h"
 
+#include <algorithm>
+
 namespace Ostrel
 {
 
 bool Render::StartCollisionDetection()
 {
+    if (!m_collisionRun->Start(CollisionRun::Kind::Full, m_toolpath != nullptr))
+        return false;
+
+    // The cut skips such moves, and the report alone would pass them as safe.
+    const auto isKnown = [this](const ToolChangeRecord& change) { return m_tools->FindTool(change.toolId); };
+    if (m_toolpath && !std::ranges::all_of(m_toolpath->toolChanges, isKnown))
+        AddError("The toolpath uses a tool that is not in the tool table; its moves are not checked for collisions");
+
     m_signals.RequestFrame();
-    return m_collisionRun->Start(CollisionRun::Kind::Full, m_toolpath != nullptr);
+    return true;
 }
 
 bool Render::AbortCollisionDetection()
