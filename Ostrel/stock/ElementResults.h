@@ -7,6 +7,9 @@
 namespace Ostrel
 {
 
+/// The collision kernel gives fractions of a move in this many steps.
+constexpr std::int32_t kWholeMove = 65535;
+
 /// Where on the move that ends at `element` a non-cutting part first and last touched the stock, from 0 to 1.
 struct ContactRange
 {

@@ -4,9 +4,10 @@
 #include "Ostrel/host/AABB.h"
 #include "Ostrel/host/MessageSink.h"
 #include "Ostrel/stock/ElementResults.h"
+#include "Ostrel/stock/cut/ToolpathPosition.h"
 #include "Ostrel/stock/field/StockSource.h"
 #include "Ostrel/stock/field/TADF.h"
-#include "Quarrix/Source/math/LinearElement.h"
+#include "Ostrel/toolpath/GPUToolpath.h"
 
 #include <chrono>
 #include <cstdint>
@@ -25,14 +26,8 @@ class PartField;
 class StockFieldFactory;
 class StockMeshBuilder;
 class ToolpathCut;
-struct CutContext;
-struct GPUBuffers;
+struct PassUniforms;
 struct ToolRecord;
-
-namespace Toolpath
-{
-struct GPUToolpath;
-}
 
 /// One cut state of a setup's stock: a field on the GPU that follows a target position on the toolpath, and the
 /// builder of its surface. A setup has two: the current record follows the playback and has an engine; the final
@@ -54,7 +49,7 @@ public:
 
     StockMeshBuilder& Builder() const { return *m_builder; }
     EngineLink* Link() const { return m_link.get(); } ///< Null without an engine.
-    const TADF& Field() const;
+    const TADF& Field() const { return m_field; }
 
     /// Where the progress of cuts and of the part field is reported.
     void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
@@ -66,7 +61,7 @@ public:
     /// GL. With `allParts` the non-cutting parts are built too.
     void SetTools(const std::vector<ToolRecord>& tools, bool allParts);
 
-    /// GL. The elements must have been uploaded.
+    /// GL.
     void SetToolpath(std::shared_ptr<const Toolpath::GPUToolpath> toolpath);
 
     /// One tool index and one turning bit for each element, and one colour slot for each tool. Lists of other lengths
@@ -172,8 +167,11 @@ public:
     /// GL. The final record's frame step: `Update`, the builder's step and the volumes. True when something changed.
     bool UpdateFinal();
 
-    /// Starts a collision run on the final record, whose tools and toolpath must have been handed over: it is cut to
-    /// the end, and from now on its non-cutting parts follow the cutter. Does nothing while a request stands.
+    /// From now on the record is kept cut to the end, with its non-cutting parts tested behind the cutter.
+    void IncludeParts();
+
+    /// Starts a collision run on the final record, whose tools and toolpath must have been handed over. It includes
+    /// the parts. Does nothing while a request stands.
     void RequestResult();
     bool IsResultRequested() const { return m_resultRequested; }
 
@@ -188,31 +186,86 @@ public:
     std::optional<double> ComputeMeshVolume() const;
 
 private:
+    /// The grid as the setup gives it.
+    struct StockLattice
+    {
+        glm::uvec3 pointCounts{0};
+        float cellSize = 0.0f;
+        glm::mat4 gridFromStock{1.0f};
+        AABB stockBounds; ///< In grid coordinates.
+        bool cropped = false;
+
+        bool operator==(const StockLattice&) const = default;
+    };
+
     void SetSource(StockSource source);
     void SendSourceToEngine() const;
-    void SendRunsToEngine() const;
-    void RebuildTracks();
-    CutContext MakeContext() const;
+    void SendColorsToEngine() const;
+    void SendElementTypesToEngine() const;
+    void OnGridChanged();
+    PassUniforms MakePassUniforms() const;
+    FieldGrid WantedGrid() const;
 
+    bool Step(bool forceHandOver, bool mayCut);
     bool IsEngineDriven() const;
-    bool ResizeField(bool engineDriven);
-    void ResetStock(bool engineDriven);
-    bool AdvanceCut(bool engineDriven);
+    bool NeedsReset() const;
+    void ResetStock();
+    void AdvanceCut();
     void ReadPartContacts();
     bool ReportProgress();
-    bool HandOver(bool engineDriven);
+    bool HandOver();
     void MeasureVolumes();
+    void ReportPartProgress(std::int32_t percent) const;
 
-    std::unique_ptr<GPUBuffers> m_buffers;
-    std::unique_ptr<EngineLink> m_link;
-    std::unique_ptr<StockMeshBuilder> m_builder;
+    // The stock and its grid.
+    StockSource m_source;
+    glm::mat4 m_setupTransform{1.0f};
+    StockLattice m_lattice;
+    std::unique_ptr<StockFieldFactory> m_factory;
+    TADF m_field;
+
+    // The cut.
+    std::unique_ptr<ToolpathCut> m_cut;
+    std::unique_ptr<ToolpathCut> m_hostCut; ///< Of `CutElements`, until it is done.
+    ToolpathPosition m_target;
+    StockRemovalSettings m_settings;
+    bool m_reportRapidMoves = false;
+    bool m_reportSpindleStoppedMoves = false;
+    bool m_includeParts = false;
+
+    bool m_resetRequested = false;
+    bool m_running = false;
+    bool m_handOverPending = false;
+    bool m_engineDriven = false; ///< As of the last reset: the engine turns the stock, and there is no field.
+    bool m_hostCutCancelled = false;
+    bool m_holdsHostCut = false;
+
+    // Progress.
     MessageSink m_sink;
     CallbackListener* m_listener = nullptr;
+    Clock::time_point m_cutStartTime;
+    std::uint32_t m_cutStartElement = 0;
+    bool m_reportAtEnd = true;
 
+    // The target part.
+    std::shared_ptr<const GPUModel> m_part;
+    glm::mat4 m_partTransform{1.0f};
+    std::unique_ptr<PartField> m_partField;
+    bool m_partFieldStale = false;
+    std::uint32_t m_partFieldSteps = 0;
+    Clock::time_point m_partStartTime;
+
+    // Results.
     PartContacts m_contacts;
+    bool m_resultsChanged = false;
+    bool m_stockChanged = true;
     bool m_resultRequested = false;
     std::optional<double> m_initialVolume;
     std::optional<double> m_finalVolume;
+
+    // The builder reads the field and the link, so it goes first.
+    std::unique_ptr<EngineLink> m_link;
+    std::unique_ptr<StockMeshBuilder> m_builder;
 };
 
 } // namespace Ostrel

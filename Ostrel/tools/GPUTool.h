@@ -146,7 +146,6 @@ private:
     void PrepareCollision(ToolShaderSet& shaders, const PassUniforms& pass, ProximityMode mode);
 
     bool m_prepared = false;
-    ProximityMode m_previousMode = ProximityMode::Prefilter;
     std::unique_ptr<Qrx::UBO> m_profileBuffer;
     std::unique_ptr<Qrx::UBO> m_variantBuffer;
     std::unique_ptr<Qrx::UBO> m_hullBuffer;

@@ -12,7 +12,7 @@ const uint kElementRapid = 0u;
 const uint kElementFeed = 1u;
 const uint kElementIdle = 2u; // No motion, an arc header, or a move that the host keeps out of every check.
 const uint kElementSpindleStopped = 3u;
-const uint kElementMarked = 4u; // Removes nothing, but its holder may still collide.
+const uint kElementNonCutting = 4u; // Removes nothing, but its holder may still collide.
 
 const uint kElementArcBit = 32u;
 

@@ -4,6 +4,7 @@
 #include "Quarrix/Source/gl/VertexArray.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Ostrel
@@ -30,7 +31,7 @@ public:
     bool ExtractCubes(const TADF& field, bool initialBlockDistinct);
 
     /// Forgets the first half of a two-call extraction.
-    void Restart() { m_counted = false; }
+    void Restart() { m_countedWords.reset(); }
 
     std::uint32_t WordCount() const { return m_wordCount; }
     bool HasRecords() const { return m_hasRecords; }
@@ -46,7 +47,8 @@ public:
     DexelSegments BuildDexelSegments(const TADF& field);
 
 private:
-    void CountCubes(const TADF& field);
+    void FindInsidePoints(const TADF& field);
+    std::uint32_t CountCubeWords(const TADF& field);
     void WriteCubes(const TADF& field, bool initialBlockDistinct);
 
     Qrx::SSBO m_pointBits;
@@ -55,7 +57,7 @@ private:
     Qrx::SSBO m_records;
     Qrx::VertexArray m_vertices;
     std::uint32_t m_wordCount = 0;
-    bool m_counted = false;
+    std::optional<std::uint32_t> m_countedWords; ///< Between the two calls for a very large grid.
     bool m_hasRecords = false;
 };
 

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "Ostrel/host/ProgramCache.h"
 #include "Quarrix/Source/gl/SSBO.h"
-
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -13,24 +11,33 @@ namespace Ostrel
 
 struct GPUModel;
 
-/// A model on the GPU, with the work of visiting the grid near its triangles shared out evenly.
-struct ModelBuffers
+/// A model on the GPU, and the work of visiting the grid lines near its triangles. That is cut into chunks, so that
+/// triangles of any size cost in proportion. GLSL twin: TriangleChunks.glsl.
+class ModelBuffers
 {
-    /// The number of grid lines that one invocation visits for one triangle.
-    static constexpr std::uint32_t kChunkSize = 64;
-
+public:
     /// Does nothing when the buffers already hold that model.
     void Upload(const GPUModel& model);
 
-    /// Fills `chunkPrefix` for the grid lines within `expand` cells of each triangle's box; returns the total.
-    std::uint32_t PlanChunks(const glm::mat4& gridFromModel, glm::uvec3 pointCounts, std::uint32_t expand);
+    /// Shares out the work for one placement in a grid.
+    void PlanChunks(const glm::mat4& gridFromModel, glm::uvec3 pointCounts);
 
-    Qrx::SSBO vertices;
-    Qrx::SSBO indices;
-    Qrx::SSBO neighbours;
-    Qrx::SSBO chunkPrefix; ///< Inclusive.
-    std::uint32_t triangleCount = 0;
-    std::optional<std::uint64_t> modelId;
+    /// Runs a kernel over the planned chunks, with its own buffers at the bindings 3 and 4.
+    void RunOverChunks(const ShaderProgram& kernel, const Qrx::SSBO* third, const Qrx::SSBO* fourth = nullptr) const;
+
+    const Qrx::SSBO& Vertices() const { return m_vertices; }
+    const Qrx::SSBO& Indices() const { return m_indices; }
+    std::uint32_t TriangleCount() const { return m_indices.Count() / 3; }
+
+private:
+    Qrx::SSBO m_vertices;
+    Qrx::SSBO m_indices;
+    std::optional<std::uint64_t> m_modelId;
+
+    glm::mat4 m_gridFromModel{1.0f};
+    glm::uvec3 m_pointCounts{0};
+    Qrx::SSBO m_chunkPrefix; ///< Inclusive.
+    std::uint32_t m_chunkCount = 0;
 };
 
 } // namespace Ostrel

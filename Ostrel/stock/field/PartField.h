@@ -30,6 +30,7 @@ private:
     FieldGrid m_grid;
     glm::mat4 m_gridFromPart{1.0f};
     ModelBuffers m_part;
+    Qrx::SSBO m_neighbours;
     Qrx::SSBO m_nearestTriangles;
     Qrx::SSBO m_waveFront;
     Qrx::SSBO m_queuedBits;

@@ -25,7 +25,8 @@ struct FieldGrid
 
     std::uint64_t PointCount() const { return std::uint64_t{pointCounts.x} * pointCounts.y * pointCounts.z; }
 
-    /// The number of grid lines along z, y and x.
+    /// The numbers of grid lines along x, y and z, and their sum.
+    glm::uvec3 RayCounts() const;
     std::uint32_t RayCount() const;
 
     /// The size of a word for each point, and of a bit for each point of each grid line.

@@ -1,0 +1,225 @@
+// How a stock record follows its target.
+
+#include "Ostrel/stock/EngineLink.h"
+#include "Ostrel/stock/StockMeshBuilder.h"
+#include "Ostrel/stock/StockSimulation.h"
+#include "Ostrel/stock/cut/ToolpathCut.h"
+#include "Ostrel/stock/field/StockFieldFactory.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Ostrel
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+constexpr auto kCuttingTimePerFrame = 25ms;
+constexpr auto kQuietCutTime = 1500ms; // A shorter cut shows no progress bar.
+
+} // namespace
+
+bool StockSimulation::SetTarget(std::int32_t element, float fraction, bool force)
+{
+    const ToolpathPosition target{std::min(static_cast<std::uint32_t>(std::max(element, 0)), m_cut->ElementCount()),
+                                  fraction > 0.0f ? std::min(fraction, 1.0f) : 0.0f};
+    m_target = target;
+    if (!force && !m_running && !NeedsReset() && !m_cut->HasWorkBetween(m_cut->Position(), target, m_includeParts))
+    {
+        m_cut->SkipTo(target);
+        return false;
+    }
+
+    if (!std::exchange(m_running, true))
+    {
+        m_cutStartElement = m_cut->Position().element;
+        m_cutStartTime = Clock::now();
+    }
+    return true;
+}
+
+void StockSimulation::Recalculate()
+{
+    m_resetRequested = true;
+    m_finalVolume.reset();
+    m_cut->SkipTo({});
+    SendElementTypesToEngine();
+    SetTarget(0, 0.0f, true);
+}
+
+void StockSimulation::Invalidate()
+{
+    m_cut->RebuildTracks(MakePassUniforms());
+    if (m_hostCut)
+        m_hostCut->RebuildTracks(MakePassUniforms());
+    Recalculate();
+}
+
+void StockSimulation::CutElements(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter)
+{
+    const std::size_t count = elements.size();
+    if (count == 0)
+        return;
+
+    m_hostCut = std::make_unique<ToolpathCut>();
+    m_hostCut->SetCutter(std::move(cutter));
+    m_hostCut->SetToolpath(std::make_shared<Toolpath::GPUToolpath>(std::move(elements)));
+    m_hostCut->SetToolLinks(std::vector<std::uint16_t>(count), std::vector<bool>(count), {});
+    m_hostCut->RebuildTracks(MakePassUniforms());
+    m_hostCutCancelled = false;
+    SetTarget(static_cast<std::int32_t>(m_target.element), m_target.fraction, true);
+}
+
+void StockSimulation::CancelCut()
+{
+    m_target = NeedsReset() ? ToolpathPosition{} : m_cut->Position();
+    m_hostCutCancelled = true;
+}
+
+bool StockSimulation::IsSettled() const
+{
+    return m_source.IsNone() || !(NeedsReset() || m_running || m_handOverPending);
+}
+
+std::int32_t StockSimulation::GetProgressPercent() const
+{
+    if (!m_running)
+        return 100;
+
+    const auto percentOf = [](std::int64_t done, std::int64_t total)
+    { return static_cast<std::int32_t>(std::clamp<std::int64_t>(total > 0 ? 100 * done / total : 0, 0, 99)); };
+    if (m_hostCut && m_cut->Position() == m_target)
+        return percentOf(m_hostCut->Position().element, m_hostCut->ElementCount());
+    const std::int64_t start = m_cutStartElement;
+    return percentOf(m_cut->Position().element - start, m_target.element - start);
+}
+
+CutPosition StockSimulation::Position() const
+{
+    const ToolpathPosition position = m_cut->Position();
+    const bool uncut = position == ToolpathPosition{} && !m_holdsHostCut && !m_source.Is<StockSource::Mesh>();
+    return {uncut, position.element, position.fraction, m_holdsHostCut};
+}
+
+/// The engine can turn the stock by itself, unless the host has cut it too.
+bool StockSimulation::IsEngineDriven() const
+{
+    return m_link && AreLinksValid() && !m_hostCut && !m_holdsHostCut && QRX_API::IsTurningMode(m_link->Handle());
+}
+
+bool StockSimulation::NeedsReset() const
+{
+    return m_resetRequested || IsEngineDriven() != m_engineDriven;
+}
+
+bool StockSimulation::Update(bool forceHandOver)
+{
+    return Step(forceHandOver, true);
+}
+
+bool StockSimulation::Step(bool forceHandOver, bool mayCut)
+{
+    if (!m_factory->CompileNextStage())
+        return true;
+    if (IsSettled() || m_builder->HasExtractRequest())
+        return false;
+
+    // Material that is gone cannot be put back.
+    bool changed = NeedsReset() || m_target < m_cut->Position();
+    if (changed)
+        ResetStock();
+
+    if (m_running && mayCut)
+    {
+        AdvanceCut();
+        m_handOverPending = forceHandOver || !m_running;
+        changed |= ReportProgress();
+    }
+    return (m_handOverPending && HandOver()) || changed;
+}
+
+void StockSimulation::ResetStock()
+{
+    m_resetRequested = false;
+    m_holdsHostCut = false;
+    m_engineDriven = IsEngineDriven();
+    if (m_engineDriven)
+        m_field = {};
+    else
+    {
+        static_cast<FieldGrid&>(m_field) = WantedGrid();
+        m_factory->CreateStockField(m_field, m_source);
+    }
+
+    m_cut->Restart();
+    if (m_hostCut)
+        m_hostCut->Restart();
+    m_cutStartElement = 0;
+    m_running = true;
+    m_handOverPending = true;
+    m_reportAtEnd = true;
+    m_finalVolume.reset();
+    m_resultsChanged |= std::exchange(m_contacts, {}) != PartContacts{};
+}
+
+void StockSimulation::AdvanceCut()
+{
+    if (m_hostCutCancelled)
+        m_hostCut.reset();
+    if (m_engineDriven)
+    {
+        m_cut->SkipTo(m_target);
+        m_running = false;
+        return;
+    }
+
+    const Clock::time_point deadline = Clock::now() + kCuttingTimePerFrame;
+    const CutContext context{m_field, MakePassUniforms(), m_settings.colorByTool, m_settings.colorByOperation,
+                             m_includeParts};
+    const bool reached = m_cut->CutBatches(context, m_target, deadline);
+    if (m_includeParts)
+        ReadPartContacts();
+
+    if (reached && m_hostCut)
+    {
+        m_holdsHostCut = true;
+        if (m_hostCut->CutBatches({m_field, context.pass}, {m_hostCut->ElementCount(), 0.0f}, deadline))
+            m_hostCut.reset();
+    }
+    m_running = !reached || m_hostCut;
+}
+
+bool StockSimulation::ReportProgress()
+{
+    const std::int32_t percent = GetProgressPercent();
+    if (m_running)
+        NotifyListener(m_listener, ListenerCode::CutProgress, percent);
+
+    const bool due = Clock::now() - m_cutStartTime > kQuietCutTime || (m_reportAtEnd && !m_running);
+    if (due)
+    {
+        m_reportAtEnd = false;
+        ReportTask(m_sink, TaskKind::CutProgress, percent);
+    }
+    return due;
+}
+
+bool StockSimulation::HandOver()
+{
+    if (m_engineDriven)
+    {
+        QRX_API::SetToolpathPosition(m_link->Handle(), m_target.element, m_target.fraction);
+        m_builder->RequestEngineUpdate();
+    }
+    else if (m_builder->CanTakeField())
+        m_builder->HandOverField(m_field, Position());
+    else
+        return false;
+
+    m_handOverPending = false;
+    return true;
+}
+
+} // namespace Ostrel

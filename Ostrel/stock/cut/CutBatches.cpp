@@ -1,0 +1,199 @@
+// Cutting a toolpath in batches, each of which is one dispatch of the cutter's kernel.
+
+#include "Ostrel/stock/cut/ToolpathCut.h"
+#include "Ostrel/stock/field/TADF.h"
+#include "Ostrel/tools/kernels/SweepEstimates.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Ostrel
+{
+namespace
+{
+
+using QRX_API::Toolpath::ElementKind;
+
+/// The clock is read after this much work. A unit of a flat or ball end mill weighs 1.
+constexpr std::uint32_t kBudget = 150'000;
+constexpr std::uint32_t kDispatchWeight = 128;
+
+/// How far the cutter may get ahead of the parts that are tested behind it.
+constexpr std::uint32_t kMostLeadElements = 20;
+
+/// A run of reported elements is cut singly at first, then in batches of this fraction of the run so far.
+constexpr std::uint32_t kSingleSteps = 64;
+
+constexpr std::uint32_t kNoLimit = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kFirstCutColor = 2;
+constexpr std::uint32_t kCutColorCount = 6;
+
+std::uint32_t UnitWeight(const GPUTool& tool)
+{
+    return tool.kind == ToolKind::BullNose ? 2 : tool.profile.sideCount + 1;
+}
+
+/// The first of the ascending boundaries beyond the element.
+std::uint32_t BoundaryAfter(const std::vector<std::uint32_t>& boundaries, std::uint32_t element)
+{
+    const auto next = std::ranges::upper_bound(boundaries, element);
+    return next == boundaries.end() ? kNoLimit : *next;
+}
+
+} // namespace
+
+bool ToolpathCut::CutBatches(const CutContext& context, ToolpathPosition target, Clock::time_point deadline)
+{
+    constexpr ProximityMode kPartPasses[] = {ProximityMode::Prefilter, ProximityMode::VariantA, ProximityMode::Contact,
+                                             ProximityMode::Range};
+    if (!AreLinksValid())
+        return true;
+    UploadTracks();
+
+    std::uint64_t spent = 0;
+    while (m_position < target)
+    {
+        if (spent >= kBudget)
+        {
+            glFinish(); // So that the clock sees the work.
+            if (Clock::now() > deadline)
+                return false;
+            spent = 0;
+        }
+
+        const CutBatch batch = PlanBatch(context, target);
+        spent += DispatchBatch(context, batch, kCutterTrack, ProximityMode::Contact);
+        if (context.includeParts)
+            for (const ProximityMode mode : kPartPasses)
+                for (const Track track : {kHolderTrack, kShoulderTrack, kShaftTrack, kSpindleTrack})
+                    spent += DispatchBatch(context, batch, track, mode);
+        m_position = batch.end;
+    }
+    return true;
+}
+
+/// A batch begins with the whole of the element at the position, since cutting its first part again changes nothing.
+ToolpathCut::CutBatch ToolpathCut::PlanBatch(const CutContext& context, ToolpathPosition target) const
+{
+    const std::uint32_t first = m_position.element;
+    const auto nextLink = LinkAfter(first);
+    const ToolLink& link = *std::prev(nextLink);
+
+    std::uint32_t limit = nextLink == m_links.end() ? kNoLimit : nextLink->firstElement;
+    if (link.toolIndex < Cutters().size() && first < ElementCount())
+    {
+        limit = std::min({limit, EndOfTypeRun(context.pass, first), EndOfBudget(context, link, first)});
+        if (context.colorByOperation)
+            limit = std::min(limit, BoundaryAfter(m_operationEnds, first));
+        if (context.includeParts)
+            limit = std::min(limit, EndOfLead(link, first));
+    }
+    return {link, first, limit <= target.element ? ToolpathPosition{limit, 0.0f} : target,
+            ColorOf(context, link, first)};
+}
+
+/// The elements of a batch race for the material. So those that are reported for meeting it must not share a batch
+/// with the feeds that clear their way, nor with each other, or the wrong one would be blamed.
+std::uint32_t ToolpathCut::EndOfTypeRun(const PassUniforms& pass, std::uint32_t first) const
+{
+    const std::uint32_t runStart = *std::prev(std::ranges::upper_bound(m_typeChanges, first));
+    const std::uint32_t runEnd = BoundaryAfter(m_typeChanges, first);
+    const ElementKind kind = Elements()[runStart].Kind();
+    const bool reported = (kind == ElementKind::Rapid && pass.reportRapidMoves) ||
+                          (kind == ElementKind::SpindleStopped && pass.reportSpindleStoppedMoves);
+    return reported ? std::min(runEnd, first + 1 + (first - runStart) / kSingleSteps) : runEnd;
+}
+
+std::uint32_t ToolpathCut::EndOfBudget(const CutContext& context, const ToolLink& link, std::uint32_t first) const
+{
+    const ElementTrack& track = m_tracks[kCutterTrack];
+    const std::uint32_t units = kBudget / UnitWeight(Cutters()[link.toolIndex]);
+    const auto beyond = std::lower_bound(track.prefix.begin() + first + 1, track.prefix.end(),
+                                         std::uint64_t{track.prefix[first]} + units);
+    const auto end = static_cast<std::uint32_t>(beyond - track.prefix.begin());
+    if (!link.turning)
+        return end;
+    return std::min(end, first + 1 + units / TurningToolZShader::UnitsPerElement(context.pass));
+}
+
+/// The parts are tested against the stock at the end of the batch, so they cannot see what a later move of the same
+/// batch takes away. Only moves that together are short against the cutter may therefore share one.
+std::uint32_t ToolpathCut::EndOfLead(const ToolLink& link, std::uint32_t first) const
+{
+    const auto elements = Elements();
+    const std::uint32_t most = std::min(first + kMostLeadElements, ElementCount());
+    float travel = 0.0f;
+    for (std::uint32_t i = std::max(first, 1u); i < most; ++i)
+    {
+        if (m_tracks[kCutterTrack].UnitsOf(i, i + 1) == 0)
+            continue;
+        travel += glm::distance(elements[i - 1].position, elements[i].position);
+        if (travel > Cutters()[link.toolIndex].widestRadius)
+            return std::max(i, first + 1);
+    }
+    return most;
+}
+
+std::uint32_t ToolpathCut::ColorOf(const CutContext& context, const ToolLink& link, std::uint32_t first) const
+{
+    if (context.colorByOperation)
+    {
+        const auto operation = std::ranges::upper_bound(m_operationEnds, first);
+        const auto index = operation == m_operationEnds.end() ? 0 : operation - m_operationEnds.begin();
+        return kFirstCutColor + static_cast<std::uint32_t>(index) % kCutColorCount;
+    }
+    const bool hasSlot = context.colorByTool && link.toolIndex < m_colorSlots.size() &&
+                         m_colorSlots[link.toolIndex] < kFirstCutColor + kCutColorCount;
+    return hasSlot ? m_colorSlots[link.toolIndex] : kFirstCutColor;
+}
+
+std::uint64_t ToolpathCut::DispatchBatch(const CutContext& context, const CutBatch& batch, Track trackIndex,
+                                         ProximityMode mode)
+{
+    if (batch.link.toolIndex >= m_tools[trackIndex].size())
+        return 0;
+    GPUTool& tool = m_tools[trackIndex][batch.link.toolIndex];
+    const ElementTrack& track = m_tracks[trackIndex];
+    const bool turning = batch.link.turning && trackIndex == kCutterTrack;
+
+    PassUniforms pass = context.pass;
+    pass.cellsPerUnit = track.cellsPerUnit;
+    pass.firstElement = batch.firstElement;
+    pass.endElement = batch.end.element;
+    pass.elementCount = ElementCount();
+
+    ExtraElement extra;
+    if (batch.end.fraction > 0.0f && track.UnitsOf(pass.endElement, pass.endElement + 1) > 0)
+    {
+        extra = InterpolateElement(Elements()[pass.endElement - 1], Elements()[pass.endElement], batch.end.fraction,
+                                   !turning && tool.kind != ToolKind::NonRevolved);
+        extra.units = (EstimateMoveCells(tool, extra, turning, pass) + track.cellsPerUnit - 1) / track.cellsPerUnit;
+    }
+
+    const std::uint32_t firstUnit = track.UnitsBefore(pass.firstElement);
+    const std::uint32_t endUnit = track.UnitsBefore(pass.endElement);
+    std::uint64_t units = std::uint64_t{endUnit - firstUnit} + extra.units;
+    if (units == 0)
+        return 0;
+
+    const PassBuffers buffers{m_buffers.workPrefixes[trackIndex],
+                              m_toolpath->buffer,
+                              context.field.points,
+                              context.field.occupancy,
+                              m_buffers.cutBits,
+                              m_buffers.contactBits,
+                              m_buffers.contactRanges,
+                              m_buffers.nearBits};
+    tool.PrepareShader(m_shaders, buffers, pass, batch.colorIndex, turning, mode);
+    const ExtraElement* partial = extra.units > 0 ? &extra : nullptr;
+    if (turning)
+    {
+        tool.DispatchTurning(m_shaders, firstUnit, endUnit, pass.firstElement, pass.endElement, partial);
+        units += std::uint64_t{TurningToolZShader::UnitsPerElement(pass)} * (pass.endElement - pass.firstElement);
+    }
+    else
+        tool.DispatchCut(m_shaders, firstUnit, endUnit, partial);
+    return units * UnitWeight(tool) + kDispatchWeight;
+}
+
+} // namespace Ostrel

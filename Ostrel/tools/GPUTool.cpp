@@ -1,0 +1,261 @@
+#include "Ostrel/tools/GPUTool.h"
+
+#include "Ostrel/host/ErrorList.h"
+#include "Ostrel/tools/ToolRecord.h"
+#include "Ostrel/tools/profile/ProfileMath.h"
+#include "Quarrix/Source/gl/UBO.h"
+
+#include <algorithm>
+
+namespace Ostrel
+{
+namespace
+{
+
+// The tested outline of a non-cutting part, in radial extents. Parts that run in the cutter's wake are shrunk, so that
+// they pass the walls it leaves; those behind them get a clearance.
+constexpr double kShaftShrink = 0.01;
+constexpr double kHolderGrowth = 0.002;
+constexpr double kSpindleGrowth = 0.005;
+constexpr float kHolderClearance = 0.012f;
+constexpr double kOffsetSimplification = 0.01;
+
+// The host knows these errors by their place.
+constexpr std::uint32_t kOffAxisErrorLine = 280;
+constexpr std::uint32_t kCollapsedErrorLine = 305;
+
+void ReportSectionError(std::uint32_t line, std::u16string_view message)
+{
+    AddError("GPUTool", line, "SetFromToolSection", message);
+}
+
+PartIndex PartIndexOf(ToolPart part)
+{
+    switch (part)
+    {
+    case ToolPart::Shaft: return PartIndex::Shaft;
+    case ToolPart::Shoulder: return PartIndex::Shoulder;
+    case ToolPart::Holder:
+    case ToolPart::Adapter: return PartIndex::Holder;
+    default: return PartIndex::Cutter;
+    }
+}
+
+double ShrinkFactor(PartIndex part)
+{
+    switch (part)
+    {
+    case PartIndex::Shaft:
+    case PartIndex::Shoulder: return kShaftShrink;
+    case PartIndex::Holder: return -kHolderGrowth;
+    case PartIndex::Spindle: return -kSpindleGrowth;
+    default: return 0.0;
+    }
+}
+
+bool IsRevolvedAboutOrigin(const ToolSection& section)
+{
+    constexpr float kTolerance = 1e-6f;
+    const glm::vec2 onAxis = glm::dot(section.revolveOrigin, section.revolveAxis) * section.revolveAxis;
+    return SamePoint(section.revolveOrigin, onAxis, kTolerance) && std::abs(section.lateralOffset) <= kTolerance;
+}
+
+bool IsStandardShape(ToolKind kind)
+{
+    return kind == ToolKind::Flat || kind == ToolKind::Ball || kind == ToolKind::BullNose;
+}
+
+ToolKind NonCuttingKind(const ToolSection& section)
+{
+    if (!section.IsRevolved())
+        return ToolKind::NonRevolvedPart;
+    if (std::ranges::any_of(section.segments, IsArc))
+        return ToolKind::ArcPart;
+    return section.IsConvex() ? ToolKind::ConvexPart : ToolKind::ConcavePart;
+}
+
+/// Splits arcs at their highest and lowest points, so that each has one radius at each height.
+Profile SplitAtVerticalExtremes(const Profile& profile)
+{
+    constexpr float kLeastRise = 1e-5f;
+    Profile split;
+    for (size_t i = 0; i < profile.size(); ++i)
+    {
+        if (i > 0 && IsArc(profile[i]))
+        {
+            const ProfileArc arc = ArcAt(profile, i);
+            for (const float direction : {-1.0f, 1.0f})
+            {
+                const glm::vec2 extreme = arc.PointTowards({0.0f, direction});
+                const float rise = std::min(std::abs(extreme.y - arc.start.y), std::abs(extreme.y - arc.end.y));
+                if (arc.Covers(extreme) && rise > kLeastRise)
+                    split.push_back(ArcTo(extreme, arc.centre));
+            }
+        }
+        split.push_back(profile[i]);
+    }
+    return split;
+}
+
+void MoveOutwards(ToolSection& section, float distance)
+{
+    section.TessellateArcs();
+    for (ProfileSegment& segment : section.segments)
+        segment.x += distance;
+}
+
+} // namespace
+
+GPUTool::GPUTool() = default;
+GPUTool::GPUTool(GPUTool&&) noexcept = default;
+GPUTool& GPUTool::operator=(GPUTool&&) noexcept = default;
+GPUTool::~GPUTool() = default;
+
+void GPUTool::SetFromToolRecord(const ToolRecord& record, ToolPart part, bool forceProfile)
+{
+    SetFromToolSection(record.GetPartSection(part), record.shape, PartIndexOf(part), forceProfile);
+}
+
+void GPUTool::SetFromToolSection(ToolSection section, ShapeParameters shape, PartIndex part, bool forceProfile)
+{
+    partIndex = part;
+    valid = !section.segments.empty();
+    if (!valid)
+        return;
+
+    section.TessellateInteractingArcs();
+    if (section.IsRevolved())
+    {
+        if (section.IsClosed())
+            shape.code = ToolKind::Closed;
+        else if (forceProfile || shape.code == ToolKind::Custom)
+        {
+            section.TrimToAxialExtent();
+            section.SharpenSmallFillets();
+            section.RemoveCollinearPoints();
+            shape.code = ToolKind::Custom;
+            if (part == PartIndex::Cutter && !forceProfile)
+                shape = section.DetectStandardShape();
+        }
+    }
+
+    kind = part == PartIndex::Cutter ? shape.code : NonCuttingKind(section);
+    if (part == PartIndex::Cutter)
+    {
+        length = shape.length;
+        baseRadius = shape.baseRadius;
+        radius = shape.radius;
+        widestRadius = kind == ToolKind::BullNose ? radius + baseRadius : radius;
+    }
+
+    if (section.IsRevolved() && !IsRevolvedAboutOrigin(section))
+    {
+        valid = false;
+        ReportSectionError(kOffAxisErrorLine, u"Revolve tool profile must be around origin");
+        return;
+    }
+    if (section.segments.empty())
+    {
+        valid = false;
+        ReportSectionError(kCollapsedErrorLine, u"Revolve tool profile collapsed");
+    }
+
+    sectionKind = section.kind;
+    axis = section.IsRevolved() ? section.revolveAxis : glm::vec2(0.0f, 1.0f);
+    if (kind == ToolKind::Custom && section.IsConvex())
+        kind = ToolKind::Convex;
+    if (!IsStandardShape(kind))
+        BuildProfile(std::move(section));
+}
+
+void GPUTool::BuildProfile(ToolSection section)
+{
+    const bool mirror = section.IsRevolved() && kind != ToolKind::Closed;
+    const float extent = section.GetRadialExtent();
+    if (section.IsRevolved())
+        section.Offset(ShrinkFactor(partIndex) * extent, kOffsetSimplification);
+    if (kind == ToolKind::Closed)
+        section.segments = SplitAtVerticalExtremes(section.segments);
+
+    profile = MakeToolDataUBO(section, mirror, axis);
+    AABB box = GetProfileBounds(profile);
+
+    hasVariants = section.IsRevolved() && partIndex == PartIndex::Holder;
+    if (hasVariants)
+    {
+        ToolSection widened = section;
+        if (SamePoint(axis, {0.0f, 1.0f}) && extent > 0.0f)
+        {
+            section.DilateAlongAxis(kHolderClearance * extent);
+            MoveOutwards(widened, kHolderClearance * extent);
+        }
+        variantA = MakeToolDataUBO(section, mirror, axis);
+        variantB = MakeToolDataUBO(widened, mirror, axis);
+        box.Extend(GetProfileBounds(variantA));
+        box.Extend(GetProfileBounds(variantB));
+    }
+
+    if (kind == ToolKind::ConcavePart || kind == ToolKind::ArcPart)
+    {
+        section.TessellateArcs();
+        section.segments = section.GetConvexHull();
+        hull = MakeConvexToolDataUBO(section, axis);
+    }
+
+    profileMin = box.min;
+    profileMax = box.max;
+    widestRadius = box.max.x;
+    length = box.max.y;
+    offset = box.min.y;
+}
+
+AABB GPUTool::GetProfileBounds(const ToolDataUBO& profile)
+{
+    constexpr glm::vec2 kCompass[] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
+
+    AABB box;
+    glm::vec2 from = profile.start;
+    box.Extend({from, 0.0f});
+    for (const ProfileEntry& entry : std::span(profile.entries).first(profile.pointCount))
+    {
+        const ProfileArc arc{from, entry.end, entry.centre};
+        for (const glm::vec2 direction : kCompass)
+            if (entry.IsArc() && arc.Covers(arc.PointTowards(direction)))
+                box.Extend({arc.PointTowards(direction), 0.0f});
+        from = entry.end;
+        box.Extend({from, 0.0f});
+    }
+    return box;
+}
+
+std::vector<float> GPUTool::GetProfileLines() const
+{
+    constexpr int kLinesPerArc = 8;
+
+    std::vector<float> lines;
+    if (!valid)
+        return lines;
+
+    const bool endsOnAxis = sectionKind == SectionKind::Revolved && kind != ToolKind::Closed;
+    glm::vec2 pen = endsOnAxis ? glm::vec2(0.0f, profile.start.y) : profile.start;
+    const auto drawTo = [&](glm::vec2 point)
+    {
+        lines.insert(lines.end(), {pen.x, 0.0f, pen.y, point.x, 0.0f, point.y});
+        pen = point;
+    };
+
+    if (endsOnAxis)
+        drawTo(profile.start);
+    for (const ProfileEntry& entry : std::span(profile.entries).first(profile.pointCount))
+    {
+        const ProfileArc arc{pen, entry.end, entry.centre};
+        for (int k = 1; entry.IsArc() && k < kLinesPerArc; ++k)
+            drawTo(arc.PointTowards(glm::mix(arc.start, arc.end, static_cast<float>(k) / kLinesPerArc) - arc.centre));
+        drawTo(entry.end);
+    }
+    if (endsOnAxis)
+        drawTo({0.0f, pen.y});
+    return lines;
+}
+
+} // namespace Ostrel

@@ -1,0 +1,155 @@
+// Setting up and running the kernels of a GPU tool.
+
+#include "Ostrel/tools/GPUTool.h"
+#include "Ostrel/tools/kernels/ToolShaders.h"
+#include "Quarrix/Source/gl/SSBO.h"
+#include "Quarrix/Source/gl/UBO.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+constexpr GLuint kCutterProfileBinding = 8;
+constexpr GLuint kHullBinding = 9;
+constexpr GLuint kPartProfileBinding = 10;
+constexpr std::uint32_t kPrefilterDivisor = 4;
+
+/// A block is uploaded once, when it is first needed.
+template <class Block>
+void BindBlock(std::unique_ptr<Qrx::UBO>& buffer, const Block& block, GLuint binding)
+{
+    if (!buffer)
+    {
+        buffer = std::make_unique<Qrx::UBO>();
+        buffer->SetDataRaw(block);
+    }
+    buffer->BindShaderLayout(binding);
+}
+
+void BindInOrder(std::initializer_list<const Qrx::SSBO*> buffers, GLuint firstBinding)
+{
+    for (const Qrx::SSBO* buffer : buffers)
+        buffer->BindShaderLayout(firstBinding++);
+}
+
+/// Which of an element's four contact bits is the part's.
+std::uint32_t HolderBit(PartIndex part)
+{
+    switch (part)
+    {
+    case PartIndex::Shaft: return 1;
+    case PartIndex::Shoulder: return 2;
+    case PartIndex::Spindle: return 3;
+    default: return 0;
+    }
+}
+
+void SetRevolvedUniforms(const ShaderProgram& program, const GPUTool& tool)
+{
+    program.Set("ToolLength", tool.length)
+        .Set("ToolOffset", tool.offset)
+        .Set("ToolWidestRadius", tool.widestRadius)
+        .Set("ToolRadius", tool.radius)
+        .Set("BallRadius", tool.radius)
+        .Set("PipeRadius", tool.radius)
+        .Set("BaseRadius", tool.baseRadius);
+}
+
+void PrepareCutter(BaseToolShader& shader, const GPUTool& tool, const PassUniforms& pass, std::uint32_t colorIndex,
+                   bool asOutline)
+{
+    const ShaderProgram& program = shader.Program();
+    if (asOutline)
+        program.Set("ToolOffset", tool.profileMin)
+            .Set("ToolDimension", tool.profileMax - tool.profileMin)
+            .Set("StockMin", pass.stockBounds.min)
+            .Set("StockMax", pass.stockBounds.max);
+    else
+        SetRevolvedUniforms(program, tool);
+    program.Set("ToolColorIndex", colorIndex);
+    shader.SetPassUniforms(pass);
+}
+
+void DispatchUnits(const BaseToolShader& shader, std::uint32_t firstUnit, std::uint32_t endUnit,
+                   const ExtraElement* extra)
+{
+    if (extra)
+        shader.SetExtraElementUniforms(*extra);
+    shader.Dispatch(firstUnit, endUnit, extra ? extra->units : 0);
+}
+
+} // namespace
+
+bool GPUTool::TakesPartIn(bool turning, ProximityMode mode) const
+{
+    if (!valid || kind == ToolKind::NonRevolvedPart)
+        return false;
+    if (partIndex == PartIndex::Cutter)
+        return !turning || profile.pointCount > 0;
+    return mode != ProximityMode::VariantA || hasVariants;
+}
+
+void GPUTool::PrepareShader(ToolShaderSet& shaders, const PassBuffers& buffers, const PassUniforms& pass,
+                            std::uint32_t colorIndex, bool turning, ProximityMode mode)
+{
+    m_prepared = TakesPartIn(turning, mode);
+    if (!m_prepared)
+        return;
+
+    BindInOrder({&buffers.workPrefix, &buffers.elements, &buffers.points, &buffers.occupancy}, 0);
+    if (partIndex != PartIndex::Cutter)
+    {
+        BindInOrder({&buffers.contactBits, &buffers.contactRanges, &buffers.nearBits}, 4);
+        PrepareCollision(shaders, pass, mode);
+        return;
+    }
+
+    BindInOrder({&buffers.cutBits}, 4);
+    BindBlock(m_profileBuffer, profile, kCutterProfileBinding);
+    if (turning)
+    {
+        PrepareCutter(shaders.TurningXY(), *this, pass, colorIndex, true);
+        PrepareCutter(shaders.TurningZ(), *this, pass, colorIndex, true);
+        shaders.TurningZ().SetSymmetry(pass);
+    }
+    else
+        PrepareCutter(shaders.ShaderOf(kind), *this, pass, colorIndex, kind == ToolKind::NonRevolved);
+}
+
+void GPUTool::PrepareCollision(ToolShaderSet& shaders, const PassUniforms& pass, ProximityMode mode)
+{
+    if (hasVariants && mode >= ProximityMode::Contact)
+        BindBlock(m_variantBuffer, variantB, kPartProfileBinding);
+    else
+        BindBlock(m_profileBuffer, hasVariants ? variantA : profile, kPartProfileBinding);
+    BindBlock(m_hullBuffer, hull, kHullBinding);
+
+    const auto collisionMode = static_cast<std::uint32_t>(kind) - static_cast<std::uint32_t>(ToolKind::ConvexPart) + 1;
+    BaseCollisionShader& shader = shaders.Collision();
+    SetRevolvedUniforms(shader.Program(), *this);
+    shader.Program()
+        .Set("HolderBit", HolderBit(partIndex))
+        .Set("CollisionMode", collisionMode)
+        .Set("ProximityMode", static_cast<std::uint32_t>(mode));
+    shader.SetPassUniforms(pass);
+    shader.SetDispatchDivisor(mode == ProximityMode::Prefilter ? kPrefilterDivisor : 1);
+}
+
+void GPUTool::DispatchCut(ToolShaderSet& shaders, std::uint32_t firstUnit, std::uint32_t endUnit,
+                          const ExtraElement* extra) const
+{
+    if (m_prepared)
+        DispatchUnits(shaders.ShaderOf(kind), firstUnit, endUnit, extra);
+}
+
+void GPUTool::DispatchTurning(ToolShaderSet& shaders, std::uint32_t firstUnit, std::uint32_t endUnit,
+                              std::uint32_t firstElement, std::uint32_t endElement, const ExtraElement* extra) const
+{
+    if (!m_prepared)
+        return;
+    DispatchUnits(shaders.TurningXY(), firstUnit, endUnit, extra);
+    shaders.TurningZ().DispatchTurningSymmetric(firstElement, endElement, extra);
+}
+
+} // namespace Ostrel

@@ -1,0 +1,120 @@
+#version 430
+// Mills with a ring: a revolved profile that is a loop, as of a core drill or the inserts of a face mill.
+//
+// The loop is sliced into levels at its corners. In each, a descending and a rising edge bound a ring. GPUTool has
+// split the arcs so that each only rises or only falls.
+
+// Every level reads the profile a few times over; some drivers end a shader that loops for too long.
+#define MOST_SWEEPS clamp(5000.0 / float(profile.pointCount * profile.pointCount), 1.0, kMostSweeps)
+
+#include "ProfileMill.glsl"
+
+const float kLeastLevel = 1.0 / 256.0;
+
+/// +1 when the arc lies outside its centre.
+float ArcSide(Edge edge)
+{
+    return edge.from.x + edge.to.x > 2.0 * edge.centre.x ? 1.0 : -1.0;
+}
+
+float RadiusAt(Edge edge, float height)
+{
+    const float along = clamp((height - edge.from.y) / (edge.to.y - edge.from.y), 0.0, 1.0);
+    const vec2 spoke = edge.to - edge.centre;
+    const float rise = mix(edge.from.y, edge.to.y, along) - edge.centre.y;
+    return edge.isArc ? edge.centre.x + ArcSide(edge) * sqrt(max(dot(spoke, spoke) - rise * rise, 0.0))
+                      : mix(edge.from.x, edge.to.x, along);
+}
+
+bool SpansHeight(Edge edge, float height)
+{
+    return (edge.from.y <= height) != (edge.to.y <= height);
+}
+
+/// Up to where no edge begins or ends, and every arc may be taken for its chord.
+float LevelTop(float bottom)
+{
+    float top = ToolLength * ToolScale;
+    vec2 from = ProfileStart() * ToolScale;
+    for (uint i = 0u; i < profile.pointCount; ++i)
+    {
+        const Edge edge = ReadEdge(i, from);
+        from = edge.to;
+        if (edge.to.y > bottom)
+            top = min(top, edge.to.y);
+        if (edge.isArc && SpansHeight(edge, bottom))
+        {
+            const vec2 spoke = vec2(RadiusAt(edge, bottom), bottom) - edge.centre;
+            const vec2 next = Turned(spoke, SmallTurn(ArcSide(edge) * ChordAngle(length(spoke))));
+            if (next.x * ArcSide(edge) > 0.0)
+                top = min(top, edge.centre.y + next.y);
+        }
+    }
+    return max(top, bottom + kLeastLevel);
+}
+
+/// The innermost ring at that height beyond the radius `beyond`, which then moves out to it.
+bool NextRing(float height, inout float beyond, out Edge inner, out Edge outer)
+{
+    vec2 radii = vec2(kFar);
+    vec2 from = ProfileStart() * ToolScale;
+    inner = outer = Edge(from, from + 1.0, from, false);
+    for (uint i = 0u; i < profile.pointCount; ++i)
+    {
+        const Edge edge = ReadEdge(i, from);
+        from = edge.to;
+        const float radius = SpansHeight(edge, height) ? RadiusAt(edge, height) : -kFar;
+        if (radius > beyond && edge.to.y < edge.from.y && radius < radii.x)
+        {
+            radii.x = radius;
+            inner = edge;
+        }
+        if (radius > beyond && edge.to.y > edge.from.y && radius < radii.y)
+        {
+            radii.y = radius;
+            outer = edge;
+        }
+    }
+    beyond = radii.y;
+    return max(radii.x, radii.y) < kFar;
+}
+
+Slab WallSlab(Edge edge, Span level, float erosion)
+{
+    return ConeSlab(vec2(RadiusAt(edge, level.lo), level.lo), vec2(RadiusAt(edge, level.hi), level.hi), erosion);
+}
+
+/// A point of the line that the outer slab sweeps escapes the ring only by staying in the hole. The hole is convex,
+/// so it does that when it is in the hole both as it comes to the level and as it leaves: at an end of the move, or
+/// at a face.
+void SweepRing(Sweep sweep, Slab outer, Slab hole, inout SpanSet spans)
+{
+    const Span swept = SweptSpan(sweep, outer);
+    for (int side = 0; side < 4; ++side)
+    {
+        const Trace trace = side < 2 ? EndTrace(sweep, side == 0 ? 0.0 : sweep.travel, outer.heights)
+                                     : FaceTrace(sweep, side == 2 ? outer.heights.lo : outer.heights.hi);
+        const Span inHole = IsEmpty(hole.heights) ? kNoSpan : InsideWall(trace, hole);
+        const Span before = IsEmpty(inHole) ? trace.range : Span(trace.range.lo, inHole.lo);
+        if (IsEmpty(inHole) || inHole.lo > trace.range.lo)
+            AddSpan(spans, Intersection(swept, Shadow(trace, before)));
+        if (!IsEmpty(inHole) && inHole.hi < trace.range.hi)
+            AddSpan(spans, Intersection(swept, Shadow(trace, Span(inHole.hi, trace.range.hi))));
+    }
+}
+
+void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
+{
+    // Whole cells give most lines the same levels.
+    const Span wanted = Intersection(CutterExtent().heights, Span(floor(heights.lo), floor(heights.hi) + 1.0));
+    for (float bottom = wanted.lo; bottom < wanted.hi;)
+    {
+        const Span level = Span(bottom, LevelTop(bottom));
+        float beyond = -kFar;
+        Edge inner;
+        Edge outer;
+        while (NextRing(0.5 * (level.lo + level.hi), beyond, inner, outer))
+            SweepRing(sweep, WallSlab(outer, level, erosion), WallSlab(inner, level, -erosion), spans);
+        bottom = level.hi;
+    }
+}

@@ -1,0 +1,47 @@
+// A turning move in the lathe plane, whose points are (axial, radial). The stock spins about the line along z through
+// the middle of its box, so the move removes every point whose distance from that line, of either sign, it sweeps.
+
+#include "OutlineSpans.glsl"
+
+uniform vec3 StockMin; // In grid coordinates.
+uniform vec3 StockMax;
+
+vec2 SpindleAxis()
+{
+    return 0.5 * (StockMin.xy + StockMax.xy);
+}
+
+struct LatheMove
+{
+    vec2 start;
+    vec2 step;
+    mat2 frame; // From the profile plane.
+    vec2 boxMin;
+    vec2 boxMax;
+};
+
+/// C++ twin of the box: EstimateTurningSweepCells.
+LatheMove MakeLatheMove(Move move)
+{
+    LatheMove lathe;
+    lathe.start = vec2(move.start.z, move.start.x - SpindleAxis().x);
+    lathe.step = move.end.zx - move.start.zx;
+    lathe.frame = TurningFrame(move.endOrientation);
+    lathe.boxMin = vec2(3.0e38);
+    lathe.boxMax = vec2(-3.0e38);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const vec2 point = lathe.start + lathe.frame * OutlineCorner(corner);
+        lathe.boxMin = min(lathe.boxMin, point + min(lathe.step, 0.0));
+        lathe.boxMax = max(lathe.boxMax, point + max(lathe.step, 0.0));
+    }
+    return lathe;
+}
+
+/// Adds where the swept outline covers a line of the lathe plane.
+void AddLatheSpans(LatheMove lathe, vec2 origin, vec2 direction, float margin, inout SpanSet spans)
+{
+    const mat2 intoProfile = transpose(lathe.frame);
+    const LineView view = ViewAlong(intoProfile * (origin - lathe.start), intoProfile * direction, margin);
+    AddOutlineSpans(view, intoProfile * lathe.step, kWholeLine, spans);
+}
