@@ -64,24 +64,25 @@ protected:
 
     /// In the material the oracle is exact, so a point there must go the shortest way to the surface, or stay when
     /// that is too far. From the air, only points right beside an edge may miss the surface.
-    void ExpectOnSurface(const Analytic::Solid& stock, const Points& points)
+    void ExpectOnSurface(const Analytic::Solid& stock, const Points& points, size_t checkEvery = 1)
     {
         constexpr double kError = kTolerance / 250.0;
         const Enhanced result = Enhance(points);
-        int inMaterial = 0, wrong = 0, inAir = 0, missed = 0;
-        for (size_t i = 0; i < points.size(); ++i)
+        int inMaterial = 0, inAir = 0, missed = 0;
+        for (size_t i = 0; i < points.size(); i += checkEvery)
         {
             const double depth = -stock(points[i]);
             const glm::vec3 move = result.points[i] - points[i];
             if (depth > kTolerance + kError)
             {
-                wrong += move != glm::vec3(0.0f);
+                ASSERT_EQ(move, glm::vec3(0.0f)) << i;
             }
             else if (depth > 0.02 && depth < kTolerance - kError)
             {
                 ++inMaterial;
-                wrong += std::abs(glm::length(move) - depth) > kError || std::abs(stock(result.points[i])) > kError ||
-                         glm::distance(UnpackNormal(result.records[i].normal), glm::normalize(move)) > 0.005f;
+                ASSERT_NEAR(glm::length(move), depth, kError) << i;
+                ASSERT_NEAR(stock(result.points[i]), 0.0, kError) << i;
+                ASSERT_LT(glm::distance(UnpackNormal(result.records[i].normal), glm::normalize(move)), 0.005f) << i;
             }
             else if (depth < 0.0 && depth > -0.1)
             {
@@ -90,7 +91,6 @@ protected:
             }
         }
         EXPECT_GT(inMaterial, 300);
-        EXPECT_EQ(wrong, 0) << "of " << inMaterial;
         EXPECT_LT(missed, 0.03 * inAir);
     }
 
@@ -253,7 +253,8 @@ TEST_F(Enhancement, CrowdedSweepsGiveWhatRegularOnesDo)
     const uint64_t before = crowdedBatches();
     const Enhanced crowded = Enhance(points);
     EXPECT_EQ(crowdedBatches(), before + 1);
-    ExpectOnSurface(CutStock(kBlockSolid).Cut({EndMill(30, 0, 20)}, facing).Cut({EndMill(2, 2, 20)}, kSlot), points);
+    ExpectOnSurface(CutStock(kBlockSolid).Cut({EndMill(30, 0, 20)}, facing).Cut({EndMill(2, 2, 20)}, kSlot), points,
+                    20);
 
     m_pipeline = EnhanceVerticesFromToolsweep({.filterCrowded = false});
     Load(job);

@@ -94,14 +94,17 @@ private:
         /// The distance is convex along a straight move, and nearly so along each part of a turning one.
         double Distance(const glm::dvec3& point, double ofInterestBelow) const
         {
-            const int parts = firstAxis == lastAxis ? 1 : 8;
-            double least = At(point, 0.5);
-            if (parts == 1 && least - 0.5 * glm::distance(from, to) > ofInterestBelow)
-                return least;
+            const int parts = firstAxis == lastAxis ? 1 : 64;
+            const double travel = glm::distance(from, to);
+            const double speed =
+                travel + 2.0 * glm::distance(firstAxis, lastAxis) * (glm::distance(point, from) + travel);
+            double least = ofInterestBelow;
             for (int part = 0; part < parts; ++part)
             {
                 double low = double(part) / parts;
                 double high = double(part + 1) / parts;
+                if (At(point, 0.5 * (low + high)) - 0.5 * speed / parts > least)
+                    continue;
                 while (high - low > 1e-6)
                 {
                     const double third = (high - low) / 3.0;

@@ -56,6 +56,10 @@ struct EngineInputs
     glm::mat4 modelTransform{1.0f};
     bool lucidraMode = true;
 
+    // Aids for debugging the engine; nothing in the library turns them on.
+    bool recordSteps = false; ///< Write the inputs of every step to "test.bin" in the working folder.
+    bool showNormals = false; ///< Draw a line along the normal of every refined vertex.
+
     /// Whether the model is a turned part: there are tools, none of them mills, and the stock has an exact profile.
     bool IsTurning() const;
     /// The position lies on a toolpath that has not arrived yet.

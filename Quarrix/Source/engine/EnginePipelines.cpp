@@ -98,6 +98,7 @@ std::optional<EnginePipelines::Model> EnginePipelines::Step(const EngineInputs& 
                              {.tolerance = inputs.cellSize,
                               .rounds = static_cast<int32_t>(inputs.refinementRounds),
                               .compare = inputs.compare.active,
+                              .debugLines = inputs.showNormals ? &m_debugLines : nullptr,
                               .progress = progress,
                               .keepGoing = keepGoing});
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Quarrix/Source/compare/LucidraView.h"
+#include "Quarrix/Source/compute/DebugDrawing.h"
 #include "Quarrix/Source/engine/EngineInputs.h"
 #include "Quarrix/Source/enhance/EnhanceVerticesFromToolsweep.h"
 #include "Quarrix/Source/refine/StockSurface.h"
 #include "Quarrix/Source/turning/TurningStep.h"
+
+#include <utility>
 
 namespace Qrx
 {
@@ -22,6 +25,9 @@ public:
     std::optional<Model> Step(const EngineInputs& inputs, const std::function<void(int)>& progress,
                               const std::function<bool()>& keepGoing);
 
+    /// Those that the last step left to be drawn.
+    std::vector<DebugLine> TakeDebugLines() { return std::exchange(m_debugLines, {}); }
+
     /// The Lucidra maps of a model that `Step` made from the same cut.
     QRX_API::LucidraMaps CompareStep(const EngineInputs& inputs, const Model& model, const LucidraViewRecord& view);
 
@@ -36,5 +42,7 @@ private:
     /// A step uses the surface up, which frees its memory; a further step on the same field extracts it again.
     StockSurface m_surface;
     EngineInputs::Shared<StockField> m_fieldOfSurface;
+
+    std::vector<DebugLine> m_debugLines;
 };
 } // namespace Qrx

@@ -258,6 +258,12 @@ bool SetModelTransform(EngineHandle handle, const glm::mat4& transform)
     return Set(handle, &EngineInputs::modelTransform, transform);
 }
 
+bool RenderView(EngineHandle handle, const CameraView& camera)
+{
+    const auto engine = Engines().Find(handle);
+    return engine && engine->RenderView(camera);
+}
+
 bool SetLucidraView(EngineHandle handle, const CameraView& camera)
 {
     return WithEngine(handle, [&](Quarrix& engine) { engine.SetLucidraView(camera); });

@@ -1,5 +1,6 @@
 #include "Quarrix/Source/engine/Quarrix.h"
 
+#include "Quarrix/Source/engine/DebugRecorder.h"
 #include "Quarrix/Source/engine/EnginePipelines.h"
 #include "Quarrix/Source/gl/Context.h"
 #include "Quarrix/Source/gl/Diagnostics.h"
@@ -15,6 +16,7 @@ using QRX_API::UpdateOutcome;
 
 /// How often the worker looks whether the camera has come to rest.
 constexpr std::chrono::milliseconds kGatePollTime{30};
+constexpr float kDebugLineWidth = 5.0f;
 
 /// Runs a job; one that throws is reported and gives false.
 bool Attempt(const std::function<void()>& job)
@@ -60,6 +62,7 @@ void Quarrix::Stop()
     }
     if (m_worker.joinable())
         m_worker.join();
+    m_lineDrawer.reset();
 }
 
 // ---- Inputs
@@ -140,6 +143,29 @@ std::shared_ptr<const QRX_API::StockModel::Arrays> Quarrix::StockModel() const
 bool Quarrix::ModelExists() const
 {
     return m_inputsOfModel && m_inputsOfModel->HasSameCut(m_inputs);
+}
+
+// ---- Drawing
+
+bool Quarrix::RenderView(const QRX_API::CameraView& camera)
+{
+    MapsForScreen(camera);
+    DrawDebugLines(camera.cameraMatrix);
+    return false;
+}
+
+void Quarrix::DrawDebugLines(const glm::dmat4& camera)
+{
+    Lock lock(m_mutex);
+    const EngineLineDrawer::Lines lines = m_debugLines;
+    const glm::mat4 model = m_inputs.modelTransform;
+    lock.unlock();
+
+    if (!lines || lines->empty())
+        return;
+    if (!m_lineDrawer)
+        m_lineDrawer.emplace();
+    m_lineDrawer->Draw(lines, model, camera, kDebugLineWidth);
 }
 
 // ---- Lucidra
@@ -264,6 +290,8 @@ void Quarrix::Step(EnginePipelines& pipelines, Lock& lock)
     for (UpdateRequest* request : m_requests)
         request->beingServed = true;
     const EngineInputs inputs = m_inputs;
+    if (inputs.recordSteps)
+        AttemptUnlocked(lock, [&, previous = m_model] { DebugRecorder::WriteStep("test.bin", inputs, *previous); });
 
     std::shared_ptr<const QRX_API::StockModel::Arrays> model;
     const auto compute = [&]
@@ -275,6 +303,7 @@ void Quarrix::Step(EnginePipelines& pipelines, Lock& lock)
     };
     const bool succeeded = AttemptUnlocked(lock, compute);
 
+    m_debugLines = std::make_shared<std::vector<DebugLine>>(pipelines.TakeDebugLines());
     m_inputsOfModel.reset();
     if (model)
     {

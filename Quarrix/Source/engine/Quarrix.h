@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quarrix/Source/engine/EngineInputs.h"
+#include "Quarrix/Source/engine/EngineLineDrawer.h"
 #include "Quarrix/Source/engine/LucidraGate.h"
 #include "Quarrix/Source/engine/QRX_API.h"
 
@@ -24,7 +25,7 @@ public:
     Quarrix();
     ~Quarrix();
 
-    /// Releases all waiting callers and joins the worker. Later requests fail.
+    /// Releases all waiting callers, joins the worker and frees the drawing objects. Later requests fail.
     void Stop();
 
     EngineInputs Inputs() const;
@@ -36,8 +37,7 @@ public:
     std::shared_ptr<const QRX_API::StockModel::Arrays> StockModel() const;
 
     void SetLucidraView(const QRX_API::CameraView& camera);
-    /// Follows the camera of the screen, and returns the maps to draw for it if there are any.
-    std::shared_ptr<const QRX_API::LucidraMaps> MapsForScreen(const QRX_API::CameraView& camera);
+    bool RenderView(const QRX_API::CameraView& camera);
     void RunLucidraCompare();
     bool AcknowledgeResults();
     std::optional<float> LucidraCompareValue(uint32_t x, uint32_t y) const;
@@ -54,6 +54,10 @@ private:
         std::deque<int> unreportedProgress;
         std::optional<QRX_API::UpdateOutcome> outcome;
     };
+
+    /// Follows the camera of the screen, and returns the maps to draw for it if there are any.
+    std::shared_ptr<const QRX_API::LucidraMaps> MapsForScreen(const QRX_API::CameraView& camera);
+    void DrawDebugLines(const glm::dmat4& camera);
 
     void WorkerMain();
     void WorkerLoop(EnginePipelines& pipelines);
@@ -81,6 +85,7 @@ private:
     std::vector<UpdateRequest*> m_requests; ///< Those without an outcome; each lives in its waiting call.
     std::shared_ptr<const QRX_API::StockModel::Arrays> m_model;
     std::optional<EngineInputs> m_inputsOfModel;
+    EngineLineDrawer::Lines m_debugLines;
 
     /// The host's view is kept apart from the screen's, which changes with every frame.
     LucidraViewRecord m_requestedView;
@@ -92,6 +97,9 @@ private:
     LucidraViewRecord m_screenView;
     std::shared_ptr<const QRX_API::LucidraMaps> m_screenMaps;
     bool m_newResults = false;
+
+    /// Made on first use, and touched only by the thread that draws.
+    std::optional<EngineLineDrawer> m_lineDrawer;
 
     std::thread m_worker;
 };

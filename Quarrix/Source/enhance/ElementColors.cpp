@@ -4,8 +4,9 @@
 
 namespace Qrx
 {
-void ElementColors::SetRuns(std::span<const QRX_API::ElementColorRun> runs)
+void ElementColors::SetRuns(std::span<const QRX_API::ElementColorRun> newRuns)
 {
+    runs.assign(newRuns.begin(), newRuns.end());
     if (!std::ranges::is_sorted(runs, {}, &QRX_API::ElementColorRun::endElement))
         return;
     indexOfElement.clear();

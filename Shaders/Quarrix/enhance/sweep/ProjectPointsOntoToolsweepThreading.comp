@@ -30,6 +30,15 @@ bool IsCarriedOn(uint element, int direction, float advance)
     return HasElementType(ValidElementTypes, sweep.code) && dot(sweep.move, FrameAt(sweep, 0.5)[2]) * advance > 0.0;
 }
 
+// The distance from the solid behind two faces, which are taken to meet at a right angle.
+SweepDistance Intersect(SweepDistance a, SweepDistance b)
+{
+    if (min(a.distance, b.distance) <= 0.0)
+        return a.distance < b.distance ? b : a;
+    return SweepDistance(length(vec2(a.distance, b.distance)),
+                         a.distance * normalize(a.normal) + b.distance * normalize(b.normal));
+}
+
 SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
 {
     float startHeight = InToolFrame(sweep, point, 0.0).z;
@@ -59,9 +68,9 @@ SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceili
             if (beyond > maxError / 64.0)
                 return kOutOfReach;
         }
-        else if (beyond > nearest.distance)
+        else
         {
-            nearest = SweepDistance(beyond, outward * FrameAt(sweep, direction < 0 ? 0.0 : 1.0)[2]);
+            nearest = Intersect(nearest, SweepDistance(beyond, outward * FrameAt(sweep, direction < 0 ? 0.0 : 1.0)[2]));
         }
     }
     return nearest;
