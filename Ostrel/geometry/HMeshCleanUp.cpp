@@ -23,6 +23,9 @@ constexpr float kWorthwhileFollowUpCost = -0.0001f;
 /// Bounds the work where flips go round in a circle.
 constexpr uint8_t kMaxFlipsPerHalfEdge = 5;
 
+/// Most waves are so short that waking the threads would take longer than the work.
+constexpr size_t kMinEdgesForThreads = 10000;
+
 /// How much more bending counts than angles in ImproveTriangles.
 constexpr float kBendingWeight = 3.0f;
 
@@ -80,7 +83,7 @@ public:
 private:
     void RuleOut(const std::vector<int32_t>& edges)
     {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (edges.size() >= kMinEdgesForThreads)
         for (const int32_t h : edges)
             m_skip[h] = (m_mesh.*m_canFlip)(h) && (m_cost(h) > kWorthwhileCost || m_flips[h] >= kMaxFlipsPerHalfEdge);
     }

@@ -4,6 +4,7 @@
 #include "Ostrel/camera/SelectionRenderer.h"
 #include "Ostrel/geometry/Mesh.h"
 #include "Ostrel/geometry/VertexAttributes.h"
+#include "Platform/GlWindow.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/Solids.h"
 
@@ -85,6 +86,30 @@ TEST_F(FrontView, DepthIsReadExactlyAtThePixelAndWidelyAroundIt)
     m_camera.farDistance = 101.0;
     m_camera.pivotDistance = 51.0;
     EXPECT_DOUBLE_EQ(*m_camera.ReadDepthUnderCursor(true, true), 0.745);
+}
+
+TEST_F(FrontView, TheDepthOfAMultisampledWindowOutlivesItsSwap)
+{
+    Platform::GlWindow* const testWindow = Platform::CurrentGlWindow();
+    {
+        const auto window = Platform::GlWindow::Create({.size = {64, 48}, .samples = 4});
+        ASSERT_TRUE(window && window->MakeCurrent());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(10, 20, 1, 1);
+        glClearDepth(0.25);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+
+        DepthSnapshot depth;
+        depth.Capture({64, 48});
+        window->SwapBuffers();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        EXPECT_NEAR(depth.Nearest({10, 20}, {1, 1}).value_or(1.0), 0.25, 1e-6);
+        EXPECT_FALSE(depth.Nearest({11, 0}, {99, 99}));
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+    testWindow->MakeCurrent();
 }
 
 TEST_F(FrontView, AHoveredMoveIsThePivotUnlessASurfaceHidesIt)

@@ -15,7 +15,8 @@ using namespace Testing;
 namespace
 {
 
-void Build(HMesh& mesh, const IndexedMesh& source, const std::vector<uint8_t>& vertexColours = {})
+void Build(HMesh& mesh, const IndexedMesh& source, const std::vector<uint8_t>& vertexColours = {},
+           double tolerance = 0.0)
 {
     std::vector<glm::vec3> positions;
     std::vector<uint32_t> ids;
@@ -26,7 +27,7 @@ void Build(HMesh& mesh, const IndexedMesh& source, const std::vector<uint8_t>& v
         ids.push_back(7 * index + 10);
         colours.push_back(vertexColours.empty() ? 0 : vertexColours[index]);
     }
-    mesh.Build(positions, ids, colours, 0.0);
+    mesh.Build(positions, ids, colours, tolerance);
 }
 
 /// Every pass, in the order that a stock takes them.
@@ -62,7 +63,7 @@ void ExpectSound(const HMesh& mesh, int eulerCharacteristic)
 }
 
 /// Turns a circle, or what of it lies beside the axis. Its uneven steps make slivers.
-IndexedMesh RoundSolid(double centreRadius, double radius)
+IndexedMesh RoundSolid(double centreRadius, double radius, int facets = 48)
 {
     std::vector<glm::dvec2> profile;
     const int steps = centreRadius > 0.0 ? 40 : 21;
@@ -72,7 +73,7 @@ IndexedMesh RoundSolid(double centreRadius, double radius)
         const double offAxis = centreRadius + radius * std::sin(angle);
         profile.emplace_back(offAxis < 1e-9 ? 0.0 : offAxis, -radius * std::cos(angle));
     }
-    return Lathe(profile, 48);
+    return Lathe(profile, facets);
 }
 
 /// A cube of half-side `half` as extraction gives it: unit cells, with every edge and corner cut off by half a cell.
@@ -156,6 +157,42 @@ TEST(HMesh, RefineRestoresTheEdgesAndCornersOfAChamferedCube)
     }
 }
 
+TEST(HMesh, RefineCollapsesWhatItsMovesTurnOver)
+{
+    // With the vertices slid about in their faces, midpoints overtake each other along the creases.
+    std::mt19937 random(5);
+    IndexedMesh cube = ChamferedCube(4);
+    for (glm::vec3& position : cube.positions)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (std::abs(position[axis]) < 4.0f)
+                position[axis] += 0.45f * (static_cast<float>(random() % 201) / 100.0f - 1.0f);
+        }
+    }
+
+    HMesh mesh, unmoved;
+    Build(mesh, cube);
+    Build(unmoved, cube);
+    mesh.Refine(1.0f, false);
+    unmoved.Refine(0.0f, false);
+    ExpectSound(mesh, 2);
+    EXPECT_LT(mesh.triangles.size(), unmoved.triangles.size());
+    EXPECT_EQ(mesh.vertexState.size(), mesh.positions.size());
+
+    // Not every move is accepted on so rough a mesh, but nearly all that was cut off must come back.
+    EXPECT_NEAR(Volume(mesh.ToIndexedMesh()), 512.0, 0.02 * (512.0 - Volume(cube)));
+}
+
+TEST(HMesh, CanDecimateWhileItIsBuilt)
+{
+    const IndexedMesh cube(BoxSoup({0, 0, 0}, {8, 8, 8}, 8));
+    HMesh mesh;
+    Build(mesh, cube, {}, 0.01);
+    ExpectSound(mesh, 2);
+    EXPECT_LT(mesh.triangles.size(), cube.TriangleCount() / 2);
+}
+
 TEST(HMesh, RefineLeavesVerticesThatWouldMoveTooFar)
 {
     const IndexedMesh cube = ChamferedCube(4);
@@ -208,7 +245,7 @@ TEST(HMesh, CleanUpDoesNotDependOnTheThreadCount)
     {
         omp_set_num_threads(threads);
         HMesh mesh;
-        Build(mesh, RoundSolid(10.0, 4.0));
+        Build(mesh, RoundSolid(10.0, 4.0, 128)); // large enough for every parallel loop
         CleanUp(mesh, [] {});
         hashes.push_back(mesh.ToIndexedMesh().Hash());
     }
