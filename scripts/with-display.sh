@@ -3,7 +3,7 @@
 set -euo pipefail
 
 # The server picks a free number and prints it once it accepts clients.
-exec {numbers}< <(exec Xvfb -displayfd 1 -screen 0 1920x1200x24 -dpi 96 -nolisten tcp -noreset 2>/dev/null)
+exec {numbers}< <(exec Xvfb -displayfd 1 -screen 0 "${SCREEN_SIZE:-1920x1200}x24" -dpi 96 -nolisten tcp -noreset 2>/dev/null)
 server=$!
 trap 'kill $server 2>/dev/null' EXIT
 read -r -u $numbers number || { echo "Xvfb did not start" >&2; exit 1; }

@@ -168,6 +168,7 @@ void Render::FinishFrame()
         HandleUICommands();
         PickRequestedColor();
         AdvancePlayback();
+        HandleSessionHotKey();
     }
 
     ++m_frame.counter;

@@ -10,6 +10,7 @@
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/machine/OptimizedMeshCache.h"
 #include "Ostrel/render/SimpleWnd.h"
+#include "Ostrel/session/SessionData.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolAssembly.h"
@@ -35,6 +36,7 @@ Render::Render(WindowHandle hostWindow, const ViewHints& hints)
       m_checker(std::make_unique<LimitEventChecker>(m_context.labels)),
       m_collisionRun(std::make_unique<CollisionRun>(*m_checker, m_channels, m_channels.Sink()))
 {
+    LoadStoredColorsOnce();
     m_context.labels = ProcessLabels();
     m_context.closing = m_signals.ClosingToken();
     m_context.hostWindow = hints.hidden ? nullptr : hostWindow;

@@ -40,6 +40,7 @@ class LimitEventChecker;
 class Machine;
 class RotaryTransform;
 class SetupSimulation;
+class SessionData;
 class SimpleWnd;
 class SimulationWorkspace;
 class StockMeshBuilder;
@@ -47,6 +48,7 @@ class ToolpathData;
 class ToolpathRenderer;
 class ToolTable;
 struct HostToolTable;
+struct SessionSettings;
 
 namespace UI
 {
@@ -244,6 +246,11 @@ public:
     bool Answer(Question question);
     void RunCommand(Command command);
 
+    // ---- Session files (handlers/SessionExport.cpp)
+
+    /// Gives the lock up while it writes. Throws when the file cannot be written.
+    void ExportSessionData(const std::filesystem::path& path);
+
     // ---- Colours (steps/Pickups.cpp)
 
     /// Makes the view's built-in theme, m_theme, the current one.
@@ -376,6 +383,14 @@ private:
     void DrawToolpath();
     void DrawOverlays();
     void Present();
+
+    // ---- Session files (handlers/SessionExport.cpp)
+
+    void HandleSessionHotKey();
+    void CaptureJob(SessionData& session);
+    void CaptureViewState(SessionData& session);
+    SessionSettings CaptureSettings() const;
+    std::map<uint32_t, uint8_t> CollectQuestionAnswers();
 
     // ---- Parts of the handlers
 

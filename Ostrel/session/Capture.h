@@ -28,6 +28,7 @@ std::vector<SessionBlobRecord> CaptureGeometries(std::span<const GeometryRecord>
 /// With the mesh file of a stock that has one, if it can be read.
 SessionBlobRecord CaptureStockDefinition(const HostStockDefinition& stock);
 
+/// Nothing for a plane that is off.
 std::vector<CuttingPlaneValueRecord> CaptureCuttingPlane(const HostCuttingPlane& plane, const glm::vec3& position);
 
 } // namespace Ostrel

@@ -58,6 +58,16 @@ enum class StockField
     ResolutionMode = 27
 };
 
+enum class CuttingPlaneField
+{
+    Mode,
+    ClipGeometries,
+    X,
+    Y,
+    Z,
+    FollowTool
+};
+
 constexpr std::size_t kIdLength = sizeof(BlobAttributeRecord::value);
 
 Bytes FileOrNothing(std::u16string_view path)
@@ -159,6 +169,21 @@ SessionBlobRecord CaptureStockDefinition(const HostStockDefinition& stock)
     if (stock.kind == StockKind::StlFile)
         record.blob = FileOrNothing(FixedText(stock.stlPath));
     return record;
+}
+
+std::vector<CuttingPlaneValueRecord> CaptureCuttingPlane(const HostCuttingPlane& plane, const glm::vec3& position)
+{
+    if (plane.mode >= CuttingPlaneMode::Off)
+        return {};
+
+    using enum CuttingPlaneField;
+    using Value = CuttingPlaneValueRecord;
+    return {Value(Mode, plane.mode),
+            Value(FollowTool, plane.followTool),
+            Value(ClipGeometries, plane.clipGeometries),
+            Value(X, position.x),
+            Value(Y, position.y),
+            Value(Z, position.z)};
 }
 
 } // namespace Ostrel

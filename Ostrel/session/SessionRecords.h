@@ -146,20 +146,20 @@ enum class SettingKey : std::uint32_t
 {
     MachineOrigin = 0,
     Units = 1,
-    CollisionStep = 2,
-    CollisionSwitch = 3, ///< Byte 4 of CollisionDetectionSettings.
+    CollisionTolerance = 2,
+    ReportAllCollisions = 3,
     CollisionMode = 4,
     FirstStockRemovalSwitch = 5, ///< Up to 10: the first six bytes of StockRemovalSettings.
-    StockRemovalLateSwitch = 12, ///< Its byte 12.
+    StockRemovalHostFlag = 12,
     CompareEnabled = 13,
     CompareRange = 14,
     StockToLeave = 15,
     FirstStopCondition = 16,      ///< Up to 23: the bytes of StopConditions.
     FirstCollisionHighlight = 24, ///< Up to 26: the bytes of CollisionHighlightSettings.
     PlaybackTime = 27,
-    MachineCollisions = 28,
-    StockRemovalMode = 29, ///< The word at byte 8 of StockRemovalSettings.
-    MachineDisplayHint = 30
+    CollideHiddenParts = 28,
+    StoppedSpindleMode = 29,
+    ToolAxisIsDirection = 30
 };
 
 struct SessionSettings
@@ -185,7 +185,7 @@ struct SessionKeyBinding
 enum class ViewBoxKey : std::uint8_t
 {
     AxisTransformation = 0, ///< Sixteen floats.
-    StockBounds = 1         ///< An AABB.
+    LocalStock = 1          ///< An AABB.
 };
 
 inline constexpr std::size_t kViewBoxSize = 128;

@@ -10,6 +10,7 @@
 #include "Ostrel/Machine.h"
 #include "Ostrel/Meshes.h"
 #include "Ostrel/Playback.h"
+#include "Ostrel/Session.h"
 #include "Ostrel/Stock.h"
 #include "Ostrel/Toolpath.h"
 #include "Ostrel/Tools.h"

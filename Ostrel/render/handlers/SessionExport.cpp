@@ -1,0 +1,122 @@
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/host/Dialogs.h"
+#include "Ostrel/session/Capture.h"
+#include "Ostrel/session/SessionData.h"
+#include "Ostrel/stock/SetupSimulation.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+/// Stores a record's leading bytes under consecutive keys.
+template <class Record>
+void StoreSwitches(SessionSettings& settings, SettingKey first, const Record& record,
+                   std::size_t count = sizeof(Record))
+{
+    const auto bytes = Pack<sizeof record>(record);
+    for (std::size_t i = 0; i < count; ++i)
+        settings.bytes[static_cast<SettingKey>(static_cast<std::size_t>(first) + i)] = bytes[i];
+}
+
+} // namespace
+
+void Render::ExportSessionData(const std::filesystem::path& path)
+{
+    SessionData session;
+    CaptureJob(session);
+    CaptureViewState(session);
+    session.settings = CaptureSettings();
+
+    // The snapshot is complete, so the view can go on while it is packed and written.
+    const ViewLock::Released released(m_lock);
+    session.Save(path);
+}
+
+void Render::HandleSessionHotKey()
+{
+    if (m_context.leftControl != InputState::Held || !m_keyboard.IsDown(Platform::Key::S) ||
+        !m_keyboard.IsDown(Platform::Key::E))
+        return;
+
+    std::filesystem::path path;
+    {
+        const ViewLock::Released released(m_lock);
+        path = ShowSaveFileDialog("KORVA Simulation files", ".KorvaSimData", m_context.closing);
+    }
+    if (!path.empty())
+        ExportSessionData(path);
+}
+
+void Render::CaptureJob(SessionData& session)
+{
+    if (m_toolpath)
+        session.toolpath = CaptureToolpath(*m_toolpath);
+    session.tools = CaptureToolTable(*m_tools);
+    session.machine = CaptureMachine(*m_machine);
+
+    const std::vector<GeometryRecord> geometries = GetGeometries();
+    session.geometries = CaptureGeometries(geometries, m_workspace->Geometries().ExportGeometries(geometries));
+    if (const HostStockDefinition stock = GetStock(); stock.kind != StockKind::None)
+        session.stocks = {CaptureStockDefinition(stock)};
+}
+
+void Render::CaptureViewState(SessionData& session)
+{
+    session.StoreUiLabels(m_context.labels);
+    session.StoreThemeColors();
+    session.StoreKeyBindings(m_bindings.List());
+    session.questionFlags = CollectQuestionAnswers();
+    if (m_camera)
+        session.StoreCamera(*m_camera);
+
+    if (m_axisTransformation)
+        session.viewBoxes[ViewBoxKey::AxisTransformation] = Pack<kViewBoxSize>(*m_axisTransformation);
+    if (const SetupSimulation* setup = m_workspace->ActiveSetup(); setup && setup->Description()->intersection)
+    {
+        const AABB& box = *setup->Description()->intersection;
+        const bool hasVolume = glm::all(glm::lessThan(box.min, box.max));
+        session.viewBoxes[ViewBoxKey::LocalStock] = Pack<kViewBoxSize>(hasVolume ? box : AABB{});
+    }
+}
+
+std::map<uint32_t, uint8_t> Render::CollectQuestionAnswers()
+{
+    QuestionFlagMap answers;
+    for (uint32_t id = 0; id <= static_cast<uint32_t>(Question::LargeLines); ++id)
+        answers[id] = Answer(static_cast<Question>(id));
+    answers[static_cast<uint32_t>(Question::SlotAxesShown)] = Answer(Question::SlotAxesShown);
+    return answers;
+}
+
+SessionSettings Render::CaptureSettings() const
+{
+    using enum SettingKey;
+    const CollisionDetectionSettings collision = GetCollisionDetectionSettings();
+    const StockCompareSettings compare = GetStockCompare();
+
+    SessionSettings settings{
+        .vectors = {{MachineOrigin, GetMachineOrigin()}},
+        .integers = {{Units, static_cast<uint32_t>(m_units)},
+                     {CollisionMode, static_cast<uint32_t>(collision.mode)},
+                     {StoppedSpindleMode, static_cast<uint32_t>(m_removalSettings.stoppedSpindleMode)}},
+        .doubles = {{PlaybackTime, m_ui->GetPlaybackTime()}},
+        .floats = {{CollisionTolerance, collision.tolerance},
+                   {CompareRange, compare.tolerance},
+                   {StockToLeave, compare.offset}},
+        .bytes = {{ReportAllCollisions, collision.reportAll},
+                  {CollideHiddenParts, collision.collideHiddenParts},
+                  {StockRemovalHostFlag, m_removalSettings.hostFlag},
+                  {CompareEnabled, compare.enabled},
+                  {ToolAxisIsDirection, m_hints.toolAxisIsDirection}}};
+    StoreSwitches(settings, FirstStockRemovalSwitch, m_removalSettings, offsetof(StockRemovalSettings, reserved0));
+    StoreSwitches(settings, FirstStopCondition, m_stopConditions);
+    StoreSwitches(settings, FirstCollisionHighlight, m_collision.highlight);
+    return settings;
+}
+
+} // namespace Ostrel
