@@ -88,7 +88,7 @@ TEST_F(SessionExport, EveryChunkOfAFullSceneIsFilled)
     OSV_CreateStock(scene.view, stock);
     OSV_CreateGeometries(scene.view, {&fixture, 1}, false);
     OSV_SetCollisionDetectionSettings(scene.view, {.tolerance = 2.54f});
-    OSV_SetUnits(scene.view, MachineUnit::Imperial);
+    OSV_SetUnits(scene.view, 1);
     OSV_SetStopConditions(scene.view, {.travelLimits = 1});
     OSV_SetCuttingPlane(scene.view, {.mode = CuttingPlaneMode::YMinus, .clipGeometries = 1});
     OSV_AddKeyBinding(scene.view,
