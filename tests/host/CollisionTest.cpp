@@ -200,16 +200,15 @@ TEST_F(CollisionTest, TheSpindleOfAMachineLoadedLastIsCheckedAndTheOriginMovesTh
     EXPECT_THAT(Check(), testing::Each(testing::StartsWith("limit")));
 }
 
-TEST_F(CollisionTest, ATurningToolsRapidAndHolderAreCheckedToo)
+TEST_F(CollisionTest, ATurningToolsRapidsAreCheckedToo)
 {
     OSV_CreateStock(view, {.kind = StockKind::Cylinder, .length = 60, .diameter = 40, .quality = 0.0f});
-    const std::vector<ProfileSegment> block = {Line(5, -10), Line(30, -10), Line(30, 10), Line(5, 10), Line(5, -10)};
-    Set({RectangularInsert(5, 5).WithExtruded(ToolPart::Holder, block, -10.0, 0.0)});
+    Set({RectangularInsert(5, 5)});
     const auto from = [](double x) { return ToolpathBuilder().Flags(MoveFlag::Turning).Tool("T1", {x, 0, 20}); };
 
     EXPECT_THAT(Check(from(18).Feed({18, 0, -30}).Rapid({30, 0, -30}).Rapid({30, 0, 20})), IsEmpty());
     EXPECT_THAT(Check(from(18).Rapid({18, 0, -30})), ElementsAre("rapid 1-1"));
-    EXPECT_THAT(Check(from(12).Feed({12, 0, -30})), ElementsAre("holder 1-1"));
+    EXPECT_THAT(Check(from(18).Feed({18, 0, -30}).Rapid({18, 0, 20})), IsEmpty()) << "back along the turned face";
 }
 
 TEST_F(CollisionTest, ARunThatIsCutShortSaysSo)

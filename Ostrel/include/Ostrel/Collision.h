@@ -1,8 +1,10 @@
 /// Collision detection: a run cuts the stock along the whole toolpath and reports rapids through material, cuts with
 /// a stopped spindle, contact of the tool's non-cutting parts with the stock, and axes beyond their travel limits.
 ///
-/// Collisions of machine parts with each other, and of anything with a fixture, are NOT detected: an empty report
-/// says nothing about them.
+/// An empty report says nothing about these, which are NOT detected:
+/// - collisions of machine parts with each other, with the tool or, but for the spindle, with the stock;
+/// - collisions of anything with a fixture or with the workpiece geometry;
+/// - contact of non-cutting tool parts that are not solids of revolution, such as a lathe tool's square shank.
 #pragma once
 
 #include "Ostrel/Base.h"
