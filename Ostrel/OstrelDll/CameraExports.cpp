@@ -66,4 +66,14 @@ OSV_API int32_t OSV_SetCamera(Render* view, const HostCameraAxes* axes, const Ho
     return WithView(view, -1, [&] { view->SetCamera(*axes, *centre, *size); });
 }
 
+OSV_API int32_t OSV_SetCuttingPlane(Render* view, HostCuttingPlane plane)
+{
+    return WithView(view, -1, [&] { view->SetCuttingPlane(plane); });
+}
+
+OSV_API HostCuttingPlane OSV_GetCuttingPlane(Render* view)
+{
+    return WithView(view, HostCuttingPlane(), [&] { return view->GetCuttingPlane(); });
+}
+
 } // namespace Ostrel

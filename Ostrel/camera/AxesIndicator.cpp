@@ -4,7 +4,6 @@
 #include "Ostrel/camera/OverlayMesh.h"
 #include "Ostrel/host/ColorTheme.h"
 
-#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -27,16 +26,6 @@ constexpr float kLetterLineWidth = 2.0f;
 constexpr unsigned kLoneSphereStep = 10;
 
 constexpr int kX = 0, kY = 1, kZ = 2;
-
-/// Turns the arrow, which points along z, to an axis.
-glm::mat4 ArrowTo(int axis)
-{
-    const glm::mat4 identity(1.0f);
-    const float quarter = glm::half_pi<float>();
-    return axis == kX   ? glm::rotate(identity, quarter, {0.0f, 1.0f, 0.0f})
-           : axis == kY ? glm::rotate(identity, -quarter, {1.0f, 0.0f, 0.0f})
-                        : identity;
-}
 
 /// The corner has a camera of its own, which looks down on the tripod from a little above and to the right.
 glm::dmat4 CornerCamMatrix(double size, bool perspective)
@@ -142,7 +131,7 @@ void AxesIndicator::Draw(const Camera& camera, bool corner)
     const std::array colours{theme.axesX, theme.axesY, theme.axesZ};
     for (const int axis : {kZ, kX, kY})
     {
-        program.Set("lightColor", colours[axis]).Set("model", model * ArrowTo(axis));
+        program.Set("lightColor", colours[axis]).Set("model", model * RotationToAxis(axis));
         m_meshes->arrow.Draw();
         if (corner)
             m_meshes->DrawLetter(program, axis, model);

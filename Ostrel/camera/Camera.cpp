@@ -96,7 +96,8 @@ void Camera::HandleButtons(const InputBindings& bindings, bool cursorOverUI, con
         begin(leftDragMode == LeftDragMode::Orbit ? Drag::Orbit
               : leftDragMode == LeftDragMode::Pan ? Drag::LeftPan
                                                   : Drag::Zoom);
-    if (bindings.IsTriggered(InputAction::ContinueNavigation, left == InputState::Held) && !animation)
+    if (bindings.IsTriggered(InputAction::ContinueNavigation, left == InputState::Held) && !animation &&
+        leftDragPermitted)
         ContinueLeftDrag();
     if (bindings.IsTriggered(InputAction::EndNavigation, left == InputState::Released))
         m_drag = Drag::None;
@@ -114,7 +115,7 @@ void Camera::HandleButtons(const InputBindings& bindings, bool cursorOverUI, con
 void Camera::ContinueLeftDrag()
 {
     const glm::dvec2 moved = cursor - *m_previousCursor;
-    if (m_drag == Drag::Orbit && orbitPermitted && moved != glm::dvec2(0.0))
+    if (m_drag == Drag::Orbit && moved != glm::dvec2(0.0))
         Orbit(-kDragRotation * moved.y / viewport.y, -kDragRotation * moved.x / viewport.x);
     else if (m_drag == Drag::LeftPan)
         PanTo(cursor.x, cursor.y, false);

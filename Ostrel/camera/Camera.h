@@ -58,6 +58,9 @@ public:
     /// The hovered move's point in the world, unless a surface hides it; else the surface under or near the cursor.
     glm::dvec3 FindPivot(const HoveredPoint& hovered);
 
+    /// As FindPivot, but exactly on the surface when the cursor is on one; a pivot floats at the nearest depth around.
+    glm::dvec3 FindPointUnderCursor(const HoveredPoint& hovered);
+
     /// Makes FindPivot's point the pivot, and returns it.
     glm::dvec3 SetPivotUnderCursor(const HoveredPoint& hovered);
 

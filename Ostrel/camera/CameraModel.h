@@ -130,7 +130,7 @@ struct CameraModel
     glm::dmat4 toolpathModel{1.0};   ///< places the toolpath's points in the world
     glm::mat3 toolOrientation{1.0f}; ///< its third column is the tool axis
     double frameFactor = 1.0;        ///< the last frame's length over 15 ms, at most 1
-    bool orbitPermitted = true;      ///< false while measuring or a gizmo has the left button
+    bool leftDragPermitted = true;   ///< false while measuring or a gizmo has the left button
     bool zoomWindowMode = false;     ///< the user is drawing a rectangle, so the left button starts no drag
     bool mouse3dActive = false;      ///< a 3D mouse drives the camera, so the joystick is not polled
     glm::dvec2 cursor{0.0};          ///< window pixels, y from the top

@@ -66,6 +66,16 @@ glm::dvec3 Camera::FindPivot(const HoveredPoint& hovered)
     return ScreenToWorld(cursor.x, cursor.y, *ReadDepthUnderCursor(!hovered, true));
 }
 
+glm::dvec3 Camera::FindPointUnderCursor(const HoveredPoint& hovered)
+{
+    const std::optional<double> depth = ReadDepthUnderCursor(false, false);
+    if (!depth || !IsMoveOccluded(hovered))
+        return FindPivot(hovered);
+
+    const glm::dvec2 pixelCentre = glm::floor(cursor + 0.5) + 0.5;
+    return ScreenToWorld(pixelCentre.x, pixelCentre.y, *depth);
+}
+
 glm::dvec3 Camera::SetPivotUnderCursor(const HoveredPoint& hovered)
 {
     pivot = FindPivot(hovered);

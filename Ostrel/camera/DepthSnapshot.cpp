@@ -1,6 +1,7 @@
 #include "Ostrel/camera/DepthSnapshot.h"
 
-#include <glad/gl.h>
+#include "Quarrix/Source/gl/ScopedRenderTarget.h"
+
 #include <glm/glm.hpp>
 
 #include <algorithm>
@@ -14,29 +15,6 @@ namespace
 /// Surfaces lie strictly between these depths.
 constexpr float kMinDepth = 0.01f;
 constexpr float kBackgroundDepth = 1.0f;
-
-/// Puts both framebuffer bindings back when it goes.
-class FramebufferBindings
-{
-public:
-    FramebufferBindings()
-    {
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &m_read);
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_draw);
-    }
-
-    ~FramebufferBindings()
-    {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_read));
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Drawn());
-    }
-
-    GLuint Drawn() const { return static_cast<GLuint>(m_draw); }
-
-private:
-    GLint m_read = 0;
-    GLint m_draw = 0;
-};
 
 } // namespace
 
@@ -58,7 +36,7 @@ void DepthSnapshot::Capture(const glm::ivec2& size)
         glGenRenderbuffers(1, &m_renderbuffer);
     }
 
-    const FramebufferBindings bindings;
+    const Qrx::ScopedRenderTarget bindings;
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     if (size != m_size)
     {
@@ -70,7 +48,7 @@ void DepthSnapshot::Capture(const glm::ivec2& size)
         glReadBuffer(GL_NONE);
     }
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, bindings.Drawn());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, bindings.draw);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     m_fetched = {};
 }
@@ -103,7 +81,7 @@ void DepthSnapshot::Fetch(const Block& block)
     m_fetched = block;
     m_depths.assign(static_cast<size_t>(size.x) * size.y, kBackgroundDepth);
 
-    const FramebufferBindings bindings;
+    const Qrx::ScopedRenderTarget bindings;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     glReadPixels(block.min.x, block.min.y, size.x, size.y, GL_DEPTH_COMPONENT, GL_FLOAT, m_depths.data());
 }

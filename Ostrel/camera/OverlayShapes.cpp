@@ -105,4 +105,11 @@ OverlayShape BuildLetter(char letter, float width, float height)
     }
 }
 
+glm::mat4 RotationToAxis(int axis)
+{
+    // Spelt out, because a computed quarter turn would leave a plane slightly askew.
+    constexpr glm::vec3 x(1.0f, 0.0f, 0.0f), y(0.0f, 1.0f, 0.0f), z(0.0f, 0.0f, 1.0f);
+    return axis == 0 ? glm::mat3(-z, y, x) : axis == 1 ? glm::mat3(x, -z, y) : glm::mat3(x, y, z);
+}
+
 } // namespace Ostrel

@@ -2,6 +2,8 @@
 
 #include "Ostrel/geometry/MeshVertices.h"
 
+#include <glm/mat4x4.hpp>
+
 /// The shapes that overlays are put together from, as triangle lists unless stated. Steps are angles in degrees.
 namespace Ostrel
 {
@@ -22,5 +24,8 @@ OverlayShape BuildSphere(double radius, unsigned step);
 
 /// X, Y or Z, in either case, as a line list in the plane z = 0 without normals. Empty for any other character.
 OverlayShape BuildLetter(char letter, float width, float height);
+
+/// Turns a shape that points along +z to the axis 0, 1 or 2.
+glm::mat4 RotationToAxis(int axis);
 
 } // namespace Ostrel

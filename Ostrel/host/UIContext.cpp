@@ -15,7 +15,7 @@ void UIContext::MoveCursor(glm::vec2 position)
         clickCandidate = true;
         pressPosition = cursor;
     }
-    if (leftButton == InputState::Held && glm::distance(pressPosition, cursor) > kClickTolerance)
+    if (glm::distance(pressPosition, cursor) > kClickTolerance)
         clickCandidate = false;
     click = leftButton == InputState::Released && clickCandidate;
 }

@@ -90,7 +90,7 @@ public:
     void UpdateAxisIndicators(bool show, const SlotAssignments& assignments);
 
     /// While it is on, `Draw` finds the point under the cursor, in table coordinates.
-    void SetCursorTracking(bool tracking) { m_cursorTracking = tracking; }
+    void SetCursorTracking(bool tracking);
     const std::optional<glm::dvec3>& CursorPoint() const { return m_cursorPoint; }
 
     /// Render thread, every frame.

@@ -54,8 +54,16 @@ void Machine::Draw(float dim, Camera& camera, bool drawSlotTools)
             slot.indicator->Draw(camera, false);
 }
 
+void Machine::SetCursorTracking(bool tracking)
+{
+    m_cursorTracking = tracking;
+    if (!tracking)
+        m_cursorPoint.reset();
+}
+
 void Machine::UpdateCursorPoint(Camera& camera)
 {
+    camera.CaptureDepth();
     m_cursorPoint.reset();
     if (const std::optional<double> depth = camera.ReadDepthUnderCursor(false, false))
     {

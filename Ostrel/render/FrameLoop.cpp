@@ -3,6 +3,7 @@
 
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/host/ErrorList.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
@@ -120,8 +121,9 @@ void Render::HandleInput()
 
     UpdateCamera();
     ReportRightClick();
-
+    m_frame.position = UpdateHoverPick(m_frame.position);
     HandleFitRequest();
+    UpdateWorkpieceGizmo();
 }
 
 void Render::UpdateScene()
@@ -138,12 +140,21 @@ void Render::UpdateScene()
     UpdateOverlayTransforms();
     m_camera->SetSceneBox(GetSceneBounds());
 
+    UpdatePositionInfo(m_frame.tool, m_frame.position);
+    UpdateAxisPositions();
+    UpdateMeasurement();
+    HandleGizmoInput();
     UpdateToolpathEmphasis();
 }
 
 void Render::UpdateSimulation()
 {
     m_frame.busy = UpdateStock(m_frame.position);
+    if (m_hints.hidden)
+        return;
+
+    UpdateCuttingPlane(HandleNavigationButtons(m_frame.position));
+    ProcessZoomWindow();
     CycleToolDisplayMode();
 }
 
@@ -186,6 +197,8 @@ bool Render::CollectChanges()
         return changed;
 
     changed |= m_camera->TakeChanged();
+    changed |= m_cuttingPlane->TakeChanged();
+    changed |= m_workpieceGizmo->TakeChanged() && m_placingWorkpiece;
     changed |= m_toolpathRenderer->TakeChanged();
     changed |= std::exchange(m_boxRenderer->changed, false);
     return changed;

@@ -43,6 +43,18 @@ int NextToolStart(const ToolpathData& toolpath, int move)
     return move;
 }
 
+/// The last tool change before `move`; `move` itself when there is none.
+int ToolStartBefore(const ToolpathData& toolpath, int move)
+{
+    int start = move;
+    for (const ToolChangeRecord& change : toolpath.toolChanges)
+    {
+        if (change.firstMove < static_cast<uint32_t>(move))
+            start = static_cast<int>(change.firstMove);
+    }
+    return start;
+}
+
 } // namespace
 
 int FindGotoMove(const ToolpathData& toolpath, GotoTarget target, int move)
@@ -61,6 +73,27 @@ int FindGotoMove(const ToolpathData& toolpath, GotoTarget target, int move)
     case GotoTarget::PreviousCuttingPass: return PreviousCutEnd(toolpath, move);
     case GotoTarget::PreviousTool: return toolpath.CurrentToolStart(move);
     case GotoTarget::PreviousOperation: return toolpath.PreviousOperationStart(move);
+    }
+    return move;
+}
+
+int FindJumpMove(const ToolpathData& toolpath, UI::Jump jump, int move)
+{
+    const auto go = [&](GotoTarget target) { return FindGotoMove(toolpath, target, move); };
+    switch (jump)
+    {
+    case UI::Jump::FromStart: return go(GotoTarget::Start);
+    case UI::Jump::MovePrev: return PreviousChangeOf(move, [&](int i) { return toolpath.times[i]; });
+    case UI::Jump::ZPrev: return go(GotoTarget::PreviousZLevel);
+    case UI::Jump::CuttingPassPrev: return go(GotoTarget::PreviousCuttingPass);
+    case UI::Jump::ToolPrev: return ToolStartBefore(toolpath, go(GotoTarget::PreviousMove));
+    case UI::Jump::OperationStart: return go(GotoTarget::PreviousOperation);
+    case UI::Jump::MoveNext: return go(GotoTarget::NextMove);
+    case UI::Jump::ZNext: return go(GotoTarget::NextZLevel);
+    case UI::Jump::CuttingPassNext: return go(GotoTarget::NextCuttingPass);
+    case UI::Jump::ToolNext: return go(GotoTarget::NextTool);
+    case UI::Jump::OperationEnd: return go(GotoTarget::NextOperation);
+    case UI::Jump::ToEnd: return go(GotoTarget::End);
     }
     return move;
 }

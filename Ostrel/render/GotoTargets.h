@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ostrel/Playback.h"
+#include "Ostrel/ui/Requests.h"
 
 #include <span>
 
@@ -11,6 +12,9 @@ class ToolpathData;
 
 /// The move that `target` names, seen from `move`, which must exist.
 int FindGotoMove(const ToolpathData& toolpath, GotoTarget target, int move);
+
+/// The same for a button of the playback panel. Going back by a move or a tool, those skip what takes no time or way.
+int FindJumpMove(const ToolpathData& toolpath, UI::Jump jump, int move);
 
 /// In a toolpath's ascending line numbers or entity ids: the last move with `id`, else the last one with a lower id,
 /// else move 0.

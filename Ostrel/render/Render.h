@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ostrel/Camera.h"
 #include "Ostrel/Interface.h"
 #include "Ostrel/Machine.h"
 #include "Ostrel/Playback.h"
@@ -14,6 +15,7 @@
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
 #include "Ostrel/render/state/MouseState.h"
+#include "Ostrel/render/state/PickState.h"
 #include "Ostrel/render/state/PlayState.h"
 #include "Ostrel/render/state/PlaybackState.h"
 #include "Ostrel/render/state/PoseState.h"
@@ -36,8 +38,11 @@ class AxesIndicator;
 class BoxRenderer;
 class Camera;
 class CollisionRun;
+class CuttingPlane;
+class Gnomon;
 class LimitEventChecker;
 class Machine;
+class MeasureArrow;
 class RotaryTransform;
 class SetupSimulation;
 class SessionData;
@@ -53,7 +58,8 @@ struct SessionSettings;
 namespace UI
 {
 class UIManager;
-}
+struct GnomonInput;
+} // namespace UI
 
 /// The hints in force when a view was created; see Hint.
 struct ViewHints
@@ -241,6 +247,14 @@ public:
     void SetView(StandardView view);
     void SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size);
 
+    // ---- The cross-section plane (steps/Gizmos.cpp)
+
+    void SetCuttingPlane(const HostCuttingPlane& settings);
+    HostCuttingPlane GetCuttingPlane() const;
+
+    /// Null in a hidden view.
+    const CuttingPlane* Plane() const { return m_cuttingPlane.get(); }
+
     // ---- Questions and commands (handlers/Questions.cpp, handlers/Commands.cpp)
 
     bool Answer(Question question);
@@ -309,6 +323,50 @@ private:
     void HandleFitRequest();
     void CycleToolDisplayMode();
     void UpdateCursor();
+
+    // ---- Pointing and measuring (steps/Picking.cpp)
+
+    /// Returns the playback position, which a click on a point of the toolpath changes.
+    double UpdateHoverPick(double position);
+    void HoverMove(std::optional<int> move);
+
+    /// In toolpath coordinates.
+    std::optional<glm::dvec3> HoveredPoint() const;
+
+    void ToggleMeasure();
+    void UpdateMeasurement();
+    bool TakeMeasuringClick();
+
+    // ---- Gizmos and their panel (steps/Gizmos.cpp)
+
+    bool GizmoHasMouse() const;
+    void UpdateWorkpieceGizmo();
+    void MoveWorkpiece(const glm::vec3& origin);
+    void HandleGizmoInput();
+    void ApplyGizmoPanel(const UI::GnomonInput& input);
+    void UpdateCuttingPlane(double position);
+    void PlaceCuttingPlane(double position);
+
+    /// From the tool's tip and axes to the table.
+    glm::mat4 ToolFrameAt(double position) const;
+
+    // ---- Zoom window and local stock (steps/ZoomWindow.cpp)
+
+    void BeginRectangle(bool zooms);
+    void ProcessZoomWindow();
+
+    // ---- Jumps of the user (steps/NavigationButtons.cpp); each returns the playback position after it
+
+    double HandleNavigationButtons(double position);
+    double SelectOperation(double position, int operation);
+
+    /// Goes no further than the ends of the operation that is chosen.
+    double JumpTo(double position);
+
+    // ---- Read-outs (steps/PositionInfo.cpp)
+
+    void UpdatePositionInfo(const ToolAssembly* tool, double position);
+    void UpdateAxisPositions();
 
     // ---- The panels (steps/Panels.cpp)
 
@@ -462,6 +520,9 @@ private:
     std::unique_ptr<AxesIndicator> m_cornerAxes;
     std::unique_ptr<AxesIndicator> m_machineAxes;
     std::unique_ptr<AxesIndicator> m_workpieceAxes;
+    std::unique_ptr<CuttingPlane> m_cuttingPlane;
+    std::unique_ptr<Gnomon> m_workpieceGizmo;
+    std::unique_ptr<MeasureArrow> m_measureArrow;
 
     // ---- Settings
 
@@ -493,6 +554,12 @@ private:
 
     StockState m_stock;
     ToolpathDisplayState m_toolpathDisplay;
+    HoverState m_hover;
+    MeasureState m_measure;
+    LocalStockRequest m_localStockRequest = LocalStockRequest::None;
+    bool m_rectangleZooms = false;   ///< The rectangle that the user is dragging is a zoom window.
+    bool m_planeFollowsTool = false; ///< The frame that the plane was last given is the tool's.
+    bool m_placingWorkpiece = false;
     bool m_redraw = true;
 };
 

@@ -4,6 +4,8 @@
 #include "Ostrel/camera/AxesIndicator.h"
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/camera/CuttingPlane.h"
+#include "Ostrel/camera/MeasureArrow.h"
 #include "Ostrel/host/ErrorList.h"
 #include "Ostrel/host/ProgramCache.h"
 #include "Ostrel/host/Text.h"
@@ -130,6 +132,9 @@ void Render::CreateSceneObjects()
     m_boxRenderer = std::make_unique<BoxRenderer>();
     for (auto* axes : {&m_cornerAxes, &m_machineAxes, &m_workpieceAxes})
         *axes = std::make_unique<AxesIndicator>(AxesIndicator::ForView());
+    m_cuttingPlane = std::make_unique<CuttingPlane>(m_context);
+    m_workpieceGizmo = std::make_unique<Gnomon>(m_context, Gnomon::Purpose::Point);
+    m_measureArrow = std::make_unique<MeasureArrow>();
 }
 
 void Render::DestroySceneObjects()
@@ -149,6 +154,9 @@ void Render::DestroySceneObjects()
     m_boxRenderer.reset();
     for (auto* axes : {&m_cornerAxes, &m_machineAxes, &m_workpieceAxes})
         axes->reset();
+    m_cuttingPlane.reset();
+    m_workpieceGizmo.reset();
+    m_measureArrow.reset();
 
     ProgramCache::ReleaseContextPrograms();
 }

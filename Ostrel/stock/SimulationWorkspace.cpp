@@ -1,5 +1,6 @@
 #include "Ostrel/stock/SimulationWorkspace.h"
 
+#include "Ostrel/camera/Camera.h"
 #include "Ostrel/kinematics/Kinematics.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
@@ -130,6 +131,16 @@ Qrx::AABB SimulationWorkspace::GetStockSceneBounds() const
 {
     SetupSimulation* setup = ActiveSetup();
     return setup ? setup->Current().GetGridBounds().Transformed(setup->DisplayTransform()) : Qrx::AABB();
+}
+
+Qrx::AABB SimulationWorkspace::GetVisibleStockBounds(const Camera& camera, const WindowRegion& region,
+                                                     bool nearestOnly) const
+{
+    SetupSimulation* setup = ActiveSetup();
+    if (!setup)
+        return {};
+    return GetVisibleBounds(camera, region, nearestOnly, setup->DisplayTransform(),
+                            [&] { setup->Builder().Draw(camera, std::nullopt); });
 }
 
 bool SimulationWorkspace::IsExporting() const

@@ -4,6 +4,7 @@
 #include "Ostrel/machine/CutEventBundle.h"
 #include "Ostrel/stock/HostGeometries.h"
 #include "Ostrel/stock/StockDefinition.h"
+#include "Ostrel/stock/VisibleBounds.h"
 #include "Ostrel/toolpath/MotionTrack.h"
 
 #include <memory>
@@ -81,6 +82,9 @@ public:
 
     /// The same in the scene.
     Qrx::AABB GetStockSceneBounds() const;
+
+    /// Render thread. Around the part of the stock that the camera sees, as `SetLocalStock` takes it.
+    Qrx::AABB GetVisibleStockBounds(const Camera& camera, const WindowRegion& region, bool nearestOnly) const;
 
     bool IsExporting() const;
 

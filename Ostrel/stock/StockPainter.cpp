@@ -5,6 +5,7 @@
 #include "Ostrel/host/ProgramCache.h"
 #include "Ostrel/stock/field/CubeExtractor.h"
 #include "Ostrel/stock/field/CubeRecord.h"
+#include "Quarrix/Source/gl/ScopedRenderTarget.h"
 #include "Quarrix/Source/math/MarchingCubesTable.h"
 
 #include <glad/gl.h>
@@ -78,7 +79,7 @@ class StockPainter::PixelProbe
 public:
     PixelProbe()
     {
-        const ScopedBinding binding;
+        const Qrx::ScopedRenderTarget binding;
         glGenFramebuffers(1, &m_framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
         m_value = Attach(GL_COLOR_ATTACHMENT0, GL_R32F);
@@ -97,7 +98,7 @@ public:
     /// `cursor` is in pixels of the viewport, with y from the top.
     std::optional<float> Read(const glm::dvec2& cursor, const std::function<void()>& draw) const
     {
-        const ScopedBinding binding;
+        const Qrx::ScopedRenderTarget binding;
         const glm::ivec2 size(binding.viewport[2], binding.viewport[3]);
         if (!(cursor.x >= 0.0 && cursor.y >= 0.0 && cursor.x < size.x && cursor.y < size.y))
             return std::nullopt;
@@ -119,26 +120,6 @@ public:
     }
 
 private:
-    struct ScopedBinding
-    {
-        ScopedBinding()
-        {
-            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
-            glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-            glGetIntegerv(GL_VIEWPORT, viewport);
-        }
-        ~ScopedBinding()
-        {
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
-            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        }
-
-        GLint draw = 0;
-        GLint read = 0;
-        GLint viewport[4] = {};
-    };
-
     static GLuint Attach(GLenum attachment, GLenum format)
     {
         GLuint name = 0;

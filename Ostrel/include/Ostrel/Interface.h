@@ -221,7 +221,7 @@ enum class Command : uint32_t
     Stop = 40,
     ToggleToolVectors = 41,
     LocalStockOfView = 42,
-    LocalStockOfRectangle = 43, ///< The user drags the rectangle.
+    SelectRectangle = 43, ///< The user drags a rectangle, as for ZoomWindow, but the camera stays.
     WholeStock = 44,
     BeginPlacingWorkpiece = 45,
     EndPlacingWorkpiece = 46,

@@ -77,6 +77,7 @@ void Render::RunInterfaceCommand(Command command)
         m_theme = command == Command::DarkTheme ? kDarkTheme : kLightTheme;
         ApplyColorTheme();
         break;
+    case Command::ToggleMeasure: ToggleMeasure(); break;
     case Command::Play: ui.playback.Play(); break;
     case Command::Stop: ui.playback.Stop(); break;
     case Command::TogglePlaybackPanel: ui.positionPanelShown = ui.playbackPanelShown; break;
@@ -125,6 +126,12 @@ void Render::RunCameraCommand(Command command)
     case Command::DragZooms: m_camera->leftDragMode = LeftDragMode::Zoom; break;
     case Command::DragPans: m_camera->leftDragMode = LeftDragMode::Pan; break;
     case Command::DragRotates: m_camera->leftDragMode = LeftDragMode::Orbit; break;
+    case Command::ZoomWindow:
+    case Command::SelectRectangle: BeginRectangle(command == Command::ZoomWindow); break;
+    case Command::LocalStockOfView: m_localStockRequest = LocalStockRequest::VisibleArea; break;
+    case Command::WholeStock: m_localStockRequest = LocalStockRequest::WholeStock; break;
+    case Command::BeginPlacingWorkpiece:
+    case Command::EndPlacingWorkpiece: m_placingWorkpiece = command == Command::BeginPlacingWorkpiece; break;
     case Command::ToggleAlignHorizon: m_camera->SetAlignHorizon(!m_camera->alignHorizon); break;
     default: break;
     }

@@ -2,6 +2,7 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
@@ -49,6 +50,8 @@ AABB Render::GetSceneBounds() const
     }
     if (shown.stockShown)
         box.Extend(m_workspace->GetStockSceneBounds());
+    if (m_cuttingPlane && m_cuttingPlane->IsClipping())
+        box.Extend(m_cuttingPlane->GetBounds());
     return box;
 }
 

@@ -4,6 +4,8 @@
 #include "Ostrel/camera/AxesIndicator.h"
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/camera/CuttingPlane.h"
+#include "Ostrel/camera/MeasureArrow.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/SimpleWnd.h"
@@ -64,6 +66,7 @@ void Render::DrawScene()
     DrawSolids();
     DrawTool();
     DrawToolpath();
+    m_cuttingPlane->DrawSections(*m_camera);
     m_camera->CaptureDepth();
     DrawOverlays();
     m_ui->Paint();
@@ -75,13 +78,23 @@ void Render::DrawSolids()
     const UI::State& shown = m_ui->GetState();
     const bool revolved = m_machine->IsSpinning() && m_pose.turningNow;
 
+    std::optional<SectionPlane> section;
+    if (m_cuttingPlane->IsClipping())
+        section = {m_cuttingPlane->Origin(), m_cuttingPlane->Normal()};
+
     // This pass only marks the stencil buffer where the section plane opens a workpiece.
-    m_workspace->Geometries().DrawGeometriesClipped(*m_camera, std::nullopt, revolved);
+    m_workspace->Geometries().DrawGeometriesClipped(*m_camera, shown.planeClipsWorkpiece ? section : std::nullopt,
+                                                    revolved);
     glClear(GL_DEPTH_BUFFER_BIT);
 
+    // While the stock is being set down on it, the machine has to find the point under the cursor with nothing in the
+    // way.
+    const bool machineFirst = m_workpieceGizmo->IsHolding();
+    if (shown.machineShown && machineFirst)
+        m_machine->Draw(kFullBrightness, *m_camera, shown.holderShown);
     if (shown.stockShown)
-        m_workspace->DrawStock(*m_camera, std::nullopt);
-    if (shown.machineShown)
+        m_workspace->DrawStock(*m_camera, section);
+    if (shown.machineShown && !machineFirst)
         m_machine->Draw(kFullBrightness, *m_camera, shown.holderShown);
     m_workspace->Geometries().DrawGeometries(*m_camera, kFullBrightness, revolved);
 }
@@ -112,6 +125,11 @@ void Render::DrawToolpath()
 
 void Render::DrawOverlays()
 {
+    m_cuttingPlane->Draw(*m_camera);
+    if (m_placingWorkpiece)
+        m_workpieceGizmo->Draw(*m_camera);
+    m_measureArrow->Draw(*m_camera);
+
     if (m_frame.tool)
         m_frame.tool->DrawToolPoint(*m_camera, m_ui->GetState().toolShown);
 

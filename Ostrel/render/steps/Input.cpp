@@ -106,7 +106,8 @@ void Render::UpdateCamera()
 {
     m_camera->frameFactor = m_frame.StepFactor();
     m_camera->toolpathModel = m_toolpathRenderer->model;
-    m_camera->Update(m_bindings, m_frame.cursorOverUI, std::nullopt);
+    m_camera->leftDragPermitted = !m_measure.pressPending && !GizmoHasMouse();
+    m_camera->Update(m_bindings, m_frame.cursorOverUI, HoveredPoint());
 }
 
 void Render::ReportRightClick()
@@ -136,12 +137,13 @@ void Render::CycleToolDisplayMode()
     constexpr int kModeCount = 3;
     m_toolDisplayMode = ToolDisplayMode{(static_cast<int>(m_toolDisplayMode) + 1) % kModeCount};
     m_mouse.rightPress.reset();
+    m_measure.pressPending = false;
     RequestRedraw();
 }
 
 void Render::UpdateCursor()
 {
-    Platform::CursorKind wanted = Platform::CursorKind::Arrow;
+    Platform::CursorKind wanted = GizmoHasMouse() ? Platform::CursorKind::Hand : Platform::CursorKind::Arrow;
     if (m_ui->GetState().selectionActive)
         wanted = Platform::CursorKind::Crosshair;
     if (m_ui->IsMouseOverField())

@@ -4,6 +4,7 @@
 #include "Ostrel/camera/AxesIndicator.h"
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/camera/Gnomon.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
@@ -176,6 +177,7 @@ void Render::UpdateOverlayTransforms()
     m_cornerAxes->SetTransform(table);
     m_machineAxes->SetTransform(GetMachineBaseTransform());
     m_workpieceAxes->SetTransform(workpiece);
+    m_workpieceGizmo->placement = table;
 
     m_toolpathRenderer->model = m_toolpathRenderer->selection.model = table;
     m_boxRenderer->changed |= std::exchange(m_boxRenderer->model, table) != table;

@@ -2,6 +2,7 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/host/Dialogs.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
@@ -33,6 +34,12 @@ constexpr std::pair<UICommand, StandardView> kViewItems[] = {
     {UICommand::ViewBottom, StandardView::Bottom}, {UICommand::ViewFront, StandardView::Front},
     {UICommand::ViewBack, StandardView::Back},     {UICommand::ViewLeft, StandardView::Left},
     {UICommand::ViewRight, StandardView::Right},   {UICommand::ViewFromTool, StandardView::FromTool},
+};
+
+constexpr std::pair<UICommand, CuttingPlaneMode> kPlaneItems[] = {
+    {UICommand::PlaneXPlus, CuttingPlaneMode::XPlus}, {UICommand::PlaneXMinus, CuttingPlaneMode::XMinus},
+    {UICommand::PlaneYPlus, CuttingPlaneMode::YPlus}, {UICommand::PlaneYMinus, CuttingPlaneMode::YMinus},
+    {UICommand::PlaneZPlus, CuttingPlaneMode::ZPlus}, {UICommand::PlaneZMinus, CuttingPlaneMode::ZMinus},
 };
 
 constexpr std::pair<UICommand, uint8_t StopConditions::*> kStopItems[] = {
@@ -110,6 +117,8 @@ void Render::HandleUICommands()
         Toggle(*question);
     else if (const StandardView* view = Lookup(kViewItems, command))
         SetView(*view);
+    else if (const CuttingPlaneMode* mode = Lookup(kPlaneItems, command))
+        m_cuttingPlane->SetMode(*mode);
     else if (const auto* stop = Lookup(kStopItems, command))
         m_stopConditions.** stop = !(m_stopConditions.**stop);
     else if (IsAnimationCommand(command))
@@ -128,6 +137,11 @@ void Render::RunUICommand(UICommand command)
     case UICommand::ShowBase:
     case UICommand::ShowWorkpiece:
     case UICommand::ShowFixture: ToggleGeometryVisibility(command); break;
+    case UICommand::ZoomWindow:
+        RunCommand(m_workspace->LocalStock() ? Command::WholeStock : Command::LocalStockOfView);
+        break;
+    case UICommand::CrossSection: m_cuttingPlane->enabled = !m_cuttingPlane->enabled; break;
+    case UICommand::MeasureDistance: ToggleMeasure(); break;
     case UICommand::StopCollision: ToggleCollisionStops(m_stopConditions); break;
     case UICommand::LargeToolpath: flags.largePoints = flags.thickLines = !IsLarge(flags); break;
     case UICommand::AlignHorizon: RunCommand(Command::ToggleAlignHorizon); break;
@@ -171,7 +185,10 @@ void Render::SyncToolbar()
         m_ui->SetItemChecked(item, Answer(question));
     for (const auto& [item, stop] : kStopItems)
         m_ui->SetItemChecked(item, m_stopConditions.*stop);
+    for (const auto& [item, mode] : kPlaneItems)
+        m_ui->SetItemChecked(item, m_cuttingPlane->Mode() == mode);
 
+    m_ui->SetItemChecked(UICommand::CrossSection, m_cuttingPlane->enabled);
     m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(m_stopConditions));
     m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpathRenderer->flags));
     m_ui->SetItemChecked(UICommand::AlignHorizon, m_camera->alignHorizon);

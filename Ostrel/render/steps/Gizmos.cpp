@@ -1,0 +1,142 @@
+/// The two things that the user places with a gizmo or by typing: the cross-section plane and the workpiece.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/camera/CuttingPlane.h"
+#include "Ostrel/machine/Machine.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/toolpath/ToolpathData.h"
+#include "Ostrel/ui/UIManager.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Ostrel
+{
+
+void Render::SetCuttingPlane(const HostCuttingPlane& settings)
+{
+    UI::State& options = *m_ui->Edit();
+    if (m_cuttingPlane)
+    {
+        PlaceCuttingPlane(m_frame.position);
+        m_cuttingPlane->ApplySettings(settings.mode, options.planeFollowsTool);
+    }
+    options.planeClipsWorkpiece = settings.clipGeometries != 0;
+    options.planeFollowsTool = settings.followTool != 0;
+}
+
+HostCuttingPlane Render::GetCuttingPlane() const
+{
+    return {.mode = m_cuttingPlane ? m_cuttingPlane->Mode() : CuttingPlaneMode::Off,
+            .clipGeometries = m_ui->GetState().planeClipsWorkpiece,
+            .followTool = m_ui->GetState().planeFollowsTool};
+}
+
+bool Render::GizmoHasMouse() const
+{
+    return m_cuttingPlane->Gizmo().HasMouse() || m_workpieceGizmo->HasMouse();
+}
+
+void Render::UpdateWorkpieceGizmo()
+{
+    Gnomon& gizmo = *m_workpieceGizmo;
+    if (m_placingWorkpiece)
+    {
+        // While its centre is held, the workpiece goes to the point of the machine that is under the cursor.
+        gizmo.heldPosition = m_machine->CursorPoint().value_or(gizmo.heldPosition);
+        gizmo.position = m_machine->GetKinematics().WorkpieceOrigin();
+        gizmo.Update(*m_camera, !m_frame.cursorOverUI);
+        MoveWorkpiece(gizmo.position);
+    }
+    else
+        gizmo.LetGo();
+
+    m_machine->SetCursorTracking(gizmo.IsHolding());
+    if (gizmo.IsHolding())
+        RequestRedraw();
+}
+
+void Render::MoveWorkpiece(const glm::vec3& origin)
+{
+    if (origin != m_machine->GetKinematics().WorkpieceOrigin())
+        SetMachineOrigin(origin, false);
+}
+
+void Render::HandleGizmoInput()
+{
+    // There is one panel for both, and the workpiece has the first call on it.
+    m_cuttingPlane->enabled &= !m_placingWorkpiece;
+
+    const UI::GnomonMode open = m_ui->GetGnomonMode();
+    if ((open == UI::GnomonMode::CuttingPlane && !m_cuttingPlane->enabled) ||
+        (open == UI::GnomonMode::Workpiece && !m_placingWorkpiece))
+        m_ui->CloseGnomonInput();
+
+    ApplyGizmoPanel(m_ui->PollGnomonInput());
+    if (m_ui->IsEditingText())
+        return;
+
+    const Gnomon& plane = m_cuttingPlane->Gizmo();
+    if (m_placingWorkpiece)
+        m_ui->ShowWorkpiecePositionInput(m_machine->GetKinematics().WorkpieceOrigin());
+    else if (m_cuttingPlane->IsClipping())
+        m_ui->ShowCuttingPlaneInput(plane.position, plane.activeAxis, plane.reversed);
+    else
+        m_ui->HideGnomonInput();
+}
+
+void Render::ApplyGizmoPanel(const UI::GnomonInput& input)
+{
+    if (input.mode == UI::GnomonMode::CuttingPlane && m_cuttingPlane->enabled)
+    {
+        m_cuttingPlane->SetPosition(input.position);
+        m_cuttingPlane->enabled = !input.closed;
+    }
+    if (input.mode != UI::GnomonMode::Workpiece)
+        return;
+
+    if (m_placingWorkpiece)
+        MoveWorkpiece(input.position);
+    if (input.closed)
+    {
+        m_placingWorkpiece = false;
+        ReportTask(m_channels.Sink(), TaskKind::WorkpieceMoved);
+        if (m_workspace->HasStock())
+            m_workspace->Recalculate();
+        RequestRedraw();
+    }
+}
+
+void Render::UpdateCuttingPlane(double position)
+{
+    PlaceCuttingPlane(position);
+    m_cuttingPlane->Update(*m_camera, !m_frame.cursorOverUI);
+}
+
+void Render::PlaceCuttingPlane(double position)
+{
+    const UI::State& options = m_ui->GetState();
+    CuttingPlane& plane = *m_cuttingPlane;
+    plane.stockShown = m_workspace->HasStock() && options.stockShown;
+
+    const glm::mat4 table = TablePlacement();
+    const bool frameJumps = std::exchange(m_planeFollowsTool, options.planeFollowsTool) != options.planeFollowsTool;
+    plane.SetFrames(m_planeFollowsTool ? table * ToolFrameAt(position) : table,
+                    glm::translate(table, m_machine->GetKinematics().WorkpieceOrigin()), frameJumps);
+
+    if (options.planeClipsWorkpiece)
+        plane.SetGeometryBox(m_workspace->Geometries().PartBounds());
+    plane.SetStockBox(m_workspace->GetStockBounds());
+}
+
+glm::mat4 Render::ToolFrameAt(double position) const
+{
+    const MoveState state = m_toolpath ? m_toolpath->GetMoveState(m_toolpath->times, position, false) : MoveState();
+    if (!state.valid)
+        return glm::mat4(1.0f);
+
+    const InterpolatedMove tool = state.Interpolate();
+    return glm::translate(glm::dmat4(1.0), tool.position) * GetRotaryTransform().GetMatrix(tool.toolAxis);
+}
+
+} // namespace Ostrel

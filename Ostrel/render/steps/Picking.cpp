@@ -1,0 +1,117 @@
+/// What the user points at in the scene: a point of the toolpath, or the two ends of a measurement.
+#include "Ostrel/render/Render.h"
+
+#include "Ostrel/camera/Camera.h"
+#include "Ostrel/camera/MeasureArrow.h"
+#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/ui/UIManager.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+Camera::HoveredPoint EndPointOf(const ToolpathData* toolpath, std::optional<int> move)
+{
+    if (!toolpath || !move || *move >= toolpath->MoveCount())
+        return std::nullopt;
+    return toolpath->GetMovePoint(*move).front().position;
+}
+
+glm::dvec3 Transform(const glm::dmat4& matrix, const glm::dvec3& point)
+{
+    return matrix * glm::dvec4(point, 1.0);
+}
+
+bool IsCursorInWindow(const UIContext& context)
+{
+    return glm::all(glm::greaterThan(context.cursor, glm::vec2(0.0f))) &&
+           glm::all(glm::lessThan(context.cursor, context.windowSize));
+}
+
+} // namespace
+
+std::optional<glm::dvec3> Render::HoveredPoint() const
+{
+    return EndPointOf(m_toolpath.get(), m_hover.move);
+}
+
+double Render::UpdateHoverPick(double position)
+{
+    if (!m_toolpath || m_frame.newToolpath || !m_ui->GetState().toolpathShown || m_frame.cursorOverUI)
+    {
+        m_hover.cursor.reset();
+        HoverMove(std::nullopt);
+        return position;
+    }
+    if (m_camera->IsDragging())
+        return position;
+
+    const glm::ivec2 cursor(m_context.cursor);
+    if (std::exchange(m_hover.cursor, cursor) != cursor)
+    {
+        m_toolpathRenderer->PickPoint(*m_camera, cursor.x, cursor.y);
+        const std::optional<int> picked = m_toolpathRenderer->selection.PickedMove();
+        HoverMove(m_camera->IsMoveOccluded(EndPointOf(m_toolpath.get(), picked)) ? std::nullopt : picked);
+    }
+
+    const bool clicked = m_context.click && m_hover.move && !m_measure.pressPending && !GizmoHasMouse();
+    return clicked ? JumpTo(m_toolpath->NormalizedTimeAt(*m_hover.move)) : position;
+}
+
+void Render::HoverMove(std::optional<int> move)
+{
+    if (std::exchange(m_hover.move, move) == move)
+        return;
+    m_toolpathRenderer->selection.SetSelectedPoints(m_toolpath->GetMovePoint(move.value_or(-1)));
+    RequestRedraw();
+}
+
+void Render::ToggleMeasure()
+{
+    m_measure = {.on = !m_measure.on};
+    m_ui->SetMeasurementInfo(true, {}, {});
+    if (m_measureArrow)
+        m_measureArrow->Show(std::nullopt);
+    RequestRedraw();
+}
+
+bool Render::TakeMeasuringClick()
+{
+    if (m_context.leftButton == InputState::Pressed)
+        m_measure.pressPending = !m_frame.cursorOverUI && !GizmoHasMouse() && !m_ui->GetState().selectionActive;
+
+    const bool clicked = m_measure.pressPending && m_context.click;
+    m_measure.pressPending &= IsDown(m_context.leftButton) && m_context.clickCandidate;
+    return clicked;
+}
+
+void Render::UpdateMeasurement()
+{
+    if (!m_toolpath || !m_measure.on)
+        return;
+
+    const glm::dmat4 table = TablePlacement();
+    const bool clicked = TakeMeasuringClick();
+    if (clicked || m_measure.live)
+    {
+        const glm::dvec3 point = m_camera->FindPointUnderCursor(HoveredPoint());
+        m_measure.end = Transform(glm::inverse(table), point);
+        if (clicked)
+        {
+            m_camera->pivot = point;
+            if (!m_measure.live)
+                m_measure.start = m_measure.end;
+            m_measure.live = !m_measure.live;
+        }
+    }
+
+    const glm::dvec3 origin = m_machineOrigin.value_or(glm::vec3(0.0f));
+    m_ui->SetMeasurementInfo(false, m_measure.start - origin, m_measure.end - origin);
+
+    const MeasureArrow::Span span{Transform(table, m_measure.start), Transform(table, m_measure.end)};
+    if (m_measureArrow->Show(!m_measure.live || IsCursorInWindow(m_context) ? std::optional(span) : std::nullopt))
+        RequestRedraw();
+}
+
+} // namespace Ostrel
