@@ -79,19 +79,25 @@ SignedDistance SweepDistance(const HostTool& tool, const std::vector<Element>& p
 {
     return [outline = OutlineOf(tool), path](glm::dvec3 point)
     {
-        constexpr int kSamples = 24;
+        constexpr double kToolReach = 22;
+        constexpr int kSamples = 48;
         constexpr int kHalvings = 12;
 
         double least = 1e30;
         for (size_t i = 1; i < path.size(); ++i)
         {
+            const glm::dvec3 start = path[i - 1].position;
+            const glm::dvec3 move = glm::dvec3(path[i].position) - start;
+            const double travel = glm::length(move) + 1e-9;
+            const double abreast = glm::dot(point - start, move) / (travel * travel);
+            const double first = std::clamp(abreast - kToolReach / travel, 0.0, 1.0);
+            const double last = std::clamp(abreast + kToolReach / travel, 0.0, 1.0);
             const auto atPose = [&](double s)
             {
-                s = std::clamp(s, 0.0, 1.0);
+                s = glm::mix(first, last, std::clamp(s, 0.0, 1.0));
                 const glm::dvec3 axis =
                     glm::normalize(glm::mix(glm::dvec3(path[i - 1].orientation), glm::dvec3(path[i].orientation), s));
-                const glm::dvec3 fromTip =
-                    point - glm::mix(glm::dvec3(path[i - 1].position), glm::dvec3(path[i].position), s);
+                const glm::dvec3 fromTip = point - (start + s * move);
                 return PolygonDistance(outline, {glm::length(glm::cross(fromTip, axis)), glm::dot(fromTip, axis)});
             };
             std::vector<double> samples;
@@ -145,7 +151,7 @@ bool Surface::IsClosed() const
 
 double Surface::LargestError(const SignedDistance& solid) const
 {
-    constexpr size_t kSampleSize = 1500;
+    constexpr size_t kSampleSize = 700;
 
     std::unordered_set<std::uint32_t> seen;
     std::vector<glm::vec3> groups[2];

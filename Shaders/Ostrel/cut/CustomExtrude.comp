@@ -6,12 +6,20 @@
 
 const float kTurnTolerance = 1.0 / 64.0; // In cells.
 const float kMostPrisms = 32.0;
+const uint kMostEarlierMoves = 8u;
 
-Move g_move;
-float g_fraction; // How much of the move is cut.
-mat2x3 g_startFrame; // The directions of the profile's x and y.
-mat2x3 g_endFrame;
-float g_prismCount;
+/// A move with its profile's directions x and y at both ends.
+struct Stroke
+{
+    uint code;
+    vec3 start;
+    vec3 end;
+    mat2x3 startFrame;
+    mat2x3 endFrame;
+};
+
+uint g_element;
+float g_fraction; // How much of its move is cut.
 GridLine g_line;
 
 mat2x3 FrameOf(vec4 orientation)
@@ -19,33 +27,45 @@ mat2x3 FrameOf(vec4 orientation)
     return mat2x3(DirectionInGrid(ToolSideDirection(orientation)), DirectionInGrid(ToolAxis(orientation)));
 }
 
-/// The profile's x and y, and the normal of its plane.
-mat3 FrameAt(float fraction)
+Stroke LoadStroke(uint element)
 {
-    const vec3 y = normalize(mix(g_startFrame[1], g_endFrame[1], fraction));
-    const vec3 normal = normalize(cross(mix(g_startFrame[0], g_endFrame[0], fraction), y));
+    const Move move = InGrid(WholeMove(element));
+    return Stroke(move.code, move.start, move.end, FrameOf(move.startOrientation), FrameOf(move.endOrientation));
+}
+
+/// The profile's x and y, and the normal of its plane.
+mat3 FrameAt(Stroke stroke, float fraction)
+{
+    const vec3 y = normalize(mix(stroke.startFrame[1], stroke.endFrame[1], fraction));
+    const vec3 normal = normalize(cross(mix(stroke.startFrame[0], stroke.endFrame[0], fraction), y));
     return mat3(cross(y, normal), y, normal);
 }
 
-vec3 TipAt(float fraction)
+/// How far the profile's x and y turn.
+vec2 TurnOf(Stroke stroke)
 {
-    return mix(g_move.start, g_move.end, fraction);
+    return vec2(distance(stroke.startFrame[0], stroke.endFrame[0]), distance(stroke.startFrame[1], stroke.endFrame[1]));
 }
 
-void AddPrism(float from, float to, float margin, inout SpanSet spans)
+vec2 ProfileReach()
+{
+    return max(abs(OutlineCorner(0)), abs(OutlineCorner(3)));
+}
+
+void AddPrism(Stroke stroke, float from, float to, float margin, inout SpanSet spans)
 {
     // Within its own plane a profile without thickness sweeps nothing.
-    const mat3 intoFrame = transpose(FrameAt(0.5 * (from + to)));
-    const vec3 path = intoFrame * (g_move.end - g_move.start);
+    const mat3 intoFrame = transpose(FrameAt(stroke, 0.5 * (from + to)));
+    const vec3 path = intoFrame * (stroke.end - stroke.start);
     if (!(abs(path.z) > 1.0e-4 * length(path)))
         return;
 
     const vec3 direction = AxisDirection(g_line.axis);
-    const vec3 firstNormal = sign(path.z) * FrameAt(from)[2];
-    const vec3 lastNormal = sign(path.z) * FrameAt(to)[2];
-    const vec3 fromFirst = vec3(g_line.origin) - TipAt(from);
-    const vec3 fromLast = vec3(g_line.origin) - TipAt(to);
-    const float overlap = kLeastSpan - abs(margin) * float(from == 0.0);
+    const vec3 firstNormal = sign(path.z) * FrameAt(stroke, from)[2];
+    const vec3 lastNormal = sign(path.z) * FrameAt(stroke, to)[2];
+    const vec3 fromFirst = vec3(g_line.origin) - mix(stroke.start, stroke.end, from);
+    const vec3 fromLast = vec3(g_line.origin) - mix(stroke.start, stroke.end, to);
+    const float overlap = kLeastSpan - (from == 0.0 ? abs(margin) : 0.0);
     const Span window =
         Intersection(SpanWithin(dot(fromFirst, firstNormal), dot(direction, firstNormal), Span(-overlap, kFar)),
                      SpanWithin(dot(fromLast, lastNormal), dot(direction, lastNormal), Span(-kFar, kLeastSpan)));
@@ -60,13 +80,32 @@ void AddPrism(float from, float to, float margin, inout SpanSet spans)
                     Intersection(window, kWholeLine), spans);
 }
 
-void CollectSpans(inout SpanSet spans, float margin)
+void AddStroke(Stroke stroke, float fraction, float margin, inout SpanSet spans)
 {
-    const float share = g_fraction / g_prismCount;
+    const float stray = 0.5 * dot(ProfileReach(), TurnOf(stroke)) * fraction;
+    const float count = clamp(ceil(stray / kTurnTolerance), 1.0, kMostPrisms);
     float index = 0.0;
     do
-        AddPrism(index * share, (index + 1.0) * share, margin, spans);
-    while (++index < g_prismCount);
+        AddPrism(stroke, index * fraction / count, (index + 1.0) * fraction / count, margin, spans);
+    while (++index < count);
+}
+
+/// Prisms only abut, and the field cannot join spans of two moves within one cell. So each move is swept together with
+/// the last cells of the cut that leads up to it.
+void CollectSpans(inout SpanSet spans, float margin)
+{
+    const uint type = ElementType(elements[g_element].code);
+    float reachBack = margin == 0.0 ? 2.0 : 0.0;
+    uint element = g_element;
+    bool goesOn;
+    do
+    {
+        const Stroke stroke = LoadStroke(element);
+        if (ElementType(stroke.code) == type)
+            AddStroke(stroke, element == g_element ? g_fraction : 1.0, margin, spans);
+        reachBack -= element == g_element ? 0.0 : distance(stroke.start, stroke.end);
+        goesOn = (ElementType(stroke.code) == type || IsArcHeader(stroke.code)) && reachBack > 0.0;
+    } while (goesOn && --element > 0u && g_element - element <= kMostEarlierMoves);
 }
 
 bool CarveSpan(Span span, bool remove, uint color)
@@ -78,28 +117,23 @@ void main()
 {
     // A partly cut move is taken from its element, because the extra element has no room for two whole frames.
     const Work work = FindWork(gl_WorkGroupID.x);
-    g_move = InGrid(WholeMove(work.element));
+    g_element = work.element;
     g_fraction = work.isExtra ? ExtraElemFraction : 1.0;
-    g_startFrame = FrameOf(g_move.startOrientation);
-    g_endFrame = FrameOf(g_move.endOrientation);
+    const Stroke stroke = LoadStroke(g_element);
 
     // C++ twin: EstimateLinearSweepCells, whose box holds this one.
-    const vec2 farthest = max(abs(OutlineCorner(0)), abs(OutlineCorner(3)));
-    const vec2 turn = vec2(distance(g_startFrame[0], g_endFrame[0]), distance(g_startFrame[1], g_endFrame[1]));
-    const float bulge = 0.25 * (farthest.x + farthest.y) * dot(turn, turn);
+    const vec3 end = mix(stroke.start, stroke.end, g_fraction);
+    const float bulge = 0.25 * dot(ProfileReach(), vec2(1.0)) * dot(TurnOf(stroke), TurnOf(stroke));
     vec3 boxMin = vec3(3.0e38);
     vec3 boxMax = vec3(-3.0e38);
     for (int corner = 0; corner < 8; ++corner)
     {
-        const vec3 offset = (corner < 4 ? g_startFrame : g_endFrame) * OutlineCorner(corner);
-        boxMin = min(boxMin, offset + min(g_move.start, TipAt(g_fraction)) - bulge);
-        boxMax = max(boxMax, offset + max(g_move.start, TipAt(g_fraction)) + bulge);
+        const vec3 offset = (corner < 4 ? stroke.startFrame : stroke.endFrame) * OutlineCorner(corner);
+        boxMin = min(boxMin, offset + min(stroke.start, end) - bulge - kSeamGap);
+        boxMax = max(boxMax, offset + max(stroke.start, end) + bulge + kSeamGap);
     }
 
     Span withinBox;
-    if (!FindLine(boxMin, boxMax, work.line, g_line, withinBox) || IsEmpty(MaterialWithin(g_line, withinBox)))
-        return;
-
-    g_prismCount = clamp(ceil(0.5 * dot(farthest, turn) * g_fraction / kTurnTolerance), 1.0, kMostPrisms);
-    CutElement(work.element, g_move.code);
+    if (FindLine(boxMin, boxMax, work.line, g_line, withinBox) && !IsEmpty(MaterialWithin(g_line, withinBox)))
+        CutElement(g_element, stroke.code);
 }

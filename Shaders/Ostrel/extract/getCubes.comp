@@ -36,10 +36,12 @@ CubeRecord MakeCube(uvec3 cell, CornerWords cornerWords, uint bit)
         const uint owner = kEdgeOwner[edge];
         const uint farEnd = kEdgeFarEnd[edge];
         const uint slot = kEdgeByte[edge];
-        cube.edges[slot / 4u] |= SurfaceByte(values[owner], kEdgeAxis[edge], inside[owner]) << (8u * (slot % 4u));
+        const bool crosses = inside[owner] != inside[farEnd];
+        const uint value = crosses ? values[owner] : kFullPoint;
+        cube.edges[slot / 4u] |= SurfaceByte(value, kEdgeAxis[edge], inside[owner]) << (8u * (slot % 4u));
 
         // The field keeps a crossing's colour at the owner, and the record wants it at the inside end.
-        const uint color = inside[owner] != inside[farEnd] ? PointColor(values[owner]) : kInitialColor;
+        const uint color = PointColor(value);
         colors[owner] = max(colors[owner], color);
         colors[farEnd] = max(colors[farEnd], color);
     }

@@ -9,11 +9,12 @@ float EdgeArea(vec2 a, vec2 b)
     return area;
 }
 
-/// On which side of the edge the origin lies. On the edge itself it counts as moved by a hair in a fixed direction.
+/// On which side of the edge the origin lies. On the edge itself it counts as a hair lower on both axes, just as
+/// PointBeyond takes a point on the triangle for one before it. So the three lines of a point on a face agree.
 bool IsLeftOf(vec2 a, vec2 b)
 {
     const float area = EdgeArea(a, b);
-    return area != 0.0 ? area > 0.0 : a.y != b.y ? a.y > b.y : a.x < b.x;
+    return area != 0.0 ? area > 0.0 : a.y != b.y ? a.y < b.y : a.x > b.x;
 }
 
 struct LineHit
@@ -34,7 +35,8 @@ LineHit HitTriangle(GridLine line, mat3 corners)
     const vec3 weights = vec3(EdgeArea(b, c), EdgeArea(c, a), EdgeArea(a, b));
     const float area = weights.x + weights.y + weights.z;
     const vec3 positions = AxisDirection(line.axis) * corners;
-    return LineHit(all(left) == any(left) && area != 0.0, left.x, dot(weights, positions) / area);
+    const float position = positions.x + dot(weights, positions - positions.x) / area; // Exact on a square face.
+    return LineHit(all(left) == any(left) && area != 0.0, left.x, position);
 }
 
 /// The first point of the line beyond the hit: 0 before the grid, and the point count after it.

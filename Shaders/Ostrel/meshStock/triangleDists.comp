@@ -10,17 +10,24 @@ layout(std430, binding = 3) buffer Points { uint points[]; };
 #include "MeshSigns.glsl"
 #include "TriangleChunks.glsl"
 
+// The vote on a point that is so near the mesh may have gone either way, so the edges on both sides get the crossing.
+const float kDoubt = 1.0 / 256.0;
+
 void VisitLine(GridLine line, uint triangle, mat3 corners)
 {
     const LineHit hit = HitTriangle(line, corners);
-    const int owner = PointBeyond(line, hit) - 1;
-    if (!hit.exists || owner < 0 || owner + 1 >= int(line.pointCount))
+    const float lastOwner = float(line.pointCount - 2u);
+    float owner = max(floor(hit.position - kDoubt), 0.0);
+    if (!hit.exists || owner > min(hit.position + kDoubt, lastOwner))
         return;
 
-    const uint point = line.firstPoint + uint(owner) * line.pointStride;
-    const bool ownerInside = (points[point] & kInsideFlag) != 0u;
-    const bool farEndInside = (points[point + line.pointStride] & kInsideFlag) != 0u;
-    const float fraction = hit.position - float(owner);
-    if (ownerInside != farEndInside)
-        LowerEdge(point, line.axis, ownerInside ? MaterialUpTo(fraction) : MaterialFrom(fraction), kKeepColor, false);
+    do
+    {
+        const uint point = line.firstPoint + uint(owner) * line.pointStride;
+        const bool ownerInside = (points[point] & kInsideFlag) != 0u;
+        const bool farEndInside = (points[point + line.pointStride] & kInsideFlag) != 0u;
+        const uint edge = ownerInside ? MaterialUpTo(hit.position - owner) : MaterialFrom(hit.position - owner);
+        if (ownerInside != farEndInside)
+            LowerEdge(point, line.axis, edge, kKeepColor, false);
+    } while (++owner <= min(hit.position + kDoubt, lastOwner));
 }
