@@ -80,7 +80,7 @@ void SetUp(Render* view)
                                  .triangleCount = static_cast<int32_t>(vice.Triangles().size())};
     OSV_CreateGeometries(view, {&fixture, 1}, false);
 
-    OSV_SetStockRemovalSettings(view, {.colorByTool = true});
+    OSV_SetStockRemovalSettings(view, {.initialBlockDistinct = true, .colorByTool = true});
     OSV_CreateStock(view, Example::kBlock);
     OSV_SetToolpathMode(view, ToolpathMode::CurrentOperation);
     OSV_SetView(view, StandardView::Reset);

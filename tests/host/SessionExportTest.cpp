@@ -128,5 +128,35 @@ TEST_F(SessionExport, AFailureIsReportedAndDestroysNothing)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+/// Whether the first view of the process, and only it, takes the nine colours of "setup.bin".
+bool TakesStoredColours()
+{
+    const TempFolder home;
+    SetEnvironment("XDG_CONFIG_HOME", home.Path().string());
+    const auto colours = [](float green)
+    {
+        std::string entries;
+        for (uint32_t key = 0; key < 9; ++key)
+            entries += Raw(key, 0.1f * static_cast<float>(key), green, 0.0f, 1.0f);
+        return ListOfOne(0, entries);
+    };
+
+    bool taken = true;
+    for (const float green : {0.25f, 0.75f})
+    {
+        home.Write("KORVASimulationViewer/setup.bin", WithHash(CompressedList(ListOfOne(14, colours(green)))));
+        const Scene scene;
+        OSV_ExportSimulation(scene.view, (home / "session").u16string().c_str());
+        taken &= Unpack(ReadFile(home / "session")).Entry(12).Rest() == colours(0.25f);
+    }
+    return taken;
+}
+
+TEST(StoredColours, ComeBackInAFreshProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(TakesStoredColours() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace Testing
