@@ -3,7 +3,6 @@
 
 #include "Ostrel/kinematics/RotaryTransform.h"
 #include "Ostrel/machine/LimitEventChecker.h"
-#include "Ostrel/machine/Machine.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
@@ -72,12 +71,9 @@ void Render::HandOverToSetup(SetupSimulation& setup)
 
     if (setup.NeedsToolpath())
         setup.SetToolpath(*m_toolpath, GetRotaryTransform(), -m_machineOrigin.value_or(glm::vec3(0.0f)));
+    MountPendingSlotTools();
     if (setup.NeedsTools())
-    {
-        if (m_machine->SlotToolsPending())
-            m_machine->MountSlotTools(*m_tools);
         setup.SetTools(*m_tools);
-    }
 }
 
 void Render::FeedCollisionRun()

@@ -39,8 +39,8 @@ void main()
 
     for (int first = 0; first < kMaxCorners && TableEntry(cubeCase, first) != kEndOfTriangles; first += 3)
     {
-        // The table winds its triangles the other way round.
-        uvec3 edges = uvec3(TableEntry(cubeCase, first), TableEntry(cubeCase, first + 2), TableEntry(cubeCase, first + 1));
+        uvec3 edges =
+            uvec3(TableEntry(cubeCase, first), TableEntry(cubeCase, first + 1), TableEntry(cubeCase, first + 2));
         vec3 corners[3] = vec3[](EdgeCrossing(cube, edges.x), EdgeCrossing(cube, edges.y), EdgeCrossing(cube, edges.z));
         vec3 faceNormal = normalize(NormalToWorld(normalize(cross(corners[1] - corners[0], corners[2] - corners[0]))));
 

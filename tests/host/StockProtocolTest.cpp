@@ -1,0 +1,283 @@
+// When the host hears of a cut, and that no order of calls makes it wait for ever.
+
+#include "tests/support/StockScene.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <random>
+
+namespace Testing
+{
+namespace
+{
+
+constexpr double kBlockVolume = 40.0 * 20.0 * 10.0;
+constexpr double kSlottedVolume = kBlockVolume - 40.0 * 6.0 * 5.0;
+constexpr double kVolumeTolerance = 20.0;
+
+HostStockDefinition Block()
+{
+    return BoxStock({-20, -10, -10}, {20, 10, 0});
+}
+
+/// A slot right through the block, `passes` times over.
+ToolpathBuilder Slot(int passes = 1)
+{
+    ToolpathBuilder path;
+    path.Tool("T1", {-25.0, 0.0, -5.0});
+    for (int pass = 0; pass < passes; ++pass)
+        path.Feed({pass % 2 == 0 ? 25.0 : -25.0, 0.0, -5.0});
+    return path;
+}
+
+/// Takes minutes, so a test that ends has stopped it.
+ToolpathBuilder EndlessJob()
+{
+    return Slot(200'000);
+}
+
+class StockProtocol : public testing::Test
+{
+protected:
+    StockProtocol()
+    {
+        scene.Set(HostTools{FlatMill(3, 20)});
+        scene.Set(Slot());
+    }
+
+    size_t FinishedCuts() const { return scene.events.Values(ListenerCode::StockFinished).size(); }
+    bool WaitForCut() { return scene.events.WaitFor(ListenerCode::StockFinished).has_value(); }
+
+    StockScene scene;
+};
+
+TEST_F(StockProtocol, WithoutAStockEverythingIsEmpty)
+{
+    HostTool tool = FlatMill(3, 20);
+    const CutSegment segment;
+    for (const bool hasSetup : {false, true})
+    {
+        if (hasSetup)
+            scene.Set(HostStockDefinition());
+        EXPECT_EQ(OSV_GetStock(scene.view).kind, StockKind::None);
+        EXPECT_EQ(OSV_GetCurrentStockModel(scene.view, nullptr).count, 0u);
+        EXPECT_EQ(OSV_GetRefinedMesh(scene.view, nullptr).count, 0u);
+        EXPECT_EQ(OSV_GetStockRenderingData(scene.view).wordCount, 0u);
+        EXPECT_EQ(OSV_GetDexelData(scene.view).offsetCount, 0u);
+        EXPECT_FALSE(OSV_GetInitialStockVolume(scene.view).valid);
+        EXPECT_EQ(OSV_ExportSolid(scene.view, u"unwritten.stl"), -1);
+        EXPECT_EQ(OSV_CutStock(scene.view, {&segment, 1}, &tool.Entry()), 0);
+        OSV_InvalidateStock(scene.view);
+        OSV_AbortMeshRefinement(scene.view);
+        OSV_RunMeshRefinement(scene.view);
+        EXPECT_EQ(scene.events.WaitFor(ListenerCode::StockMeshFinished), 0);
+    }
+    scene.CutTo(1.0);
+}
+
+TEST_F(StockProtocol, ARequestIsReportedOnceAndOnlyWhenReached)
+{
+    OSV_Command(scene.view, Command::ToggleSimulation);
+    scene.Set(Block());
+    scene.Seek(1.0);
+    EXPECT_NEAR(scene.Surface().Volume(), kBlockVolume, kVolumeTolerance);
+    scene.RunFrame();
+    EXPECT_EQ(FinishedCuts(), 0u) << "the run flag is clear";
+
+    OSV_Command(scene.view, Command::HoldStock);
+    OSV_Command(scene.view, Command::RunSimulation);
+    scene.RunFrame();
+    EXPECT_EQ(FinishedCuts(), 0u) << "the stock is held";
+
+    OSV_Command(scene.view, Command::ReleaseStock);
+    ASSERT_TRUE(WaitForCut());
+    EXPECT_NEAR(scene.Surface().Volume(), kSlottedVolume, kVolumeTolerance);
+    scene.RunFrame();
+    EXPECT_EQ(FinishedCuts(), 1u) << "an unchanged position is no request";
+}
+
+TEST_F(StockProtocol, ANewStockIsCutAnewEvenWhenOnlyItsGridDiffers)
+{
+    HostStockDefinition stock = Block();
+    scene.Set(stock);
+    scene.CutTo(1.0);
+    scene.Set(stock);
+    scene.CutTo(1.0);
+
+    const double coarseCell = scene.CellSize();
+    stock.quality = 0.05f;
+    scene.Set(stock);
+    EXPECT_NEAR(scene.Surface().Volume(), kBlockVolume, kVolumeTolerance);
+    scene.CutTo(1.0);
+    EXPECT_LT(scene.CellSize(), coarseCell);
+    EXPECT_NEAR(scene.Surface().Volume(), kSlottedVolume, kVolumeTolerance);
+
+    scene.Set(BoxStock({-20, -10, -20}, {20, 10, 0}));
+    scene.CutTo(1.0);
+    EXPECT_NEAR(OSV_GetInitialStockVolume(scene.view).volume, 2.0 * kBlockVolume, kVolumeTolerance);
+
+    OSV_Command(scene.view, Command::RemoveStock);
+    EXPECT_EQ(OSV_GetStock(scene.view).kind, StockKind::None);
+    EXPECT_TRUE(scene.Surface().triangles.empty());
+    scene.CutTo(0.5);
+    EXPECT_EQ(FinishedCuts(), 5u);
+}
+
+TEST_F(StockProtocol, NewToolsAreCutUpToThePositionWithoutBeingAsked)
+{
+    scene.Set(Block());
+    scene.CutTo(1.0);
+    scene.Set(HostTools{FlatMill(4, 20)});
+    EXPECT_TRUE(Eventually(
+        [&] { return std::abs(scene.Surface().Volume() - (kBlockVolume - 40.0 * 8.0 * 5.0)) < kVolumeTolerance; }));
+    EXPECT_EQ(FinishedCuts(), 1u);
+}
+
+TEST_F(StockProtocol, TheListenerMayCallBack)
+{
+    std::vector<double> volumes;
+    uint32_t dexelValues = 0;
+    scene.events.onEvent = [&](ListenerCode code, int32_t)
+    {
+        if (code != ListenerCode::StockFinished)
+            return;
+        volumes.push_back(scene.Surface().Volume());
+        dexelValues = OSV_GetDexelData(scene.view).segmentCount;
+        if (volumes.size() == 1)
+            OSV_RecalculateStock(scene.view);
+        else
+            OSV_RunMeshRefinement(scene.view);
+    };
+    scene.Set(Block());
+    scene.Seek(1.0);
+    EXPECT_EQ(scene.events.WaitFor(ListenerCode::StockMeshFinished), 100);
+
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_NEAR(volumes[0], kSlottedVolume, kVolumeTolerance);
+    EXPECT_EQ(volumes[1], volumes[0]);
+    EXPECT_GT(dexelValues, 0u);
+}
+
+TEST_F(StockProtocol, CancellingEndsACut)
+{
+    scene.Set(EndlessJob());
+    scene.Set(Block());
+    scene.Seek(1.0);
+    ASSERT_TRUE(scene.events.WaitFor(ListenerCode::CutProgress));
+    OSV_CancelStockCalculation(scene.view);
+    ASSERT_TRUE(WaitForCut());
+    EXPECT_TRUE(scene.Surface().IsClosed());
+
+    scene.CutTo(0.0);
+    EXPECT_NEAR(scene.Surface().Volume(), kBlockVolume, kVolumeTolerance);
+}
+
+TEST_F(StockProtocol, CancellingOrClosingReleasesAHostCut)
+{
+    HostTool tool = FlatMill(3, 20);
+    const std::vector<CutSegment> segments(200'000, {.start = {-25, 0, -5}, .end = {25, 0, -5}});
+    scene.Set(Block());
+
+    for (const bool close : {false, true})
+    {
+        const size_t reportsBefore = scene.events.Values(ListenerCode::CutProgress).size();
+        auto cut = std::async(std::launch::async, OSV_CutStock, scene.view, ToHostArray(segments), &tool.Entry());
+        ASSERT_TRUE(Eventually([&] { return scene.events.Values(ListenerCode::CutProgress).size() > reportsBefore; }));
+        if (close)
+            scene.Close();
+        else
+            OSV_CancelStockCalculation(scene.view);
+        EXPECT_EQ(cut.get(), 0);
+    }
+}
+
+TEST_F(StockProtocol, ARefinementCanBeAbortedOrClosedOn)
+{
+    scene.Set(Block());
+    scene.CutTo(1.0);
+    OSV_RunMeshRefinement(scene.view);
+    OSV_AbortMeshRefinement(scene.view);
+    EXPECT_EQ(OSV_GetRefinedMesh(scene.view, nullptr).count, 0u);
+
+    EXPECT_NEAR(scene.Refined().Volume(), kSlottedVolume, kVolumeTolerance);
+    EXPECT_EQ(scene.events.Values(ListenerCode::StockMeshFinished).size(), 1u);
+
+    scene.CutTo(0.5);
+    OSV_RunMeshRefinement(scene.view);
+    scene.RunFrame();
+    scene.Close();
+}
+
+TEST_F(StockProtocol, RefiningAStockThatIsCutAwayStillEnds)
+{
+    scene.Set(BoxStock({-5, -1, -4}, {5, 1, 0}));
+    scene.CutTo(1.0);
+    EXPECT_TRUE(scene.Surface().triangles.empty());
+    OSV_RunMeshRefinement(scene.view);
+    EXPECT_EQ(scene.events.WaitFor(ListenerCode::StockMeshFinished), 0);
+}
+
+TEST_F(StockProtocol, TheHighestQualityFitsTheDevice)
+{
+    HostStockDefinition stock = Block();
+    stock.quality = 1.0f;
+    OSV_SetStockRemovalSettings(scene.view, {.gridSurfaceOnly = true});
+    scene.Set(stock);
+    scene.CutTo(1.0);
+
+    // A device that cannot hold the field says so, and cuts a coarser one.
+    const StockRenderingData data = OSV_GetStockRenderingData(scene.view);
+    const bool reduced = double{data.cellCounts[0]} * data.cellCounts[1] * data.cellCounts[2] < 1.9e8;
+    EXPECT_EQ(TakeErrorMessages().size(), reduced ? 1u : 0u);
+    EXPECT_NEAR(scene.Surface().Volume(), kSlottedVolume, 2.0);
+}
+
+TEST_F(StockProtocol, AnyOrderOfCallsFromTwoThreadsLeavesAWorkingView)
+{
+    const auto callAtRandom = [this](unsigned seed)
+    {
+        std::mt19937 random(seed);
+        Render* view = scene.view;
+        HostTool tool = FlatMill(2, 20);
+        const CutSegment segment{.start = {0, -15, -2}, .end = {0, 15, -2}};
+        const std::function<void()> calls[] = {
+            [&] { OSV_CreateStock(view, random() % 2 ? Block() : BarStock(8.0f, -10.0f, 0.0f)); },
+            [&] { OSV_SetProgress(view, random() % 5 / 4.0, ProgressMode::TimeFraction); },
+            [&] { scene.Set(random() % 4 ? Slot(1 + random() % 3) : ToolpathBuilder()); },
+            [&] { scene.Set(random() % 4 ? HostTools{FlatMill(3, 20)} : HostTools{}); },
+            [&] {
+                OSV_CutStock(view, {&segment, 1}, &tool.Entry());
+            },
+            [&] { OSV_CancelStockCalculation(view); },
+            [&] { OSV_RecalculateStock(view); },
+            [&] { OSV_InvalidateStock(view); },
+            [&] { OSV_GetCurrentStockModel(view, nullptr); },
+            [&] { OSV_GetDexelData(view); },
+            [&] { OSV_RunMeshRefinement(view); },
+            [&] { OSV_AbortMeshRefinement(view); },
+            [&] { OSV_SetStockEnhanceSettings(view, {.refinementRounds = 1, .enhance = random() % 2 == 0}); },
+            [&] { OSV_SetStockRemovalSettings(view, {.gridSurfaceOnly = random() % 2 == 0}); },
+            [&] { OSV_Command(view, random() % 3 ? Command::ToggleSimulation : Command::RemoveStock); },
+        };
+        for (int call = 0; call < 60; ++call)
+            calls[random() % std::size(calls)]();
+    };
+    const unsigned seed = 2 * GTEST_FLAG_GET(random_seed);
+    auto other = std::async(std::launch::async, callAtRandom, seed + 1);
+    callAtRandom(seed);
+    other.get();
+
+    OSV_Command(scene.view, Command::RemoveStock);
+    OSV_Command(scene.view, Command::RunSimulation);
+    scene.Set(HostTools{FlatMill(3, 20)});
+    scene.Set(Slot());
+    scene.Set(Block());
+    scene.Seek(1.0);
+    EXPECT_TRUE(Eventually([&] { return std::abs(scene.Surface().Volume() - kSlottedVolume) < kVolumeTolerance; }));
+    for (const std::string& message : TakeErrorMessages())
+        EXPECT_EQ(message, "A previous cut was already running");
+}
+
+} // namespace
+} // namespace Testing

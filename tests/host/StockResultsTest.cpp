@@ -1,0 +1,166 @@
+// The forms in which a stock goes in and comes back.
+
+#include "tests/support/StockScene.h"
+#include "tests/support/TempFolder.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace Testing
+{
+namespace
+{
+
+/// A slot of 2392.7 in a block of 17280.
+class StockResults : public testing::Test
+{
+protected:
+    static constexpr double kCutVolume = 17280.0 - 2392.7;
+
+    StockResults()
+    {
+        ToolpathBuilder path;
+        path.Tool("T1", {-20.0, 0.0, 5.0}).Feed({-20.0, 0.0, -5.0}).Feed({20.0, 0.0, -5.0});
+        HostStockDefinition stock = BoxStock({-30, -12, -12}, {30, 12, 0});
+        stock.enhance = false;
+        scene.Set(HostTools{FlatMill(5, 30)});
+        scene.Set(path);
+        scene.Set(stock);
+        scene.CutTo(1.0);
+    }
+
+    void Export(const std::filesystem::path& file)
+    {
+        ASSERT_EQ(OSV_ExportSolid(scene.view, file.u16string().c_str()), 0);
+        ASSERT_TRUE(Eventually([&] { return !OSV_Question(scene.view, Question::ExportingSolid); }));
+    }
+
+    StockScene scene;
+    TempFolder folder;
+};
+
+TEST_F(StockResults, DexelsAreAValidStock)
+{
+    const DexelData dexels = OSV_GetDexelData(scene.view);
+    HostStockDefinition stock{.kind = StockKind::Dexels,
+                              .dexelOffsetCount = dexels.offsetCount,
+                              .dexelOffsets = dexels.offsets,
+                              .dexelSegmentCount = dexels.segmentCount,
+                              .dexelSegments = dexels.segments,
+                              .dexelCellSize = dexels.cellSize};
+    std::ranges::copy(dexels.pointCounts, stock.dexelPointCounts);
+    std::ranges::copy(dexels.gridFromWorld, stock.dexelMatrix);
+
+    StockScene next;
+    ToolpathBuilder path;
+    path.Tool("T1", {0.0, 0.0, 5.0}).Feed({0.0, 0.0, -10.0});
+    next.Set(HostTools{FlatMill(4, 30)});
+    next.Set(path);
+    next.Set(stock);
+    EXPECT_NEAR(next.Surface().Volume(), kCutVolume, 0.005 * kCutVolume);
+
+    next.CutTo(1.0);
+    EXPECT_NEAR(OSV_GetInitialStockVolume(next.view).volume, kCutVolume, 0.005 * kCutVolume);
+    EXPECT_NEAR(scene.Surface().Volume() - next.Surface().Volume(), 251.3, 5.0) << "a hole in the floor of the slot";
+}
+
+TEST_F(StockResults, RenderingDataHoldsTheCellsOfTheSurface)
+{
+    const StockRenderingData data = OSV_GetStockRenderingData(scene.view);
+    const glm::mat4 gridFromWorld = glm::transpose(glm::make_mat4(data.gridFromWorld));
+    EXPECT_EQ(gridFromWorld, glm::make_mat4(OSV_GetDexelData(scene.view).gridFromWorld));
+    ASSERT_EQ(data.wordCount % 5, 0u);
+
+    std::vector<uint32_t> cells;
+    for (uint32_t word = 4; word < data.wordCount; word += 5)
+        cells.push_back(data.cubeWords[word]);
+    std::ranges::sort(cells);
+
+    const float offset[3] = {100.0f, -200.0f, 50.0f};
+    const ReturnedMesh moved(OSV_GetCurrentStockModel(scene.view, offset));
+    const glm::uvec3 counts(glm::make_vec3(data.cellCounts));
+    size_t trianglesInCells = 0;
+    for (const auto& [a, b, c] : moved.triangles)
+    {
+        const glm::vec3 centre = glm::vec3(moved.vertices[a] + moved.vertices[b] + moved.vertices[c]) / 3.0f;
+        const glm::uvec3 cell(gridFromWorld * glm::vec4(centre - glm::make_vec3(offset), 1.0f));
+        trianglesInCells += std::ranges::binary_search(cells, (cell.x * counts.y + cell.y) * counts.z + cell.z);
+    }
+    EXPECT_EQ(trianglesInCells, moved.triangles.size());
+    EXPECT_GT(trianglesInCells, cells.size());
+}
+
+TEST_F(StockResults, TheExportedFileIsAStockInTheViewsUnits)
+{
+    OSV_SetUnits(scene.view, 1);
+    const std::filesystem::path file = folder / u8"neu/Stück.stl";
+    Export(file);
+
+    const std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 84u);
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 80, sizeof count);
+    EXPECT_EQ(bytes.size(), 84 + 50 * size_t{count});
+
+    HostStockDefinition stock{.kind = StockKind::StlFile, .quality = 0.0f, .units = 1, .unitsGiven = true};
+    file.u16string().copy(stock.stlPath, 255);
+    scene.Set(stock);
+    EXPECT_NEAR(scene.Surface().Volume(), kCutVolume, 0.005 * kCutVolume);
+    EXPECT_EQ(std::u16string(OSV_GetStock(scene.view).stlPath), file.u16string());
+}
+
+TEST_F(StockResults, AFailedExportIsAnError)
+{
+    Export(folder.Write("file", "") / "stock.stl");
+    EXPECT_EQ(TakeErrorMessages().size(), 1u);
+}
+
+TEST_F(StockResults, AFittedStockComesBackWithItsSizes)
+{
+    scene.Set(HostStockDefinition{.fitToToolpath = true, .kind = StockKind::BoxByCorners, .quality = 0.0f});
+    EXPECT_EQ(OSV_GetStock(scene.view).boxMaximum[1], 0.0f) << "a path in one plane has no width to build on";
+
+    ToolpathBuilder path;
+    path.Tool("T1", {0.0, 0.0, 99.0})
+        .Feed({0.0, 0.0, 10.0})
+        .Feed({100.0, 0.0, 0.0})
+        .Feed({100.0, 50.0, 0.0})
+        .Rapid({0.0, 0.0, 300.0});
+    scene.Set(path);
+    scene.Set(HostStockDefinition{.fitToToolpath = true, .kind = StockKind::BoxBySize, .quality = 0.0f});
+    const HostStockDefinition fitted = OSV_GetStock(scene.view);
+    EXPECT_FLOAT_EQ(fitted.boxLength, 102.0f);
+    EXPECT_FLOAT_EQ(fitted.length, 11.4f);
+
+    const auto [min, max] = scene.Surface().Bounds();
+    EXPECT_LT(glm::distance(min, {-1.0, -1.0, -0.7}), 0.01);
+    EXPECT_LT(glm::distance(max, {101.0, 51.0, 10.7}), 0.01);
+}
+
+TEST(StockShapes, AThinPlateKeepsItsVolume)
+{
+    StockScene scene;
+    scene.Set(BoxStock({0, 0, 0}, {1000, 1000, 1}));
+    EXPECT_NEAR(scene.Surface().Volume(), 1e6, 2e4);
+}
+
+TEST(StockSettings, KeepTheirSizeAcrossAChangeOfUnits)
+{
+    Scene scene;
+    const StockCompareSettings compare{.enabled = true, .tolerance = 0.254f, .offset = 2.54f};
+    OSV_SetStockCompare(scene.view, &compare);
+    OSV_SetUnits(scene.view, 1);
+    scene.Set(ToolpathBuilder().Tool("T1", {0.0, 0.0, 0.0}));
+    scene.RunFrame();
+    EXPECT_FLOAT_EQ(OSV_GetStockCompare(scene.view).tolerance, 0.01f);
+    OSV_SetUnits(scene.view, 0);
+    EXPECT_EQ(OSV_GetStockCompare(scene.view), compare);
+
+    OSV_SetStockRemovalSettings(scene.view, {.gridSurfaceOnly = true});
+    EXPECT_TRUE(OSV_GetStockRemovalSettings(scene.view).gridSurfaceOnly);
+}
+
+} // namespace
+} // namespace Testing
