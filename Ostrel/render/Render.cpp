@@ -11,6 +11,7 @@
 #include "Ostrel/machine/CollisionRun.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/machine/OptimizedMeshCache.h"
+#include "Ostrel/render/Mouse3dLink.h"
 #include "Ostrel/render/SimpleWnd.h"
 #include "Ostrel/session/SessionData.h"
 #include "Ostrel/stock/SimulationWorkspace.h"

@@ -43,6 +43,7 @@ class Gnomon;
 class LimitEventChecker;
 class Machine;
 class MeasureArrow;
+class Mouse3dLink;
 class RotaryTransform;
 class SetupSimulation;
 class SessionData;
@@ -515,6 +516,7 @@ private:
 
     std::unique_ptr<UI::UIManager> m_ui;
     std::unique_ptr<Camera> m_camera;
+    std::unique_ptr<Mouse3dLink> m_mouse3d;
     std::unique_ptr<ToolpathRenderer> m_toolpathRenderer;
     std::unique_ptr<BoxRenderer> m_boxRenderer;
     std::unique_ptr<AxesIndicator> m_cornerAxes;

@@ -11,6 +11,7 @@
 #include "Ostrel/host/Text.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/DisplayScale.h"
+#include "Ostrel/render/Mouse3dLink.h"
 #include "Ostrel/render/SimpleWnd.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
@@ -135,10 +136,12 @@ void Render::CreateSceneObjects()
     m_cuttingPlane = std::make_unique<CuttingPlane>(m_context);
     m_workpieceGizmo = std::make_unique<Gnomon>(m_context, Gnomon::Purpose::Point);
     m_measureArrow = std::make_unique<MeasureArrow>();
+    m_mouse3d = std::make_unique<Mouse3dLink>(*m_camera, m_lock);
 }
 
 void Render::DestroySceneObjects()
 {
+    m_mouse3d.reset();
     AbortCollisionDetection();
     m_workspace->Shutdown();
     m_machine->Shutdown();

@@ -1,6 +1,7 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/host/Dialogs.h"
 #include "Ostrel/session/Capture.h"
 #include "Ostrel/session/SessionData.h"
@@ -73,6 +74,8 @@ void Render::CaptureViewState(SessionData& session)
     session.questionFlags = CollectQuestionAnswers();
     if (m_camera)
         session.StoreCamera(*m_camera);
+    if (m_cuttingPlane && m_cuttingPlane->enabled)
+        session.cuttingPlane = CaptureCuttingPlane(GetCuttingPlane(), m_cuttingPlane->Gizmo().position);
 
     if (m_axisTransformation)
         session.viewBoxes[ViewBoxKey::AxisTransformation] = Pack<kViewBoxSize>(*m_axisTransformation);

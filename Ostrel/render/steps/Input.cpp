@@ -2,6 +2,7 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/render/Mouse3dLink.h"
 #include "Ostrel/render/SimpleWnd.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/ui/UIManager.h"
@@ -64,7 +65,9 @@ void PollMouse(SimpleWnd& window, UIContext& context)
 
 void Render::FollowFocus()
 {
-    m_context.focused = Platform::IsInForeground(m_context.hostWindow) || m_window->HasFocus();
+    const bool focused = Platform::IsInForeground(m_context.hostWindow) || m_window->HasFocus();
+    if (!std::exchange(m_context.focused, focused) && focused)
+        m_mouse3d->Reconnect();
 }
 
 void Render::HandFocusBack()
