@@ -1,6 +1,5 @@
 #include "Ostrel/kinematics/MachineAxis.h"
 
-#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
@@ -18,10 +17,13 @@ glm::dvec3 NormalisedOr(const glm::dvec3& vector, const glm::dvec3& fallback)
     return length > kZeroLength ? vector / length : fallback;
 }
 
-/// The angle in [0, pi] between two unit vectors. Unlike an arc cosine it stays accurate near both ends.
-double AngleBetween(const glm::dvec3& a, const glm::dvec3& b)
+/// The angle between two vectors, negative when the way from `a` to `b` is clockwise about `axis`. Unlike an arc
+/// cosine it is exact near a half turn, where opposite slots lie.
+double AngleAbout(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& axis)
 {
-    return std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b));
+    const glm::dvec3 normal = glm::cross(a, b);
+    const double angle = std::atan2(glm::length(normal), glm::dot(a, b));
+    return glm::dot(normal, axis) < 0.0 ? -angle : angle;
 }
 
 } // namespace
@@ -45,18 +47,12 @@ SlotTransform MachineAxis::GetSlotTransform(int32_t slot) const
     const glm::dvec3 minusY(0.0, -1.0, 0.0);
     const glm::dvec3 working = NormalisedOr(-across(centre), NormalisedOr(across(minusX), minusY));
 
-    glm::dvec3 position = centre;
-    double indexAngle = 0.0;
-    if (const auto found = slots.find(slot); found != slots.end())
-    {
-        position = found->second;
-        const glm::dvec3 radial = NormalisedOr(across(position - centre), working);
-        indexAngle = AngleBetween(radial, working);
-        if (glm::dot(glm::cross(radial, working), along) < 0.0)
-            indexAngle = glm::two_pi<double>() - indexAngle;
-    }
+    const auto found = slots.find(slot);
+    const glm::dvec3 position = found == slots.end() ? centre : found->second;
+    const double indexAngle = AngleAbout(NormalisedOr(across(position - centre), working), working, along);
 
-    const double mountAngle = AngleBetween(working, minusX) + indexAngle;
+    // The mount is turned back by as much as indexing turns it on, so that every slot presents its tool alike.
+    const double mountAngle = AngleAbout(minusX, working, along) - indexAngle;
     return {Turn(indexAngle), glm::translate(glm::dmat4(1.0), position) * RotationAbout(along, mountAngle)};
 }
 

@@ -200,6 +200,32 @@ TEST_F(CollisionTest, TheSpindleOfAMachineLoadedLastIsCheckedAndTheOriginMovesTh
     EXPECT_THAT(Check(), testing::Each(testing::StartsWith("limit")));
 }
 
+TEST_F(CollisionTest, ATiltedHolderIsCheckedWhereTheRotaryAxesPutIt)
+{
+    MakeTrunnion().LoadInto(view);
+    const auto tilted = [](double degrees) {
+        return ToolpathBuilder().Axis({glm::radians(degrees), 0, 0}).Tool("T1", {-80, 0, -1}).Feed({80, 0, -1});
+    };
+
+    // The holder's rim is 10 cos(a) - 15 sin(a) above the tip: level with the top at 30.5 degrees.
+    EXPECT_THAT(Check(tilted(28)), IsEmpty());
+    EXPECT_THAT(Check(tilted(33)), ElementsAre("holder 1-1"));
+}
+
+TEST_F(CollisionTest, PlaybacksLookAheadKeepsTheReportAndAnnouncesNoEnd)
+{
+    OSV_SetStopConditions(view, {.toolAndModels = 1});
+    EXPECT_THAT(Check(From(0, -5).Rapid({80, 0, -5})), ElementsAre("rapid 1-1"));
+
+    // Without a stock the look-ahead cannot end by itself.
+    OSV_Command(view, Command::RemoveStock);
+    OSV_Command(view, Command::Play);
+    ASSERT_TRUE(Eventually([&] { return OSV_AbortCollisionDetection(view) == 0; }));
+    EXPECT_TRUE(events.WaitFor(ListenerCode::CollisionAborted));
+    EXPECT_THAT(Report(), ElementsAre("rapid 1-1"));
+    EXPECT_EQ(events.Values(ListenerCode::CollisionFinished).size(), 1u);
+}
+
 TEST_F(CollisionTest, ATurningToolsRapidsAreCheckedToo)
 {
     OSV_CreateStock(view, {.kind = StockKind::Cylinder, .length = 60, .diameter = 40, .quality = 0.0f});

@@ -152,6 +152,26 @@ TEST(HostMachine, AMalformedDefinitionGivesTheEmptyMachineAndAnError)
     EXPECT_TRUE(TakeErrorMessages().empty());
 }
 
+TEST(HostMachine, TheTailstockMeetsTheEndOfEachNewStock)
+{
+    Scene scene;
+    MakeTurretLathe().LoadInto(scene.view);
+    for (const float end : {30.0f, 90.0f})
+    {
+        OSV_CreateStock(scene.view, {.kind = StockKind::Cylinder,
+                                     .anchorPosition = {0, 0, end},
+                                     .length = 100,
+                                     .diameter = 20,
+                                     .quality = 0.0f});
+        const HostArray<GeometryRecord> records = OSV_GetGeometries(scene.view);
+        const auto tailstock =
+            std::ranges::find(records, static_cast<int32_t>(MountingCode::Tailstock), &GeometryRecord::mounting);
+        ASSERT_NE(tailstock, records.end());
+        EXPECT_GE(tailstock->position[2], end);
+        EXPECT_LT(tailstock->position[2], end + 3.0f) << "it stops at the stock's grid, which has a margin";
+    }
+}
+
 /// The paint of the fixture machines' moving parts, however it is lit.
 bool IsMachineBlue(const Rgb& color)
 {
@@ -183,13 +203,14 @@ TEST(HostMachine, EachFixtureMachineIsDrawnAndMovesAlongThePath)
     for (const auto& [name, kit, stock, path] : machines)
     {
         SCOPED_TRACE(name);
-        Scene scene(Placement::Offscreen, 800, 600);
+        Scene scene(Placement::Offscreen, 640, 480);
         kit.LoadInto(scene.view);
         scene.Set({FlatMill(5, 30).WithHolder(16, 60), BallMill(4, 50).Id("T2").Number(2)});
         scene.Set(path);
         OSV_CreateStock(scene.view, stock);
         OSV_Command(scene.view, Command::RunSimulation);
         OSV_Command(scene.view, Command::ToggleMachine);
+        OSV_Command(scene.view, Command::HideInterface);
         OSV_SetView(scene.view, StandardView::Reset);
 
         std::vector<Picture::Region> paint;
@@ -200,7 +221,7 @@ TEST(HostMachine, EachFixtureMachineIsDrawnAndMovesAlongThePath)
             const Picture picture = scene.SettledPicture();
             picture.Save("machine-" + name + "-" + std::to_string(paint.size()));
             paint.push_back(picture.Find(IsMachineBlue));
-            EXPECT_GT(paint.back().count, 2000);
+            EXPECT_GT(paint.back().count, 1000);
         }
         EXPECT_NE(paint[0].count, paint[1].count);
 

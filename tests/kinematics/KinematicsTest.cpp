@@ -139,15 +139,19 @@ TEST(Kinematics, AxisValuesAreThoseOfTheControl)
 
 TEST(Kinematics, ATurretBringsEverySlotToTheSamePlaceAndFrame)
 {
-    // The second turret's axis runs through the origin, which leaves no direction towards it.
+    // The last turret's axis runs through the origin, which leaves no direction towards it.
     for (const auto& [centre, working] :
-         {std::pair<glm::dvec3, glm::dvec3>{{0, 100, 0}, {0, 50, 5}}, {{}, {-50, 0, 5}}})
+         {std::pair<glm::dvec3, glm::dvec3>{{0, 100, 0}, {0, 50, 5}}, {{0, -100, 0}, {0, -50, 5}}, {{}, {-50, 0, 5}}})
     {
         const MachineAxis turret = Turret(centre);
         for (const auto& [slot, position] : turret.slots)
         {
             const SlotTransform transform = turret.GetSlotTransform(slot);
-            EXPECT_LT(glm::distance(glm::dvec3((transform.turret * transform.mount)[3]), working), 1e-9) << slot;
+            const glm::dmat4 tool = transform.turret * transform.mount;
+            EXPECT_LT(glm::distance(glm::dvec3(tool[3]), working), 1e-9) << slot;
+
+            const glm::dvec3 inwards = glm::normalize(centre + glm::dvec3(0, 0, 5) - working);
+            EXPECT_LT(glm::distance(glm::dvec3(tool[0]), inwards), 1e-9) << slot;
         }
     }
 }

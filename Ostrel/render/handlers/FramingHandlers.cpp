@@ -99,7 +99,6 @@ void Render::FrameNewContent()
         m_framing.hasSubject = true;
         SetView(m_framing.firstView);
     }
-    m_framing.contentSeen |= m_frame.newToolpath;
 }
 
 void Render::SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size)

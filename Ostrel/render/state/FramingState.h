@@ -10,9 +10,8 @@ struct FramingState
 {
     StandardView firstView = StandardView::Reset;
     bool firstFramingDone = false;
-    bool hasSubject = false;  ///< A toolpath or a machine has arrived.
-    bool userFramed = false;  ///< The camera was placed on purpose, and new content leaves it alone.
-    bool contentSeen = false; ///< A toolpath has been shown.
+    bool hasSubject = false; ///< A toolpath or a machine has arrived.
+    bool userFramed = false; ///< The camera was placed on purpose, and new content leaves it alone.
 };
 
 } // namespace Ostrel

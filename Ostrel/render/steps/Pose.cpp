@@ -97,7 +97,7 @@ void Render::UpdateWorkspaceAndMachineParts()
     m_workspace->Update(m_machine->GetKinematics(), GetMachineBaseTransform());
     m_machine->BakeTablePartMeshes();
 
-    if (m_framing.contentSeen && (m_workspace->TakeStockChanged() || m_machine->TailstockPending()))
+    if (m_workspace->TakeStockChanged() || m_machine->TailstockPending())
     {
         AABB workpiece = m_workspace->Geometries().PartBounds();
         workpiece.Extend(m_workspace->GetStockBounds());
