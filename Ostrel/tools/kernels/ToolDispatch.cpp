@@ -5,6 +5,10 @@
 #include "Quarrix/Source/gl/SSBO.h"
 #include "Quarrix/Source/gl/UBO.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
 namespace Ostrel
 {
 namespace
@@ -13,7 +17,6 @@ namespace
 constexpr GLuint kCutterProfileBinding = 8;
 constexpr GLuint kHullBinding = 9;
 constexpr GLuint kPartProfileBinding = 10;
-constexpr std::uint32_t kPrefilterDivisor = 4;
 
 /// A block is uploaded once, when it is first needed.
 template <class Block>
@@ -45,6 +48,24 @@ std::uint32_t HolderBit(PartIndex part)
     }
 }
 
+/// As many as is safe: some drivers end an invocation after 65,535 loop iterations, and a line may take up to 64 sweeps
+/// of a few iterations for each chord of the profile.
+std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass)
+{
+    constexpr float kMostLines = 16;
+    constexpr float kChordsPerInvocation = 400;
+    constexpr float kChordsPerRootOfRadius = 7; // Of a quarter circle, in cells; see ChordAngle in ToolProfile.glsl.
+    if (tool.kind == ToolKind::Closed)
+        return 1;
+
+    const auto chordsOf = [&](float radius)
+    { return kChordsPerRootOfRadius * std::sqrt(radius * pass.cellsPerLength); };
+    float chords = 1.0f + (tool.kind == ToolKind::BullNose ? chordsOf(tool.radius) : 0.0f);
+    for (const GPUTool::ProfileEntry& entry : std::span(tool.profile.entries).first(tool.profile.sideCount))
+        chords += 1.0f + (entry.IsArc() ? chordsOf(glm::distance(entry.end, entry.centre)) : 0.0f);
+    return std::bit_floor(static_cast<std::uint32_t>(std::clamp(kChordsPerInvocation / chords, 1.0f, kMostLines)));
+}
+
 void SetRevolvedUniforms(const ShaderProgram& program, const GPUTool& tool)
 {
     program.Set("ToolLength", tool.length)
@@ -68,7 +89,7 @@ void PrepareCutter(BaseToolShader& shader, const GPUTool& tool, const PassUnifor
     else
         SetRevolvedUniforms(program, tool);
     program.Set("ToolColorIndex", colorIndex);
-    shader.SetPassUniforms(pass);
+    shader.SetPassUniforms(pass, LinesPerInvocation(tool, pass));
 }
 
 void DispatchUnits(const BaseToolShader& shader, std::uint32_t firstUnit, std::uint32_t endUnit,
@@ -126,14 +147,13 @@ void GPUTool::PrepareCollision(ToolShaderSet& shaders, const PassUniforms& pass,
     BindBlock(m_hullBuffer, hull, kHullBinding);
 
     const auto collisionMode = static_cast<std::uint32_t>(kind) - static_cast<std::uint32_t>(ToolKind::ConvexPart) + 1;
-    BaseCollisionShader& shader = shaders.Collision();
+    BaseToolShader& shader = shaders.Collision();
     SetRevolvedUniforms(shader.Program(), *this);
     shader.Program()
         .Set("HolderBit", HolderBit(partIndex))
         .Set("CollisionMode", collisionMode)
         .Set("ProximityMode", static_cast<std::uint32_t>(mode));
-    shader.SetPassUniforms(pass);
-    shader.SetDispatchDivisor(mode == ProximityMode::Prefilter ? kPrefilterDivisor : 1);
+    shader.SetPassUniforms(pass, LinesPerInvocation(*this, pass));
 }
 
 void GPUTool::DispatchCut(ToolShaderSet& shaders, std::uint32_t firstUnit, std::uint32_t endUnit,

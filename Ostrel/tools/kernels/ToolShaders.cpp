@@ -40,10 +40,12 @@ bool IsCentredOnStock(const PassUniforms& pass)
 
 } // namespace
 
-void BaseToolShader::SetPassUniforms(const PassUniforms& pass)
+void BaseToolShader::SetPassUniforms(const PassUniforms& pass, std::uint32_t linesPerInvocation)
 {
+    m_linesPerInvocation = linesPerInvocation;
     m_groupsPerUnit = pass.cellsPerUnit / kToolGroupSize;
     m_program.Set("InvocationChunkSize", pass.cellsPerUnit)
+        .Set("LinesPerInvocation", linesPerInvocation)
         .Set("FirstElement", pass.firstElement)
         .Set("EndElement", pass.endElement)
         .Set("NoOfCells", pass.pointCounts)
@@ -112,7 +114,7 @@ BaseToolShader& ToolShaderSet::ShaderOf(ToolKind kind)
     return file.empty() ? Collision() : CreatedOnce(m_cutters.at(static_cast<size_t>(kind)), file);
 }
 
-BaseCollisionShader& ToolShaderSet::Collision()
+BaseToolShader& ToolShaderSet::Collision()
 {
     return CreatedOnce(m_collision, "solidCollisionCheckUnified.comp");
 }

@@ -15,14 +15,13 @@ class BaseToolShader
 {
 public:
     explicit BaseToolShader(std::string_view file) : m_program(ProgramCache::GetComputeProgram(file)) {}
-    virtual ~BaseToolShader() = default;
 
     const ShaderProgram& Program() const { return m_program; }
 
-    /// How many work groups' grid lines one work group takes.
-    virtual std::uint32_t GetDispatchDivisor() const { return 1; }
+    /// The grid lines that one invocation takes, by which the number of work groups is divided.
+    std::uint32_t GetDispatchDivisor() const { return m_linesPerInvocation; }
 
-    void SetPassUniforms(const PassUniforms& pass);
+    void SetPassUniforms(const PassUniforms& pass, std::uint32_t linesPerInvocation);
     void SetExtraElementUniforms(const ExtraElement& extra) const;
 
     /// Runs the units [firstUnit, endUnit) of whole elements and then `extraUnits` of the extra element, in as many
@@ -32,18 +31,7 @@ public:
 private:
     ShaderProgram m_program;
     std::uint32_t m_groupsPerUnit = 1;
-};
-
-class BaseCollisionShader : public BaseToolShader
-{
-public:
-    using BaseToolShader::BaseToolShader;
-
-    std::uint32_t GetDispatchDivisor() const override { return m_divisor; }
-    void SetDispatchDivisor(std::uint32_t divisor) { m_divisor = divisor; }
-
-private:
-    std::uint32_t m_divisor = 1;
+    std::uint32_t m_linesPerInvocation = 1;
 };
 
 /// Turns the grid lines along the spindle axis: all of them, for every element.
@@ -72,13 +60,13 @@ public:
     /// The kernel that mills or checks with a part of that kind, which must have one.
     BaseToolShader& ShaderOf(ToolKind kind);
 
-    BaseCollisionShader& Collision();
+    BaseToolShader& Collision();
     BaseToolShader& TurningXY();
     TurningToolZShader& TurningZ();
 
 private:
     std::array<std::unique_ptr<BaseToolShader>, static_cast<size_t>(ToolKind::NonRevolved) + 1> m_cutters;
-    std::unique_ptr<BaseCollisionShader> m_collision;
+    std::unique_ptr<BaseToolShader> m_collision;
     std::unique_ptr<BaseToolShader> m_turningXY;
     std::unique_ptr<TurningToolZShader> m_turningZ;
 };

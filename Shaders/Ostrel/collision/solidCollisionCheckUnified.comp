@@ -46,7 +46,6 @@ const uint kVariantA = 1u;
 const uint kContact = 2u;
 const uint kRange = 3u;
 
-const uint kPrefilterGroups = 4u;     // So many work groups' lines are given to each of the prefilter's.
 const float kPrefilterGrowth = 0.02;  // Of the widest radius: the prefilter sees variant A, and must hold B too.
 const float kFieldError = 1.0 / 32.0; // In cells.
 
@@ -113,37 +112,46 @@ Span TouchOfRod(Sweep sweep, Span rod)
     return sweep.travel > 1.0e-6 ? Span(touch.lo / sweep.travel, touch.hi / sweep.travel) : Span(0.0, 1.0);
 }
 
-/// When, from 0 to 1, the part touches the material of one line of a move. With `anyWillDo`, only whether.
-Span TouchOfLine(Move move, uint lineIndex, bool anyWillDo)
+Motion g_motion;
+SweepBox g_box;
+GridLine g_line;
+Span g_withinBox;
+Span g_touch; // When, from 0 to 1, the part touches the lines that have been visited.
+
+Extent PartExtent()
 {
-    const Extent extent = Extent(Span(ToolOffset * ToolScale, ToolLength * ToolScale), ToolWidestRadius * ToolScale);
-    const Motion motion = MakeMotion(move);
-    GridLine line;
-    Span withinBox;
-    if (!FindSweptLine(motion, extent, lineIndex, line, withinBox))
-        return kNoSpan;
+    return Extent(Span(ToolOffset * ToolScale, ToolLength * ToolScale), ToolWidestRadius * ToolScale);
+}
 
-    const Chain chain = PlanChain(motion, extent, line, withinBox, kMostSweeps);
-    const int last = min(int(ceil(withinBox.hi)), int(line.pointCount) - 2);
-    int next = FindPoint(line, max(int(floor(withinBox.lo)), 1), last, true);
-    if (next > last)
-        return kNoSpan;
+bool Measures()
+{
+    return ProximityMode == kVariantA || ProximityMode == kRange;
+}
 
-    Span touch = kNoSpan;
+bool SelectLine(uint index)
+{
+    return (Measures() || IsEmpty(g_touch)) && FindLine(g_box, index, g_line, g_withinBox) &&
+           !IsEmpty(MaterialWithin(g_line, g_withinBox));
+}
+
+void VisitLine()
+{
+    const Chain chain = PlanChain(g_motion, PartExtent(), g_line, g_withinBox, kMostSweeps);
+    const int last = min(int(ceil(g_withinBox.hi)), int(g_line.pointCount) - 2);
+    int next = FindPoint(g_line, int(floor(g_withinBox.lo)), last, true);
     do
     {
-        const int end = FindPoint(line, next, last, false);
-        const Span rod = Span(CrossingAfter(line, next - 1, false), CrossingAfter(line, end - 1, true));
+        const int end = FindPoint(g_line, next, last, false);
+        const Span rod = Span(CrossingAfter(g_line, next - 1, false), CrossingAfter(g_line, end - 1, true));
         float index = 0.0;
         do
         {
-            const Span part = TouchOfRod(MakeSweep(motion, chain, index, line), rod);
+            const Span part = TouchOfRod(MakeSweep(g_motion, chain, index, g_line), rod);
             if (!IsEmpty(part))
-                touch = Hull(touch, Span((index + part.lo) / chain.sweepCount, (index + part.hi) / chain.sweepCount));
+                g_touch = Hull(g_touch, Span((index + part.lo) / chain.sweepCount, (index + part.hi) / chain.sweepCount));
         } while (++index < chain.sweepCount);
-        next = FindPoint(line, end, last, true);
-    } while (next <= last && (IsEmpty(touch) || !anyWillDo));
-    return touch;
+        next = FindPoint(g_line, end, last, true);
+    } while (next <= last);
 }
 
 void WidenRange(uint element, Span touch)
@@ -155,14 +163,17 @@ void WidenRange(uint element, Span touch)
         atomicMax(contactRanges[2u * element + 1u], range.y);
 }
 
-void TestLine(Work work)
+void main()
 {
+    const Work work = FindWork();
+    if (!work.exists)
+        return;
+
     const uint element = work.element;
     const uint nearBit = 1u << (8u * (element & 3u) + HolderBit);
     const uint contactBit = 0x80000000u >> (4u * (element & 7u) + HolderBit);
     const bool near = (nearBits[element >> 2] & nearBit) != 0u;
     const bool touches = (contactBits[element >> 3] & contactBit) != 0u;
-
     const bool wanted = ProximityMode == kPrefilter ? !near
                         : ProximityMode == kContact ? near && !touches
                         : ProximityMode == kRange   ? touches
@@ -170,9 +181,11 @@ void TestLine(Work work)
     if (!wanted)
         return;
 
-    const bool measures = ProximityMode == kVariantA || ProximityMode == kRange;
-    const Span touch = TouchOfLine(LoadMove(element, work.isExtra), work.line, !measures);
-    if (IsEmpty(touch))
+    g_motion = MakeMotion(LoadMove(element, work.isExtra));
+    g_box = BoxOfMotion(g_motion, PartExtent());
+    g_touch = kNoSpan;
+    VisitLines(work);
+    if (IsEmpty(g_touch))
         return;
 
     if (ProximityMode == kPrefilter)
@@ -181,18 +194,6 @@ void TestLine(Work work)
         atomicOr(contactBits[element >> 3], contactBit);
 
     const float share = work.isExtra ? ExtraElemFraction : 1.0;
-    if (measures)
-        WidenRange(element, Span(touch.lo * share, touch.hi * share));
-}
-
-void main()
-{
-    const uint groups = ProximityMode == kPrefilter ? kPrefilterGroups : 1u;
-    uint group = gl_WorkGroupID.x * groups;
-    do
-    {
-        const Work work = FindWork(group);
-        if (work.exists)
-            TestLine(work);
-    } while (++group < (gl_WorkGroupID.x + 1u) * groups);
+    if (Measures())
+        WidenRange(element, Span(g_touch.lo * share, g_touch.hi * share));
 }

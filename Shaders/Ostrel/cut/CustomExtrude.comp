@@ -20,6 +20,7 @@ struct Stroke
 
 uint g_element;
 float g_fraction; // How much of its move is cut.
+SweepBox g_box;
 GridLine g_line;
 
 mat2x3 FrameOf(vec4 orientation)
@@ -113,10 +114,21 @@ bool CarveSpan(Span span, bool remove, uint color)
     return Carve(g_line, ProbedPart(span, remove), remove, color);
 }
 
+bool SelectLine(uint index)
+{
+    Span withinBox;
+    return FindLine(g_box, index, g_line, withinBox) && !IsEmpty(MaterialWithin(g_line, withinBox));
+}
+
+void VisitLine()
+{
+    CutElement(g_element, elements[g_element].code);
+}
+
 void main()
 {
     // A partly cut move is taken from its element, because the extra element has no room for two whole frames.
-    const Work work = FindWork(gl_WorkGroupID.x);
+    const Work work = FindWork();
     g_element = work.element;
     g_fraction = work.isExtra ? ExtraElemFraction : 1.0;
     const Stroke stroke = LoadStroke(g_element);
@@ -132,8 +144,6 @@ void main()
         boxMin = min(boxMin, offset + min(stroke.start, end) - bulge - kSeamGap);
         boxMax = max(boxMax, offset + max(stroke.start, end) + bulge + kSeamGap);
     }
-
-    Span withinBox;
-    if (FindLine(boxMin, boxMax, work.line, g_line, withinBox) && !IsEmpty(MaterialWithin(g_line, withinBox)))
-        CutElement(g_element, stroke.code);
+    g_box = MakeSweepBox(boxMin, boxMax);
+    VisitLines(work);
 }

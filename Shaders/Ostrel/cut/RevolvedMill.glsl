@@ -1,4 +1,4 @@
-// The frame of the kernels that mill with a revolved cutter: one invocation, one grid line of one move.
+// The frame of the kernels that mill with a revolved cutter.
 // The includer defines CutterExtent and SweepCutter, and MOST_SWEEPS if a sweep takes it very many loop iterations.
 
 #include "Cutting.glsl"
@@ -13,10 +13,15 @@ Extent CutterExtent();
 /// Adds where the swept cutter, eroded by so much, covers the line. Only its parts at these heights matter.
 void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans);
 
+uint g_element;
+uint g_code;
 Motion g_motion;
-Chain g_chain;
+SweepBox g_box;
+
 GridLine g_line;
+Span g_withinBox;
 Span g_material;
+Chain g_chain;
 
 void CollectSpans(inout SpanSet spans, float margin)
 {
@@ -33,19 +38,25 @@ bool CarveSpan(Span span, bool remove, uint color)
     return Carve(g_line, span, remove, color);
 }
 
+bool SelectLine(uint index)
+{
+    g_material = FindLine(g_box, index, g_line, g_withinBox) ? MaterialWithin(g_line, g_withinBox) : kNoSpan;
+    return !IsEmpty(g_material);
+}
+
+void VisitLine()
+{
+    g_chain = PlanChain(g_motion, CutterExtent(), g_line, g_withinBox, MOST_SWEEPS);
+    CutElement(g_element, g_code);
+}
+
 void main()
 {
-    const Work work = FindWork(gl_WorkGroupID.x);
+    const Work work = FindWork();
     const Move move = LoadMove(work.element, work.isExtra);
+    g_element = work.element;
+    g_code = move.code;
     g_motion = MakeMotion(move);
-
-    Span withinBox;
-    if (!FindSweptLine(g_motion, CutterExtent(), work.line, g_line, withinBox))
-        return;
-    g_material = MaterialWithin(g_line, withinBox);
-    if (IsEmpty(g_material))
-        return;
-
-    g_chain = PlanChain(g_motion, CutterExtent(), g_line, withinBox, MOST_SWEEPS);
-    CutElement(work.element, move.code);
+    g_box = BoxOfMotion(g_motion, CutterExtent());
+    VisitLines(work);
 }

@@ -43,8 +43,8 @@ void ExtendByCylinder(inout vec3 boxMin, inout vec3 boxMax, vec3 tip, vec3 axis,
     boxMax = max(boxMax, tip + max(extent.heights.lo * axis, extent.heights.hi * axis) + rim);
 }
 
-/// FindLine, for the box of the motion. C++ twin: EstimateElementSweepCells.
-bool FindSweptLine(Motion motion, Extent extent, uint index, out GridLine line, out Span withinBox)
+/// C++ twin: EstimateElementSweepCells.
+SweepBox BoxOfMotion(Motion motion, Extent extent)
 {
     vec3 boxMin = vec3(3.0e38);
     vec3 boxMax = vec3(-3.0e38);
@@ -53,7 +53,7 @@ bool FindSweptLine(Motion motion, Extent extent, uint index, out GridLine line, 
 
     const float reach = max(abs(extent.heights.lo), abs(extent.heights.hi)) + extent.radius;
     const float bulge = reach * max(1.0 - 0.5 * length(motion.startAxis + motion.endAxis), 0.0);
-    return FindLine(boxMin - bulge, boxMax + bulge, index, line, withinBox);
+    return MakeSweepBox(boxMin - bulge, boxMax + bulge);
 }
 
 struct Chain

@@ -2,6 +2,8 @@
 // C++ twins: PassUniforms and ExtraElement.
 //
 // The work of an element is the grid lines that cross the box of its sweep, in units of InvocationChunkSize lines.
+// Finding the element and its box costs more than most lines do, so an invocation takes a few lines of one element,
+// one after the other. The includer defines SelectLine and VisitLine.
 
 #include "LinearElement.glsl"
 #include "Span.glsl"
@@ -27,6 +29,7 @@ uniform uint InvocationChunkSize;
 uniform uint InvocationChunkOffset;
 uniform uint InvocationChunkEnd;
 uniform uint InvocationChunkExtraEnd;
+uniform uint LinesPerInvocation; // A power of two, up to 32.
 uniform uint FirstElement;
 uniform uint EndElement;
 
@@ -38,45 +41,75 @@ uniform vec3 ExtraElemToolDirTo;
 uniform float ExtraElemToolDirFlip;
 uniform float ExtraElemFraction;
 
+/// Makes the line of that number, among those of the element, the current one; false if it needs no visit.
+bool SelectLine(uint index);
+
+void VisitLine();
+
 struct Work
 {
     bool exists;
     bool isExtra;
+    uint unit;
     uint element;
-    uint line; // Among those of the element.
+    uint firstLine;
 };
 
-/// The work of this invocation if it belonged to work group `group` of the dispatch.
-Work FindWork(uint group)
+/// Neighbouring invocations take neighbouring lines.
+uint LineStride()
 {
-    const uint groupsPerUnit = InvocationChunkSize / kGroupSize;
-    const uvec2 unitAndGroup = DivideSmall(group, groupsPerUnit);
-    const uint unit = InvocationChunkOffset + unitAndGroup.x;
+    return kGroupSize >> findLSB(LinesPerInvocation);
+}
 
-    Work work;
-    work.exists = unit < InvocationChunkExtraEnd;
-    work.isExtra = unit >= InvocationChunkEnd;
+/// The work of this invocation, as if its unit were the first of an element.
+Work FindUnit()
+{
+    const uint block = gl_GlobalInvocationID.x >> findLSB(LineStride()); // Of kGroupSize lines.
+    const uvec2 unitAndBlock = DivideSmall(block, InvocationChunkSize / kGroupSize);
+    const uint unit = InvocationChunkOffset + unitAndBlock.x;
+    return Work(unit < InvocationChunkExtraEnd, unit >= InvocationChunkEnd, unit, 0u,
+                unitAndBlock.y * kGroupSize + (gl_GlobalInvocationID.x & (LineStride() - 1u)));
+}
+
+Work FindWork()
+{
+    Work work = FindUnit();
 
     // The last element that begins at or before the unit; elements without work share their successor's prefix.
-    uint low = work.isExtra ? EndElement : FirstElement;
-    uint high = EndElement;
-    uint firstUnit = 0u;
+    work.element = work.isExtra ? EndElement : FirstElement;
+    for (uint end = work.exists ? EndElement : 0u; work.element + 1u < end;)
+    {
+        const uint middle = (work.element + end) / 2u;
+        if (unitsBefore[middle] <= work.unit)
+            work.element = middle;
+        else
+            end = middle;
+    }
+    if (work.exists)
+        work.firstLine += (work.unit - unitsBefore[work.element]) * InvocationChunkSize;
+    return work;
+}
+
+/// The lines that need a visit are sorted out first, so that the lanes of a vector visit theirs at the same time.
+void VisitLines(Work work)
+{
+    if (!work.exists)
+        return;
+
+    uint wanted = 0u;
+    uint next = 0u;
+    do
+        wanted |= uint(SelectLine(work.firstLine + next * LineStride())) << next;
+    while (++next < LinesPerInvocation);
+
+    if (wanted == 0u)
+        return;
     do
     {
-        const uint middle = (low + high) / 2u;
-        const uint middleUnit = unitsBefore[middle];
-        if (middleUnit <= unit)
-        {
-            firstUnit = middleUnit;
-            work.element = middle;
-            low = middle + 1u;
-        }
-        else
-            high = middle;
-    } while (low < high);
-
-    work.line = (unit - firstUnit) * InvocationChunkSize + unitAndGroup.y * kGroupSize + gl_LocalInvocationID.x;
-    return work;
+        if (SelectLine(work.firstLine + uint(findLSB(wanted)) * LineStride()))
+            VisitLine();
+        wanted &= wanted - 1u;
+    } while (wanted != 0u);
 }
 
 /// A straight move of the tool's tip, in grid coordinates. The orientations are those of the toolpath.
@@ -119,21 +152,31 @@ vec3 DirectionInGrid(vec3 direction)
     return dot(turned, turned) > 1.0e-20 ? normalize(turned) : vec3(0.0, 0.0, 1.0);
 }
 
-/// The line of that number among those that pass through the inside of a box, and its span there.
-///
-/// The estimates count from the line at or below the box's minimum, which is one more on each axis than is taken
-/// here. That line to spare, and the inset, keep this count within theirs however either side rounds.
-bool FindLine(vec3 boxMin, vec3 boxMax, uint index, out GridLine line, out Span withinBox)
+/// The box of a sweep, and the grid points inside it.
+struct SweepBox
+{
+    vec3 low;
+    vec3 high;
+    PointBox points;
+};
+
+/// The estimates count from the line at or below a box's minimum, which is one more on each axis than is taken here.
+/// That line to spare, and the inset, keep this count within theirs however either side rounds.
+SweepBox MakeSweepBox(vec3 low, vec3 high)
 {
     const float kInset = 1.0 / 512.0;
     const vec3 innerEnd = vec3(NoOfCells) - 1.0;
-    const vec3 first = clamp(ceil(boxMin + kInset), vec3(1.0), innerEnd);
-    const vec3 end = clamp(floor(boxMax - kInset) + 1.0, first, innerEnd);
-    const PointBox box = PointBox(uvec3(first), uvec3(end - first));
+    const vec3 first = clamp(ceil(low + kInset), vec3(1.0), innerEnd);
+    const vec3 end = clamp(floor(high - kInset) + 1.0, first, innerEnd);
+    return SweepBox(max(low, 0.0), min(high, innerEnd), PointBox(uvec3(first), uvec3(end - first)));
+}
 
-    line = LineOfBox(box, index, NoOfCells, BoolPointsSize);
-    withinBox = Span(max(Along(boxMin, line.axis), 0.0), min(Along(boxMax, line.axis), Along(innerEnd, line.axis)));
-    return index < LineCount(box) && !IsEmpty(withinBox);
+/// The line of that number among those that cross the box, and its span there.
+bool FindLine(SweepBox box, uint index, out GridLine line, out Span withinBox)
+{
+    line = LineOfBox(box.points, index, NoOfCells, BoolPointsSize);
+    withinBox = Span(Along(box.low, line.axis), Along(box.high, line.axis));
+    return index < LineCount(box.points) && !IsEmpty(withinBox);
 }
 
 /// The stretch of `window` in which the line has material, to the next whole cells.

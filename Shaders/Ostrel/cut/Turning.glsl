@@ -13,6 +13,8 @@ vec2 SpindleAxis()
 
 struct LatheMove
 {
+    uint element;
+    uint code;
     vec2 start;
     vec2 step;
     mat2 frame; // From the profile plane.
@@ -21,9 +23,12 @@ struct LatheMove
 };
 
 /// C++ twin of the box: EstimateTurningSweepCells.
-LatheMove MakeLatheMove(Move move)
+LatheMove LoadLatheMove(Work work)
 {
+    const Move move = LoadMove(work.element, work.isExtra);
     LatheMove lathe;
+    lathe.element = work.element;
+    lathe.code = move.code;
     lathe.start = vec2(move.start.z, move.start.x - SpindleAxis().x);
     lathe.step = move.end.zx - move.start.zx;
     lathe.frame = TurningFrame(move.endOrientation);

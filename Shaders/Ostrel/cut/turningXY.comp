@@ -30,21 +30,26 @@ bool CarveSpan(Span radial, bool remove, uint color)
     return meetsAbove || meetsBelow;
 }
 
-void main()
+/// Each slice has its lines along y, then those along x, padded to whole work groups.
+bool SelectLine(uint index)
 {
-    const Work work = FindWork(gl_WorkGroupID.x);
-    const Move move = LoadMove(work.element, work.isExtra);
-    g_lathe = MakeLatheMove(move);
-
-    // Each slice has its lines along y, then those along x, padded to whole work groups.
     const uint linesPerSlice = (NoOfCells.x + NoOfCells.y + kGroupSize - 1u) / kGroupSize * kGroupSize;
-    const uvec2 sliceAndLine = DivideSmall(work.line, linesPerSlice);
+    const uvec2 sliceAndLine = DivideSmall(index, linesPerSlice);
     const float slice = max(ceil(g_lathe.boxMin.x), 1.0) + float(sliceAndLine.x);
-    if (slice > min(g_lathe.boxMax.x, float(NoOfCells.z - 2u)) || sliceAndLine.y >= NoOfCells.x + NoOfCells.y)
-        return;
-
     const bool alongY = sliceAndLine.y < NoOfCells.x;
     const uvec2 across = uvec2(alongY ? sliceAndLine.y : sliceAndLine.y - NoOfCells.x, slice);
     g_line = MakeLine(alongY ? 1u : 0u, across, NoOfCells, BoolPointsSize);
-    CutElement(work.element, move.code);
+    return slice <= min(g_lathe.boxMax.x, float(NoOfCells.z - 2u)) && sliceAndLine.y < NoOfCells.x + NoOfCells.y;
+}
+
+void VisitLine()
+{
+    CutElement(g_lathe.element, g_lathe.code);
+}
+
+void main()
+{
+    const Work work = FindWork();
+    g_lathe = LoadLatheMove(work);
+    VisitLines(work);
 }

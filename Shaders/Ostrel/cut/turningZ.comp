@@ -41,23 +41,31 @@ bool CarveSpan(Span span, bool remove, uint color)
     return meets;
 }
 
+uvec2 Columns()
+{
+    return SymmetryOpt != 0u ? (NoOfCells.xy + 1u) / 2u : NoOfCells.xy;
+}
+
+bool SelectLine(uint index)
+{
+    g_column = DivideSmall(index, Columns().y);
+    g_radius = distance(vec2(g_column), SpindleAxis());
+    return g_column.x < Columns().x && (Reaches(g_radius) || Reaches(-g_radius));
+}
+
+void VisitLine()
+{
+    CutElement(g_lathe.element, g_lathe.code);
+}
+
 void main()
 {
-    const uvec2 columns = SymmetryOpt != 0u ? (NoOfCells.xy + 1u) / 2u : NoOfCells.xy;
-    const uint unitsPerElement = (columns.x * columns.y + InvocationChunkSize - 1u) / InvocationChunkSize;
-    const uvec2 unitAndGroup = DivideSmall(gl_WorkGroupID.x, InvocationChunkSize / kGroupSize);
-    const uint unit = InvocationChunkOffset + unitAndGroup.x;
-    const uvec2 elementAndUnit = DivideSmall(unit, unitsPerElement);
-
-    const uint index = elementAndUnit.y * InvocationChunkSize + unitAndGroup.y * kGroupSize + gl_LocalInvocationID.x;
-    const uint element = FirstElement + elementAndUnit.x;
-    if (index >= columns.x * columns.y || element == 0u)
-        return;
-
-    const Move move = LoadMove(element, unit >= InvocationChunkEnd);
-    g_lathe = MakeLatheMove(move);
-    g_column = DivideSmall(index, columns.y);
-    g_radius = distance(vec2(g_column), SpindleAxis());
-    if (Reaches(g_radius) || Reaches(-g_radius))
-        CutElement(element, move.code);
+    const uint unitsPerElement = (Columns().x * Columns().y + InvocationChunkSize - 1u) / InvocationChunkSize;
+    Work work = FindUnit();
+    const uvec2 elementAndUnit = DivideSmall(work.unit, unitsPerElement);
+    work.element = FirstElement + elementAndUnit.x;
+    work.firstLine += elementAndUnit.y * InvocationChunkSize;
+    work.exists = work.exists && work.element > 0u;
+    g_lathe = LoadLatheMove(work);
+    VisitLines(work);
 }
