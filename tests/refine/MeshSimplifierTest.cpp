@@ -2,6 +2,7 @@
 #include "Quarrix/Source/enhance/ElementColors.h"
 #include "Quarrix/Source/math/PackedNormal.h"
 #include "Quarrix/Source/refine/MarchingCubesExtractor.h"
+#include "tests/support/CubeField.h"
 #include "tests/support/GLTest.h"
 
 #include <algorithm>
@@ -18,34 +19,6 @@ using std::numbers::pi;
 using Distance = std::function<float(const glm::vec3&)>;
 
 constexpr int kCells = 48;
-
-/// The cube records of the shape, encoded here from their description.
-std::vector<uint32_t> Cubes(const Distance& distance)
-{
-    constexpr glm::ivec3 corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                      {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-    constexpr glm::ivec2 edgeOfByte[] = {{0, 1}, {0, 3}, {0, 4}, {1, 2}, {1, 5}, {2, 6},
-                                         {3, 2}, {3, 7}, {4, 5}, {4, 7}, {5, 6}, {7, 6}};
-    std::vector<uint32_t> words;
-    for (int cell = 0; cell < kCells * kCells * kCells; ++cell)
-    {
-        const glm::ivec3 origin(cell / (kCells * kCells), cell / kCells % kCells, cell % kCells);
-        uint32_t cube[5] = {0, 0, 0, 0, static_cast<uint32_t>(cell)};
-        float d[8];
-        for (int k = 0; k < 8; ++k)
-            cube[3] |= ((d[k] = distance(origin + corners[k])) < 0 ? 1u : 0u) << 4 * k;
-        for (int byte = 0; byte < 12; ++byte)
-        {
-            const auto [inside, outside] = std::minmax(d[edgeOfByte[byte].x], d[edgeOfByte[byte].y]);
-            if (inside < 0 && outside >= 0)
-                cube[byte / 4] |= std::min(static_cast<uint32_t>(128 * inside / (inside - outside)), 127u)
-                                  << 8 * (byte % 4);
-        }
-        if (cube[3] != 0 && cube[3] != 0x11111111)
-            words.insert(words.end(), cube, cube + 5);
-    }
-    return words;
-}
 
 struct Readback
 {
@@ -94,7 +67,8 @@ protected:
     void Extract(Distance shape)
     {
         distance = std::move(shape);
-        surface = MarchingCubesExtractor::Extract(Cubes(distance), glm::uvec3(kCells), glm::mat4(1.0f));
+        surface = MarchingCubesExtractor::Extract(Testing::EncodeCubes(distance, glm::ivec3(kCells)),
+                                                  glm::uvec3(kCells), glm::mat4(1.0f));
     }
 
     /// Everything beyond x = 20 was cut by element 0, which has a colour of its own.

@@ -53,7 +53,7 @@ bool MeshRefiner::RunRound(float tolerance, bool isLast)
     if (split.NewVertices() == 0 || split.NewVertices() > kMaxNewVertices)
         return true;
     // The stages that follow may enhance the centres of all triangles.
-    if (!m_pipeline.CanEnhance(2 * split.NewVertices()) || !m_pipeline.CanEnhance(triangles + split.addedTriangles))
+    if (!m_pipeline.CanEnhance(split.AllShots()) || !m_pipeline.CanEnhance(triangles + split.addedTriangles))
         return false;
 
     const EdgeSet created = PlaceNewVertices(split, tolerance);
@@ -144,8 +144,8 @@ MeshRefiner::Split MeshRefiner::ElectEdges(float tolerance, bool keepRejected)
 
     SSBO elected(BytesOf(candidates));
     ComputeKernel("EdgeSplitElect.comp")
-        .BindFrom(1, m_surface.records, m_surface.vertices, m_candidates.edges, m_candidates.centers)
-        .BindFrom(6, elected)
+        .BindFrom(1, m_surface.records, m_surface.vertices, m_candidates.edges, m_candidates.centers,
+                  m_candidates.records, elected)
         .Set("nEdges", candidates)
         .Set("minSplitprojectionerrorToAllowSplit", LeastSplitError(tolerance))
         .Dispatch(candidates);
@@ -155,8 +155,8 @@ MeshRefiner::Split MeshRefiner::ElectEdges(float tolerance, bool keepRejected)
     SSBO centerVertexPrefix(BytesOf(triangles));
     split.addedPrefix.SetCapacity(BytesOf(triangles));
     ComputeKernel("MarkSplitTriangles.comp")
-        .Bind(m_surface.indices, m_surface.vertices, m_surface.records)
-        .BindFrom(4, m_edgeIds, elected, centerVertexPrefix, split.addedPrefix)
+        .Bind(m_surface.indices, m_surface.vertices, m_surface.records, m_candidates.records, m_edgeIds, elected,
+              centerVertexPrefix, split.addedPrefix)
         .Set("nTriangles", triangles)
         .Set("minSplitprojectionerrorToAllowSplit", LeastSplitError(tolerance))
         .Dispatch(triangles);
@@ -192,33 +192,29 @@ MeshRefiner::EdgeSet MeshRefiner::CompactCandidates(SSBO& flagPrefix, uint32_t c
     return kept;
 }
 
-/// The new vertices lead the centres and records of the result; see NewVertexLayout.glsl for their two shots.
+/// The new vertices lead the centres and records of the result; see NewVertexLayout.glsl for the shots at them.
 MeshRefiner::EdgeSet MeshRefiner::PlaceNewVertices(Split& split, float tolerance)
 {
-    EdgeSet created = CompactCandidates(split.electedPrefix, 2 * split.NewVertices());
+    EdgeSet created = CompactCandidates(split.electedPrefix, split.AllShots());
     Kernels::MapValues(m_edgeIds, split.electedPrefix);
 
-    ComputeKernel("SplitTriangles.comp")
+    const auto kernel = [&](std::string_view file)
+    {
+        return ComputeKernel(file)
+            .Set("nNewEdgeVertices", split.edgeVertices)
+            .Set("nNewTriangleVertices", split.triangleVertices)
+            .Set("maxError", tolerance);
+    };
+    kernel("SplitTriangles.comp")
         .Bind(m_surface.indices, m_surface.vertices, m_surface.records)
         .BindFrom(6, split.triangleOfVertex, created.centers)
-        .Set("nNewTriangleVertices", split.triangleVertices)
-        .Set("nNewEdgeVertices", split.edgeVertices)
         .Dispatch(split.triangleVertices);
-    ComputeKernel("SplitEdgesWithDissimilarVertexNormals.comp")
+    kernel("SplitEdgesWithDissimilarVertexNormals.comp")
         .Bind(created.edges, m_surface.vertices, m_surface.records, created.centers, created.records)
-        .Set("nEdges", split.edgeVertices)
-        .Set("maxError", tolerance)
-        .Set("numNewTriangleVertices", split.triangleVertices)
         .Dispatch(split.edgeVertices);
 
-    m_pipeline.Enhance(created.centers, created.records, split.NewVertices() + split.triangleVertices,
-                       {.reportDistances = true});
-    ComputeKernel("SelectBestProjectionFrom2Shot.comp")
-        .Bind(created.centers, created.records)
-        .Set("nVertices", split.NewVertices())
-        .Set("maxError", tolerance)
-        .Set("nTriangleVertices", split.triangleVertices)
-        .Dispatch(split.NewVertices());
+    m_pipeline.Enhance(created.centers, created.records, split.ShotsToEnhance(), {.reportDistances = true});
+    kernel("SelectBestProjectionFrom2Shot.comp").Bind(created.centers, created.records).Dispatch(split.NewVertices());
     return created;
 }
 

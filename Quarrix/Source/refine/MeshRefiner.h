@@ -43,6 +43,8 @@ private:
         uint32_t addedTriangles = 0;
 
         uint32_t NewVertices() const { return edgeVertices + triangleVertices; }
+        uint32_t ShotsToEnhance() const { return edgeVertices + 2 * triangleVertices; }
+        uint32_t AllShots() const { return ShotsToEnhance() + edgeVertices; }
     };
 
     uint32_t FindSplitCandidates(float tolerance);

@@ -5,7 +5,10 @@ layout(local_size_x = 256) in;
 
 #include "Kernel.glsl"
 #include "CornerTriangle.glsl"
+#include "Crease.glsl"
+#include "TriangleSides.glsl"
 
+layout(std430, binding = 3) readonly buffer CenterRecordsBuffer { uvec2 centerRecords[]; };
 layout(std430, binding = 4) readonly buffer EdgeIdsBuffer { uint edgeIds[]; };
 layout(std430, binding = 5) readonly buffer ElectedBuffer { uint elected[]; };
 layout(std430, binding = 6) writeonly buffer CenterVertexCountsBuffer { uint centerVertexCounts[]; };
@@ -13,6 +16,20 @@ layout(std430, binding = 7) writeonly buffer AddedTriangleCountsBuffer { uint ad
 
 uniform uint nTriangles;
 uniform float minSplitprojectionerrorToAllowSplit;
+
+// A slight turn of the normals is a crease only if it happens all on one side of the middle.
+bool JoinsTwoFaces(uint side)
+{
+    SurfacePoint a = VertexAt(indices[side]);
+    SurfacePoint b = VertexAt(indices[NextCorner(side)]);
+    if (a.onCrease || b.onCrease)
+        return false;
+    if (edgeIds[side] == kNoEdge || Turn(a, b) > kSharpTurn)
+        return Turn(a, b) > kSharpTurn;
+
+    SurfacePoint middle = MakeSurfacePoint(vec4(0.0), centerRecords[edgeIds[side]]);
+    return LeavesFace(a, b, middle) || LeavesFace(b, a, middle);
+}
 
 void main()
 {
@@ -24,12 +41,13 @@ void main()
         if (edgeIds[side] != kNoEdge)
             splitSides += elected[edgeIds[side]];
 
-    // A triangle that lies flat in one face may have three different normals too, if its vertices stand on creases.
-    // But then no side of it is split, and the planes meet in its own.
+    bool cutsCorner = splitSides > 0u;
+    for (uint side = 3u * index; cutsCorner && side < 3u * index + 3u; ++side)
+        cutsCorner = JoinsTwoFaces(side);
+
     Triangle t = TriangleAt(index);
-    vec3 normal = TriangleNormal(t.a.position, t.b.position, t.c.position);
-    float height = abs(dot(CornerOf(t) - t.a.position, normal));
-    bool cutsCorner = splitSides > 0u && height > 0.5 * minSplitprojectionerrorToAllowSplit;
+    float height = abs(dot(CornerOf(t) - t.a.position, TriangleNormal(t.a.position, t.b.position, t.c.position)));
+    cutsCorner = cutsCorner && height > 0.5 * minSplitprojectionerrorToAllowSplit;
 
     centerVertexCounts[index] = uint(cutsCorner);
     addedTriangleCounts[index] = splitSides + (cutsCorner ? 2u : 0u);

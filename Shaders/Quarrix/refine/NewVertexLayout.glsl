@@ -2,7 +2,10 @@
 // and C triangle vertices, the buffer holds the K + C bold shots, then the C safe shots of the triangle vertices, and
 // then those of the edge vertices, which are on the surface already and are not enhanced again.
 
-uint SafeShotOf(uint vertex, uint edgeVertices, uint triangleVertices)
+uniform uint nNewEdgeVertices;
+uniform uint nNewTriangleVertices;
+
+uint SafeShotOf(uint vertex)
 {
-    return vertex < edgeVertices ? edgeVertices + 2u * triangleVertices + vertex : vertex + triangleVertices;
+    return vertex + nNewTriangleVertices + (vertex < nNewEdgeVertices ? nNewEdgeVertices + nNewTriangleVertices : 0u);
 }

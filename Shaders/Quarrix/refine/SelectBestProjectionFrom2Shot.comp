@@ -6,21 +6,20 @@ layout(local_size_x = 512) in;
 
 #include "Kernel.glsl"
 #include "NewVertexLayout.glsl"
+#include "SurfacePoint.glsl"
 
 layout(std430, binding = 0) buffer NewVerticesBuffer { vec4 newVertices[]; };
 layout(std430, binding = 1) buffer NewRecordsBuffer { uvec2 newRecords[]; };
 
-uniform uint nVertices;
 uniform float maxError;
-uniform uint nTriangleVertices;
 
 void main()
 {
     uint vertex = InvocationIndex();
-    if (vertex >= nVertices)
+    if (vertex >= nNewEdgeVertices + nNewTriangleVertices)
         return;
     bool hit = newVertices[vertex].w <= 0.25 * maxError;
-    uint shot = hit ? vertex : SafeShotOf(vertex, nVertices - nTriangleVertices, nTriangleVertices);
+    uint shot = hit ? vertex : SafeShotOf(vertex);
     newVertices[vertex] = vec4(newVertices[shot].xyz, 0.0);
-    newRecords[vertex] = newRecords[shot];
+    newRecords[vertex] = newRecords[shot] | uvec2(hit ? kOnCreaseBit : 0u, 0u);
 }

@@ -10,9 +10,6 @@ layout(local_size_x = 128) in;
 layout(std430, binding = 6) readonly buffer TriangleOfVertexBuffer { uint triangleOfVertex[]; };
 layout(std430, binding = 7) writeonly buffer NewVerticesBuffer { vec4 newVertices[]; };
 
-uniform uint nNewTriangleVertices;
-uniform uint nNewEdgeVertices;
-
 void main()
 {
     uint k = InvocationIndex();
@@ -21,5 +18,5 @@ void main()
     Triangle t = TriangleAt(triangleOfVertex[k]);
     uint vertex = nNewEdgeVertices + k;
     newVertices[vertex] = vec4(CornerOf(t), 0.0);
-    newVertices[SafeShotOf(vertex, nNewEdgeVertices, nNewTriangleVertices)] = vec4(Centroid(t), 0.0);
+    newVertices[SafeShotOf(vertex)] = vec4(Centroid(t), 0.0);
 }

@@ -55,9 +55,10 @@ void main()
         for (uint i = 0u; i < star.size; ++i)
         {
             vec3 move = star.first[i];
-            float cost = Deviation(move) + kLengthCost * length(move);
+            float misfit = MisfitAfter(move);
+            float cost = Deviation(move, Mends(misfit)) + kLengthCost * length(move) - MendingGain(misfit);
             bool cheaper = cost < lowestCost || (cost == lowestCost && star.corner[i] < best);
-            if (cheaper && KeepsShape(move, meanNormals[vertex].xyz))
+            if (cheaper && (Mends(misfit) || (misfit <= 1.01 * star.misfit && KeepsShape(move, meanNormals[vertex].xyz))))
             {
                 best = star.corner[i];
                 lowestCost = cost;

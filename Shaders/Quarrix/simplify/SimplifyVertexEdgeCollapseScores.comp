@@ -20,7 +20,8 @@ uniform bool UseStockCompare;
 const float kLargestDeviation = 1.0 / 8.0;
 const float kLongestComparedEdge = 16.0;
 
-const uint kBestGrade = 7u;
+const uint kMendingGrade = 7u;
+const uint kBestGrade = 6u;
 
 // A triangle whose corners agree on a colour is given that colour. So one that has its own from the vertex must not be
 // left with only corners on its borders that bear the neighbours'.
@@ -55,13 +56,15 @@ uint Score(uint vertex)
 
     uint target = NextVertex(vertexEdges[vertex] - 1u);
     vec3 move = vertices[target].xyz - vertices[vertex].xyz;
-    float deviation = Deviation(move);
+    float misfit = MisfitAfter(move);
+    bool mends = Mends(misfit);
+    float deviation = Deviation(move, mends) - MendingGain(misfit);
     if (!(deviation <= kLargestDeviation * CollapseThreshold) ||
         (UseStockCompare && LongestNewEdge(move) > kLongestComparedEdge * CollapseThreshold) ||
-        !KeepsColors(vertex, target) || !KeepsManifold(uvec3(vertex, target, target)))
+        !(mends || KeepsColors(vertex, target)) || !KeepsManifold(uvec3(vertex, target, target)))
         return 0u;
 
-    uint grade = kBestGrade - min(uint(deviation / UnitLen), kBestGrade - 1u);
+    uint grade = mends ? kMendingGrade : kBestGrade - min(uint(deviation / UnitLen), kBestGrade - 1u);
     return grade << 29 | Priority(vertex) >> 3;
 }
 

@@ -9,6 +9,8 @@ layout(std430, binding = 2) readonly buffer TriangleRecordsBuffer { uvec2 triang
 
 const uint kLargestStar = 16u;
 const float kAlongSurfaceCosine = 0.98;
+const float kMisfitCosine = 0.5;
+const float kMendingGain = 0.2;
 
 // Triangle i is (centre, first[i], second[i]), with positions relative to the centre.
 struct Star
@@ -20,6 +22,7 @@ struct Star
     vec3 faceNormal[kLargestStar];
     vec3 surfaceNormal[kLargestStar];
     uint borderEdges; // Bit i: the colour changes across the edge to first[i].
+    float misfit;     // The sum over the triangles.
 };
 
 Star star;
@@ -27,6 +30,13 @@ Star star;
 uint TriangleColor(uint corner)
 {
     return ColorIndexOf(triangleRecords[corner / 3u].y);
+}
+
+// About the area of a triangle that is folded over or stands across the surface; 0 for any other.
+float Misfit(vec3 first, vec3 second, vec3 surfaceNormal)
+{
+    vec3 across = cross(first, second);
+    return max(kMisfitCosine * length(across) - dot(across, surfaceNormal), 0.0);
 }
 
 uint FindBorderEdges()
@@ -45,6 +55,7 @@ bool LoadStar(uint vertex)
     vec3 centre = vertices[vertex].xyz;
     uint colors = 0u;
     star.size = 0u;
+    star.misfit = 0.0;
     for (uint corner = firstCorner[vertex]; corner != kNone; corner = nextCorner[corner])
     {
         if (star.size == kLargestStar)
@@ -60,15 +71,38 @@ bool LoadStar(uint vertex)
         star.second[i] = second;
         star.faceNormal[i] = faceNormal;
         star.surfaceNormal[i] = surfaceNormal == vec3(0.0) ? faceNormal : surfaceNormal;
+        star.misfit += Misfit(first, second, star.surfaceNormal[i]);
         colors |= 1u << (TriangleColor(corner) & 31u);
     }
     star.borderEdges = bitCount(colors) > 1 ? FindBorderEdges() : 0u;
     return true;
 }
 
+float MisfitAfter(vec3 move)
+{
+    float misfit = 0.0;
+    for (uint i = 0u; i < (star.misfit > 0.0 ? star.size : 0u); ++i)
+        misfit += Misfit(star.first[i] - move, star.second[i] - move, star.surfaceNormal[i]);
+    return misfit;
+}
+
+// Refinement may carry a crease past the corner it ends in, which folds the triangles there. Sliding the vertex back
+// mends that, and goes before any other collapse.
+bool Mends(float misfitAfter)
+{
+    return misfitAfter < 0.75 * star.misfit;
+}
+
+// What a mend is worth in deviation: a small dent is better than a large fold.
+float MendingGain(float misfitAfter)
+{
+    return Mends(misfitAfter) ? kMendingGain * sqrt(star.misfit - misfitAfter) : 0.0;
+}
+
 // How far the centre leaves the surface, its creases and its colour borders when it moves by `move`. On a curved
 // surface this is about the sag of the longer edges that result, so it cannot pile up unseen over many collapses.
-float Deviation(vec3 move)
+// A move that mends is not held to the triangles that are wrong, nor to their colours.
+float Deviation(vec3 move, bool mends)
 {
     float deviation = 0.0;
     for (uint i = 0u; i < star.size; ++i)
@@ -78,8 +112,9 @@ float Deviation(vec3 move)
         float offSurface = abs(dot(star.surfaceNormal[i], move));
         float offFace = star.faceNormal[i] == vec3(0.0) ? offSurface : abs(dot(star.faceNormal[i], move));
         bool alongSurface = dot(star.faceNormal[i], star.surfaceNormal[i]) > kAlongSurfaceCosine;
-        deviation = max(deviation, alongSurface ? min(offSurface, offFace) : offFace);
-        if ((star.borderEdges >> i & 1u) != 0u)
+        if (!mends || dot(star.faceNormal[i], star.surfaceNormal[i]) > kMisfitCosine)
+            deviation = max(deviation, alongSurface ? min(offSurface, offFace) : offFace);
+        if (!mends && (star.borderEdges >> i & 1u) != 0u)
             deviation = max(deviation, length(cross(NormalizeOrZero(star.first[i]), move)));
     }
     return deviation;
