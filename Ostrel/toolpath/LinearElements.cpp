@@ -95,8 +95,9 @@ void WalkElements(const ToolpathLists& path, std::uint32_t index, double chordTo
     {
         sink.Pose(end, axis, code);
     }
-    else if (glm::distance(start, end) > kToolpathEpsilon)
+    else
     {
+        // Also on the spot: a tool that only tilts still cuts, and its holder may swing into the stock.
         const auto steps = 1 + static_cast<std::uint32_t>(axisChange / kAxisStep);
         for (std::uint32_t k = 1; k <= steps; ++k)
         {

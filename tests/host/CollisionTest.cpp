@@ -1,5 +1,5 @@
 #include "tests/support/FixtureMachines.h"
-#include "tests/support/Scene.h"
+#include "tests/support/StockScene.h"
 
 #include <gmock/gmock.h>
 
@@ -20,7 +20,7 @@ constexpr const char16_t* kShortTravel = uR"({"Head":
 /// 100 x 60 x 20, with the middle of its top at the origin.
 HostStockDefinition Block()
 {
-    return {.kind = StockKind::BoxByCorners, .boxMinimum = {-50, -30, -20}, .boxMaximum = {50, 30, 0}, .quality = 0.0f};
+    return BoxStock({-50, -30, -20}, {50, 30, 0});
 }
 
 /// Radius 5, with a holder of radius 15 from 10 above the tip.
@@ -210,6 +210,10 @@ TEST_F(CollisionTest, ATiltedHolderIsCheckedWhereTheRotaryAxesPutIt)
     // The holder's rim is 10 cos(a) - 15 sin(a) above the tip: level with the top at 30.5 degrees.
     EXPECT_THAT(Check(tilted(28)), IsEmpty());
     EXPECT_THAT(Check(tilted(33)), ElementsAre("holder 1-1"));
+
+    ToolpathBuilder nod = From(0, -1).Feed({0, 0, -1});
+    nod.Axis({glm::radians(45.0), 0, 0}).Feed({0, 0, -1}).Axis({0, 0, 0}).Feed({0, 0, -1}).Feed({0, 0, 20});
+    EXPECT_THAT(Check(nod), ElementsAre(testing::StartsWith("holder"))) << "it tilts on the spot, and back";
 }
 
 TEST_F(CollisionTest, PlaybacksLookAheadKeepsTheReportAndAnnouncesNoEnd)
@@ -228,7 +232,7 @@ TEST_F(CollisionTest, PlaybacksLookAheadKeepsTheReportAndAnnouncesNoEnd)
 
 TEST_F(CollisionTest, ATurningToolsRapidsAreCheckedToo)
 {
-    OSV_CreateStock(view, {.kind = StockKind::Cylinder, .length = 60, .diameter = 40, .quality = 0.0f});
+    OSV_CreateStock(view, BarStock(20, -60, 0));
     Set({RectangularInsert(5, 5)});
     const auto from = [](double x) { return ToolpathBuilder().Flags(MoveFlag::Turning).Tool("T1", {x, 0, 20}); };
 

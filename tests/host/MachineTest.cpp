@@ -1,5 +1,5 @@
 #include "tests/support/FixtureMachines.h"
-#include "tests/support/Scene.h"
+#include "tests/support/StockScene.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -158,11 +158,7 @@ TEST(HostMachine, TheTailstockMeetsTheEndOfEachNewStock)
     MakeTurretLathe().LoadInto(scene.view);
     for (const float end : {30.0f, 90.0f})
     {
-        OSV_CreateStock(scene.view, {.kind = StockKind::Cylinder,
-                                     .anchorPosition = {0, 0, end},
-                                     .length = 100,
-                                     .diameter = 20,
-                                     .quality = 0.0f});
+        OSV_CreateStock(scene.view, BarStock(10, -70, end));
         const HostArray<GeometryRecord> records = OSV_GetGeometries(scene.view);
         const auto tailstock =
             std::ranges::find(records, static_cast<int32_t>(MountingCode::Tailstock), &GeometryRecord::mounting);
@@ -180,9 +176,8 @@ bool IsMachineBlue(const Rgb& color)
 
 TEST(HostMachine, EachFixtureMachineIsDrawnAndMovesAlongThePath)
 {
-    const HostStockDefinition block{
-        .kind = StockKind::BoxBySize, .length = 20, .boxLength = 100, .boxWidth = 60, .quality = 0.0f};
-    const HostStockDefinition bar{.kind = StockKind::Cylinder, .length = 80, .diameter = 36, .quality = 0.0f};
+    const HostStockDefinition block = BoxStock({-50, -30, -20}, {50, 30, 0});
+    const HostStockDefinition bar = BarStock(18, -80, 0);
     const struct
     {
         std::string name;
@@ -211,6 +206,7 @@ TEST(HostMachine, EachFixtureMachineIsDrawnAndMovesAlongThePath)
         OSV_Command(scene.view, Command::RunSimulation);
         OSV_Command(scene.view, Command::ToggleMachine);
         OSV_Command(scene.view, Command::HideInterface);
+        OSV_Command(scene.view, Command::ToggleSlotAxes);
         OSV_SetView(scene.view, StandardView::Reset);
 
         std::vector<Picture::Region> paint;
