@@ -1,0 +1,150 @@
+#include "examples/Solid.h"
+#include "tests/support/StockScene.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <span>
+
+namespace Testing
+{
+namespace
+{
+
+using std::numbers::pi;
+
+/// The share of a circle that the 64 sectors of a turned model fill.
+constexpr double kSectorShare = 0.998394;
+
+/// Radius 20, from z = -50 to 0.
+constexpr double kBarVolume = pi * 400 * 50;
+
+HostStockDefinition Bar(float innerRadius = 0.0f)
+{
+    return BarStock(20, -50, 0, innerRadius);
+}
+
+/// Lathe moves through the points (z, x).
+ToolpathBuilder Lathe(std::initializer_list<glm::dvec2> points, double axisX = 0.0)
+{
+    ToolpathBuilder path;
+    path.Flags(MoveFlag::Turning).Tool("T1", {points.begin()->y + axisX, 0, points.begin()->x});
+    for (const glm::dvec2& point : std::span(points).subspan(1))
+        path.Feed({point.y + axisX, 0, point.x});
+    return path;
+}
+
+const HostTool kBlade = RectangularInsert(12, 3);
+
+TEST(Turning, LeavesTheClosedFormVolume)
+{
+    HostStockDefinition offOrigin = Bar();
+    offOrigin.anchorPosition[0] += 100;
+    const Example::Solid revolved = Example::Solid().Cylinder(Example::Along::Z, {0, 0, -50}, 20, 50, 48);
+    const HostPlacement cornerOnX{.mode = PlacementMode::AnglesAndPosition, .angles = {180.0f / 48, 0, 0}};
+    const HostStockDefinition mesh{.kind = StockKind::Triangles,
+                                   .quality = 0,
+                                   .stockPlacement = cornerOnX,
+                                   .triangles = revolved.Triangles().data(),
+                                   .triangleCount = static_cast<uint32_t>(revolved.Triangles().size())};
+    const struct
+    {
+        const char* name;
+        HostStockDefinition stock;
+        HostTool tool;
+        ToolpathBuilder path;
+        double removed;
+    } cases[] = {
+        {"step", Bar(), kBlade, Lathe({{2, 15}, {-30, 15}}), pi * 175 * 30},
+        {"taper", Bar(), kBlade, Lathe({{2, 13}, {-8, 23}}), 2 * pi * (55.0 / 3) * 12.5},
+        {"facing past the centre", Bar(), kBlade, Lathe({{-2, 22}, {-2, -1}}), pi * 400 * 2},
+        {"groove", Bar(), kBlade, Lathe({{-20, 22}, {-20, 17}, {-20, 22}}), pi * 111 * 3},
+        {"part-off", Bar(), kBlade, Lathe({{-20, 22}, {-20, 0}}), pi * 400 * 3},
+        {"tube", Bar(8), RectangularInsert(-4, 3), Lathe({{2, 10}, {-10, 10}}), pi * (64 * 50 + 36 * 10)},
+        {"off the origin", offOrigin, kBlade, Lathe({{2, 15}, {-30, 15}}, 100), pi * 175 * 30},
+        {"revolved mesh", mesh, kBlade, Lathe({{2, 15}, {-30, 15}}), pi * 175 * 30},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        StockScene scene;
+        scene.Set(HostTools{test.tool});
+        scene.Set(test.path);
+        scene.Set(test.stock);
+        scene.CutTo(1.0);
+        EXPECT_FALSE(OSV_Question(scene.view, Question::NotTurning));
+
+        const ReturnedMesh turned = scene.Refined();
+        EXPECT_TRUE(turned.IsClosed());
+        EXPECT_NEAR(turned.Volume(), kSectorShare * (kBarVolume - test.removed), 0.0002 * kBarVolume);
+        const auto [low, high] = turned.Bounds();
+        EXPECT_NEAR(high.x - test.stock.anchorPosition[0], 20.0, 0.001);
+    }
+}
+
+TEST(Turning, SteppingAndRewindingAgreeWithAJump)
+{
+    StockScene scene;
+    scene.Set(HostTools{kBlade});
+    scene.Set(Lathe({{10, 15}, {-30, 15}}));
+    scene.Set(Bar());
+    for (const double position : {0.5, 0.75, 1.0, 0.5, 0.1})
+    {
+        scene.CutTo(position);
+        const double length = std::max(40 * position - 10, 0.0);
+        const ReturnedMesh turned = scene.Refined();
+        EXPECT_NEAR(turned.Volume(), kSectorShare * (kBarVolume - pi * 175 * length), 0.0002 * kBarVolume) << position;
+        for (const glm::dvec3& vertex : turned.vertices)
+            ASSERT_NEAR(std::remainder(glm::length(glm::dvec2(vertex)), 5.0), 0.0, 0.001);
+    }
+}
+
+TEST(Turning, OnlyTheInsertCutsInACollisionRun)
+{
+    HostTool withHolder = kBlade;
+    withHolder.WithRevolved(ToolPart::Holder, {Line(0, -8), Line(3, -8), Line(3, -4), Line(0, -4)});
+    for (const auto& [tool, collides] : {std::pair{kBlade, false}, {withHolder, true}})
+    {
+        StockScene scene;
+        scene.Set(HostTools{tool});
+        scene.Set(Lathe({{12, 15}, {-30, 15}}));
+        scene.Set(Bar());
+        ASSERT_EQ(OSV_RunCollisionDetection(scene.view), 0);
+        ASSERT_TRUE(scene.events.WaitFor(ListenerCode::CollisionFinished));
+
+        const double removed =
+            OSV_GetInitialStockVolume(scene.view).volume - OSV_GetFinalStockVolume(scene.view).volume;
+        EXPECT_NEAR(removed, 16493, 165);
+        EXPECT_EQ(!OSV_GetCollisionReport(scene.view).empty(), collides);
+    }
+}
+
+TEST(Turning, AFlatIsMilledOntoATurnedShaft)
+{
+    // The end mill comes down along the axis, and its side leaves a flat at x = 12, 20 long.
+    ToolpathBuilder path = Lathe({{2, 15}, {-30, 15}, {-30, 25}});
+    path.Flags(0).Tool("T2", {17, -20, -20}).Feed({17, 20, -20});
+    StockScene scene(Placement::Offscreen, 800, 600);
+    scene.Set(HostTools{kBlade, FlatMill(5, 30).Id("T2").Number(2)});
+    scene.Set(path);
+    scene.Set(Bar());
+    OSV_SetStockRemovalSettings(scene.view, {.initialBlockDistinct = true, .colorByTool = true});
+    scene.CutTo(1.0);
+    EXPECT_TRUE(OSV_Question(scene.view, Question::NotTurning));
+
+    const double segment = 225 * std::acos(0.8) - 12 * 9;
+    const ReturnedMesh shaft = scene.Refined();
+    EXPECT_TRUE(shaft.IsClosed());
+    EXPECT_NEAR(shaft.Volume(), kBarVolume - pi * 175 * 30 - segment * 20, 0.05 * segment * 20);
+    const auto distance = [](const glm::dvec3& p)
+    {
+        const double radius = glm::length(glm::dvec2(p));
+        const double bar = std::max({radius - 20, p.z, -50 - p.z});
+        return std::max({bar, std::min(radius - 15, p.z + 30), std::min(p.x - 12, p.z + 20)});
+    };
+    EXPECT_GT(shaft.ShareWithin(distance, 0.005), 0.99);
+    scene.SettledPicture().Save("mill-turn");
+}
+
+} // namespace
+} // namespace Testing
