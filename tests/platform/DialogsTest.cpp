@@ -1,8 +1,7 @@
 #include "Platform/Dialogs.h"
 
-#include "Platform/System.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/HostWindow.h"
-#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -14,24 +13,8 @@ namespace
 using namespace Platform;
 using testing::HasSubstr;
 
-/// Puts a script in zenity's place, which notes its arguments, one a line, and then does what the test says.
-class Dialogs : public testing::Test
+class Dialogs : public testing::Test, protected Testing::FakeDialogs
 {
-protected:
-    Dialogs() { Testing::SetEnvironment("PATH", m_folder.Path().string() + ":" + m_path); }
-    ~Dialogs() override { Testing::SetEnvironment("PATH", m_path); }
-
-    void Answer(const std::string& commands)
-    {
-        const auto script = m_folder.Write("zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.arguments\"\n" + commands);
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    }
-
-    std::string Arguments() const { return Testing::ReadFile(m_folder / "zenity.arguments"); }
-
-private:
-    Testing::TempFolder m_folder;
-    std::string m_path = EnvironmentVariable("PATH");
 };
 
 TEST_F(Dialogs, GiveTheAnswerAndPassTextsAsTheyAre)

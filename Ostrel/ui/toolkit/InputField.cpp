@@ -43,7 +43,10 @@ void InputField::OnPressInside()
     const std::size_t boundary = BoundaryAtCursor();
     const bool doubleClick = m_focused && boundary == m_caretIndex && now - m_lastClick < kDoubleClickTime;
     if (!m_focused)
-        TakeKeyboard();
+    {
+        m_focused = m_awaitsKeyboard = true;
+        ClearKeys();
+    }
 
     m_caretIndex = doubleClick ? 0 : boundary;
     m_anchorIndex = doubleClick ? GetText().size() : boundary;
@@ -59,9 +62,9 @@ void InputField::OnDrag()
 
 void InputField::TakeKeyboard()
 {
-    m_focused = true;
-    ClearKeys();
-    Context().enterPressed = false;
+    // Not before the button is up: the window system ends a drag when the focus moves.
+    if (IsDown(Context().leftButton) || !std::exchange(m_awaitsKeyboard, false))
+        return;
     if (Context().window)
     {
         Context().window->Focus();
@@ -127,10 +130,12 @@ std::optional<double> InputField::Draw(std::u16string_view shown)
 
     // Keys that arrive together with the Enter or the click that ends the editing still count.
     const bool edited = m_focused && Edit();
-    m_focused &= Context().focused && !Context().enterPressed;
+    m_focused &= (Context().focused || m_awaitsKeyboard) && !Context().enterPressed;
     if (!m_focused && !edited)
         SetText(shown);
     Update();
+    if (m_focused)
+        TakeKeyboard();
 
     surface.editingText |= m_focused;
     surface.fieldAreas.push_back(GetRect());

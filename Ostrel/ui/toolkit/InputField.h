@@ -42,6 +42,7 @@ private:
     std::size_t m_caretIndex = 0;
     std::size_t m_anchorIndex = 0; ///< The other end of the selection.
     bool m_focused = false;
+    bool m_awaitsKeyboard = false; ///< The window has yet to be given the focus for this editing.
     bool m_selecting = false;
     std::uint64_t m_lastPass = 0;
     Clock::time_point m_blinkStart;

@@ -44,7 +44,8 @@ HostWindow::HostWindow(int width, int height) : m_native(std::make_unique<Native
 
     // Away from the screen's centre, where the pointer starts; and side by side, so that several can be seen.
     static int windowCount = 0;
-    const int left = 20 + windowCount++ % 2 * 980;
+    const int beside = 20 + windowCount++ % 2 * 980;
+    const int left = beside + width <= DisplayWidth(display, DefaultScreen(display)) ? beside : 20;
     window = XCreateSimpleWindow(display, DefaultRootWindow(display), left, 20, width, height, 0, 0, 0);
     XSelectInput(display, window, StructureNotifyMask | KeyPressMask);
     XMapWindow(display, window);
