@@ -46,6 +46,9 @@ Render::Render(WindowHandle hostWindow, const ViewHints& hints)
     if (const std::filesystem::path folder = GetSettingsFolder(); !folder.empty())
         ApplyCustomSettings(ReadTextFile(folder / "custom settings.json"), m_context);
 
+    // Until the host or a machine sets an origin, stock and geometries stand where the toolpath cuts them.
+    m_machine->SetUserOrigin(glm::vec3(0.0f));
+
     m_workspace->SetListener(&m_channels);
     m_workspace->SetMessageSink(m_channels.Sink());
 }

@@ -105,7 +105,7 @@ void Render::SetAxisTransformation(const glm::mat4& matrix)
 
 glm::vec3 Render::GetMachineOrigin() const
 {
-    return glm::dvec3(m_machine->GetKinematics().WorkpieceOrigin()) / m_unitFactor;
+    return glm::dvec3(m_machineOrigin.value_or(m_machine->GetKinematics().SuggestedOrigin())) / m_unitFactor;
 }
 
 glm::vec3 Render::GetDefaultMachineOrigin() const
