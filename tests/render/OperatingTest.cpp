@@ -137,6 +137,7 @@ TEST_F(Operating, EachToggleFlipsExactlyItsQuestion)
         {kToolpath, Question::ToolpathShown},
         {kCollision, Question::CollisionPanelShown},
         {kMachine, Question::MachineShown},
+        {kMeasure, Question::Measuring},
     };
     for (const auto& [button, question] : buttons)
         EXPECT_THAT(FlippedBy(Icon(button)), ElementsAre(question)) << "button " << button;

@@ -104,9 +104,8 @@ protected:
     Playing()
     {
         scene.Set(HostTools{FlatMill(3, 10).WithHolder(10, 30)});
+        OSV_Command(scene.view, Command::HideInterface); // or the panel would start playing when the speed is raised
         OSV_UpdateSpeed(scene.view, 1.0);
-        OSV_Command(scene.view, Command::Stop);
-        OSV_Command(scene.view, Command::HideInterface); // it plays without its panel, which would start it by itself
     }
 
     double Time() const
@@ -175,6 +174,29 @@ TEST_F(Playing, StopsWhereTheHolderMeetsTheStock)
     const double time = Play({.holderToStock = 1});
     EXPECT_GT(time, TimeOfMove(1));
     EXPECT_LT(time, TimeOfMove(3));
+}
+
+TEST_F(Playing, TheHostMayChangeEverySwitchDuringPlaybackAndACollisionRun)
+{
+    ToolpathBuilder path;
+    scene.Set(path.Tool("T1", {-20, 0, 5}).Feed({0, 0, 5}).Rapid({0, 0, -2}).Feed({20, 0, -2}));
+    scene.Set(BoxStock({-10, -10, -10}, {10, 10, 0}));
+    for (const Command command : {Command::ShowInterface, Command::ToggleLoop, Command::Play})
+        OSV_Command(scene.view, command);
+    ASSERT_EQ(OSV_RunCollisionDetection(scene.view), 0);
+
+    // These three would take away what the run checks, or move it.
+    constexpr Command kSpared[] = {Command::RemoveStock, Command::LocalStockOfView, Command::BeginPlacingWorkpiece};
+    for (uint32_t id = 0; id <= static_cast<uint32_t>(Command::ToggleCollisionPanel); ++id)
+    {
+        if (std::ranges::count(kSpared, Command{id}) == 0)
+            OSV_Command(scene.view, Command{id});
+        OSV_SetUnits(scene.view, id % 2);
+        OSV_SetDecimals(scene.view, id % 5);
+    }
+    ASSERT_TRUE(scene.events.WaitFor(ListenerCode::CollisionFinished));
+    ASSERT_EQ(OSV_GetCollisionReport(scene.view).size(), 1u);
+    EXPECT_EQ(OSV_GetCollisionReport(scene.view)[0].type, CollisionType::Rapid);
 }
 
 } // namespace

@@ -98,7 +98,10 @@ void Render::ApplyCollisionPanel()
     if (input.refreshDue)
         m_ui->SetCollisionRows(UI::CollisionRows(m_collisionRun->Report(), m_context.labels));
     if (input.chosenSeconds && m_toolpath && m_toolpath->TotalTime() > 0.0)
+    {
         m_ui->SetPlaybackTime(*input.chosenSeconds / m_toolpath->TotalTime());
+        CheckCollisionsAhead(m_ui->GetPlaybackTime());
+    }
 }
 
 void Render::ApplyAxisSliders()
