@@ -130,12 +130,14 @@ bool Measures()
 
 bool SelectLine(uint index)
 {
-    return (Measures() || IsEmpty(g_touch)) && FindLine(g_box, index, g_line, g_withinBox) &&
-           !IsEmpty(MaterialWithin(g_line, g_withinBox));
+    return FindLine(g_box, index, g_line, g_withinBox) && HasMaterial(g_line, g_withinBox);
 }
 
 void VisitLine()
 {
+    if (!Measures() && !IsEmpty(g_touch))
+        return;
+
     const Chain chain = PlanChain(g_motion, PartExtent(), g_line, g_withinBox, kMostSweeps);
     const int last = min(int(ceil(g_withinBox.hi)), int(g_line.pointCount) - 2);
     int next = FindPoint(g_line, int(floor(g_withinBox.lo)), last, true);

@@ -117,7 +117,7 @@ bool CarveSpan(Span span, bool remove, uint color)
 bool SelectLine(uint index)
 {
     Span withinBox;
-    return FindLine(g_box, index, g_line, withinBox) && !IsEmpty(MaterialWithin(g_line, withinBox));
+    return FindLine(g_box, index, g_line, withinBox) && HasMaterial(g_line, withinBox);
 }
 
 void VisitLine()

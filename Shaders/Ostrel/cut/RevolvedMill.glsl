@@ -40,12 +40,12 @@ bool CarveSpan(Span span, bool remove, uint color)
 
 bool SelectLine(uint index)
 {
-    g_material = FindLine(g_box, index, g_line, g_withinBox) ? MaterialWithin(g_line, g_withinBox) : kNoSpan;
-    return !IsEmpty(g_material);
+    return FindLine(g_box, index, g_line, g_withinBox) && HasMaterial(g_line, g_withinBox);
 }
 
 void VisitLine()
 {
+    g_material = MaterialWithin(g_line, g_withinBox);
     g_chain = PlanChain(g_motion, CutterExtent(), g_line, g_withinBox, MOST_SWEEPS);
     CutElement(g_element, g_code);
 }

@@ -174,13 +174,19 @@ Span ShadowInside(Trace trace, Slab slab)
     return Shadow(trace, InsideWall(trace, slab));
 }
 
-/// Where the line is inside the swept slab.
-Span SweptSpan(Sweep sweep, Slab slab)
+/// The swept slab but for what only its faces sweep.
+Span SweptWall(Sweep sweep, Slab slab)
 {
     Span span = ShadowInside(EndTrace(sweep, 0.0, slab.heights), slab);
     span = Hull(span, ShadowInside(EndTrace(sweep, sweep.travel, slab.heights), slab));
+    return Hull(span, ShadowInside(PolarTrace(sweep, slab), slab));
+}
+
+/// Where the line is inside the swept slab.
+Span SweptSpan(Sweep sweep, Slab slab)
+{
+    Span span = SweptWall(sweep, slab);
     span = Hull(span, ShadowInside(FaceTrace(sweep, slab.heights.lo), slab));
     span = Hull(span, ShadowInside(FaceTrace(sweep, slab.heights.hi), slab));
-    span = Hull(span, ShadowInside(PolarTrace(sweep, slab), slab));
     return IsEmpty(slab.heights) ? kNoSpan : span;
 }

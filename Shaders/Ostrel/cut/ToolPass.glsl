@@ -41,7 +41,8 @@ uniform vec3 ExtraElemToolDirTo;
 uniform float ExtraElemToolDirFlip;
 uniform float ExtraElemFraction;
 
-/// Makes the line of that number, among those of the element, the current one; false if it needs no visit.
+/// Makes the line of that number, among those of the element, the current one; false if it needs no visit. It is
+/// called once more before the visit.
 bool SelectLine(uint index);
 
 void VisitLine();
@@ -106,8 +107,8 @@ void VisitLines(Work work)
         return;
     do
     {
-        if (SelectLine(work.firstLine + uint(findLSB(wanted)) * LineStride()))
-            VisitLine();
+        SelectLine(work.firstLine + uint(findLSB(wanted)) * LineStride());
+        VisitLine();
         wanted &= wanted - 1u;
     } while (wanted != 0u);
 }
@@ -177,6 +178,19 @@ bool FindLine(SweepBox box, uint index, out GridLine line, out Span withinBox)
     line = LineOfBox(box.points, index, NoOfCells, BoolPointsSize);
     withinBox = Span(Along(box.low, line.axis), Along(box.high, line.axis));
     return index < LineCount(box.points) && !IsEmpty(withinBox);
+}
+
+/// Whether the line has a point of material in the window or next to it.
+bool HasMaterial(GridLine line, Span window)
+{
+    const int first = int(window.lo);
+    const int last = int(ceil(window.hi));
+    uint bits = 0u;
+    int word = first >> 5;
+    do
+        bits |= occupancy[line.firstWord + uint(word)] & BitsBetween(word, first, last);
+    while (++word <= last >> 5);
+    return bits != 0u;
 }
 
 /// The stretch of `window` in which the line has material, to the next whole cells.

@@ -13,18 +13,10 @@ Extent CutterExtent()
 
 void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
 {
+    // Taken whole, up to the top of the tool, the sphere holds the foot of the cylinder, and only the top is a face.
     const Extent extent = CutterExtent();
-    const Slab ball = SphereSlab(Span(0.0, extent.radius), extent.radius, extent.radius, erosion);
     const Slab flank = CylinderSlab(Span(extent.radius, extent.heights.hi), extent.radius, erosion);
-
-    Span span = kNoSpan;
-    bool atBall = heights.lo <= extent.radius;
-    bool goesOn;
-    do
-    {
-        span = Hull(span, SweptSpan(sweep, atBall ? ball : flank));
-        goesOn = atBall && heights.hi >= extent.radius;
-        atBall = false;
-    } while (goesOn);
-    AddSpan(spans, span);
+    const Slab ball = SphereSlab(Span(-1.0, extent.heights.hi), extent.radius, extent.radius, erosion);
+    const Span top = ShadowInside(FaceTrace(sweep, flank.heights.hi), flank);
+    AddSpan(spans, Hull(Hull(SweptWall(sweep, ball), SweptWall(sweep, flank)), top));
 }

@@ -144,10 +144,11 @@ uvec3 PointOnLine(GridLine line, uint index)
     return line.origin + index * uvec3(AxisDirection(line.axis));
 }
 
-/// The quotient and remainder, for quotients below 2^22. Neither GPUs nor vector units divide integers quickly.
+/// The quotient and remainder, for values below 2^31 and quotients below 2^22.
+/// Neither GPUs nor vector units divide integers quickly.
 uvec2 DivideSmall(uint value, uint divisor)
 {
-    const uint guess = uint(float(value) / float(divisor));
+    const uint guess = uint(int(float(int(value)) / float(int(divisor))));
     const int rest = int(value - guess * divisor);
     const uint quotient = rest < 0 ? guess - 1u : rest >= int(divisor) ? guess + 1u : guess;
     return uvec2(quotient, value - quotient * divisor);
