@@ -1,10 +1,12 @@
 /// A ball mill finishes a sculpted block, through the interface as a host would have it done.
 ///
 /// The cut is timed from OSV_SetProgress to listener code 17, beside a floor: a kernel that does no more than one
-/// ray-capsule test and one conditional atomic for each grid line that crosses the box of a move.
+/// ray-capsule test and one conditional atomic for each grid line that crosses the box of a move. The exact model is
+/// timed from OSV_RunMeshRefinement to code 15, and stage by stage.
 
 #include "Ostrel/Ostrel.h"
 #include "Ostrel/stock/StockGrid.h"
+#include "Quarrix/Source/compute/ScopedGpuTimer.h"
 #include "Quarrix/Source/gl/Context.h"
 #include "Quarrix/Source/gl/ProgramStore.h"
 #include "Quarrix/Source/gl/SSBO.h"
@@ -154,6 +156,7 @@ public:
                                  .boxMaximum = {kBlock.max.x, kBlock.max.y, kBlock.max.z},
                                  .quality = kQuality});
         CutTo(0.001);
+        BuildExactModel();
         CutTo(0.0);
     }
 
@@ -198,7 +201,11 @@ void Finishing(benchmark::State& state)
         state.counters["cut/floor"] = cut / floor;
         state.counters["peak_MB"] = Megabytes("VmHWM:") - emptyView;
 
+        auto stagesBefore = Qrx::GpuTimerTable::Snapshot();
         const double exact = Seconds([&] { job.BuildExactModel(); });
+        for (const auto& [stage, time] : Qrx::GpuTimerTable::Snapshot())
+            if (stage.find('@') == std::string::npos)
+                state.counters[stage + "_s"] = (time.totalMs - stagesBefore[stage].totalMs) / 1000.0;
         state.counters["exact_s"] = exact;
         state.counters["exact/cut"] = exact / cut;
     }
