@@ -15,6 +15,7 @@ namespace
 constexpr uint32_t kLargestBitonicInput = 262'144;
 /// The elements of one work group, in both sorts.
 constexpr uint32_t kBlockSize = 512;
+constexpr uint32_t kStepsAcrossBlocks = 3;
 constexpr uint32_t kRadixDigits = 256;
 constexpr uint32_t kRadixPasses = 4;
 
@@ -60,12 +61,18 @@ void BitonicSortSegments(const SortKernels& kernels, SSBO& keys, SSBO& payload, 
     const ComputeKernel kernel(kernels.bitonic);
     kernel.Bind(keys, payload).Set("nElements", length).Set("nSegments", segments);
 
-    // A dispatch whose distance fits a block runs the rest of its stage there; the first runs all stages that fit one.
+    const auto dispatch = [&](uint32_t distance)
+    { kernel.Set("comparisonDistance", distance).DispatchGroups(length / kBlockSize * segments); };
+
+    // The first dispatch runs all stages up to the size of a block.
     for (uint32_t size = kBlockSize; size <= length; size *= 2)
-        for (uint32_t distance = size / 2; distance >= kBlockSize / 2; distance /= 2)
-            kernel.Set("segmentSize", size)
-                .Set("comparisonDistance", distance)
-                .DispatchGroups(length / kBlockSize * segments);
+    {
+        kernel.Set("segmentSize", size);
+        uint32_t distance = size / 2;
+        for (; distance >= kBlockSize; distance >>= kStepsAcrossBlocks)
+            dispatch(distance);
+        dispatch(distance);
+    }
 }
 
 void BitonicSortPadded(SSBO& keys, SSBO& payload, uint32_t count)

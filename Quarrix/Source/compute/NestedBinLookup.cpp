@@ -3,6 +3,7 @@
 #include "Quarrix/Source/compute/ComputeKernel.h"
 #include "Quarrix/Source/compute/GpuSorter.h"
 #include "Quarrix/Source/compute/Kernels.h"
+#include "Quarrix/Source/compute/Utils.h"
 
 #include <algorithm>
 #include <bit>
@@ -45,7 +46,10 @@ uint32_t NestedBinLookup::Build(const SSBO& points, SSBO& sorted, uint32_t count
         Kernels::CopyBufferAndWritePaddingValue(points, kPointWords * count, coordinates, capacity, kInfinityBits, tier,
                                                 kPointWords);
         Kernels::SortUsingMapping(coordinates, keys, sizeof(float), m_mapping, capacity, MappingDirection::Gather);
-        GpuSorter::SortFloat(keys, m_mapping, capacity / parents, parents);
+
+        // Padding stays behind all points from tier to tier, so what holds nothing else is in order already.
+        const uint32_t length = std::clamp(std::bit_ceil(count), kMinColumnSize, capacity / parents);
+        GpuSorter::SortFloat(keys, m_mapping, length, Utils::DivideRoundingUp(count, length));
 
         const uint32_t binsInTier = parents * bins;
         ComputeKernel("CreateNestedBinRangesLookup.comp")

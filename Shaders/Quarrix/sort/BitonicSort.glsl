@@ -1,7 +1,8 @@
 // Steps of a bitonic sort of independent segments of nElements each, a power of two. A work group covers 512 elements.
+// An invocation holds eight of them at a time, which lets it take three steps for one trip to memory.
 // Equal keys are ordered by payload, so padding with the largest key and payload sorts behind every real element.
 
-layout(local_size_x = 256) in;
+layout(local_size_x = 64) in;
 
 #include "Kernel.glsl"
 #include "SortKey.glsl"
@@ -9,30 +10,38 @@ layout(local_size_x = 256) in;
 layout(std430, binding = 0) buffer KeysBuffer { uint keys[]; };
 layout(std430, binding = 1) buffer PayloadsBuffer { uint payloads[]; };
 
+// Of the first step. If it reaches beyond the group's block, the dispatch takes three steps; otherwise all that remain.
 uniform uint comparisonDistance;
 uniform uint segmentSize; // Length of the runs that this stage leaves sorted.
 uniform uint nElements;
 uniform uint nSegments;
 
-const uint kBlockSize = 2u * gl_WorkGroupSize.x;
+const uint kHeld = 8u;
+const uint kBlockSize = kHeld * gl_WorkGroupSize.x;
 
 shared uvec2 block[kBlockSize];
 
-uvec2 Load(uint i)
+uvec2 held[kHeld]; // Key and payload of the elements at first + k * stride.
+
+uint FirstHeld(uint invocation, uint stride)
 {
-    return uvec2(keys[i], payloads[i]);
+    uint offset = invocation & (stride - 1u);
+    return (invocation - offset) * kHeld + offset;
 }
 
-void Store(uint i, uvec2 element)
+void LoadHeld(uint first, uint stride)
 {
-    keys[i] = element.x;
-    payloads[i] = element.y;
+    for (uint k = 0u; k < kHeld; ++k)
+        held[k] = uvec2(keys[first + k * stride], payloads[first + k * stride]);
 }
 
-// The lower element of a pair.
-uint LowerOf(uint pair, uint distance)
+void StoreHeld(uint first, uint stride)
 {
-    return 2u * pair - (pair & (distance - 1u));
+    for (uint k = 0u; k < kHeld; ++k)
+    {
+        keys[first + k * stride] = held[k].x;
+        payloads[first + k * stride] = held[k].y;
+    }
 }
 
 // Runs ascend and descend in turn, except that the last stage leaves every segment ascending.
@@ -43,53 +52,58 @@ bool IsOutOfOrder(uvec2 lower, uvec2 upper, uint position, uint runLength)
     return greater != descending;
 }
 
-void ExchangeAcrossBlocks()
+// The step between held elements `apart` places apart, if it is due.
+void Exchange(uint apart, uint first, uint stride, uint runLength)
 {
-    uint i = LowerOf(InvocationIndex(), comparisonDistance);
-    uvec2 lower = Load(i);
-    uvec2 upper = Load(i + comparisonDistance);
-    if (IsOutOfOrder(lower, upper, i, segmentSize))
+    bool due = apart * stride <= min(runLength / 2u, comparisonDistance);
+    for (uint pair = 0u; pair < kHeld / 2u; ++pair)
     {
-        Store(i, upper);
-        Store(i + comparisonDistance, lower);
+        uint k = 2u * pair - (pair & (apart - 1u));
+        uvec2 lower = held[k];
+        uvec2 upper = held[k + apart];
+        bool swap = due && IsOutOfOrder(lower, upper, first + k * stride, runLength);
+        held[k] = swap ? upper : lower;
+        held[k + apart] = swap ? lower : upper;
     }
 }
 
-void FinishStageInBlock()
+void ExchangeHeld(uint first, uint stride, uint runLength)
 {
-    uint first = GroupIndex() * kBlockSize;
-    uint local = gl_LocalInvocationID.x;
-    block[local] = Load(first + local);
-    block[local + gl_WorkGroupSize.x] = Load(first + local + gl_WorkGroupSize.x);
-    barrier();
-
-    // The stages below the size of a block need no dispatches of their own.
-    for (uint runLength = segmentSize == kBlockSize ? 2u : segmentSize; runLength <= segmentSize; runLength <<= 1)
-        for (uint distance = min(runLength / 2u, comparisonDistance); distance > 0u; distance >>= 1)
-        {
-            uint i = LowerOf(local, distance);
-            uvec2 lower = block[i];
-            uvec2 upper = block[i + distance];
-            if (IsOutOfOrder(lower, upper, first + i, runLength))
-            {
-                block[i] = upper;
-                block[i + distance] = lower;
-            }
-            barrier();
-        }
-
-    Store(first + local, block[local]);
-    Store(first + local + gl_WorkGroupSize.x, block[local + gl_WorkGroupSize.x]);
+    Exchange(4u, first, stride, runLength);
+    Exchange(2u, first, stride, runLength);
+    Exchange(1u, first, stride, runLength);
 }
 
-// Both conditions are the same for a whole group, as the barriers require.
+// Trades the held elements for those at another stride, through the block.
+void Regroup(uint stride, uint newStride)
+{
+    for (uint k = 0u; k < kHeld; ++k)
+        block[FirstHeld(gl_LocalInvocationID.x, stride) + k * stride] = held[k];
+    barrier();
+    for (uint k = 0u; k < kHeld; ++k)
+        held[k] = block[FirstHeld(gl_LocalInvocationID.x, newStride) + k * newStride];
+}
+
+// Every condition here is the same for a whole group, as the barriers require.
 void main()
 {
-    if (GroupIndex() < nElements / kBlockSize * nSegments)
+    if (GroupIndex() >= nElements / kBlockSize * nSegments)
+        return;
+
+    // The stages below the size of a block need no dispatches of their own.
+    uint runLength = segmentSize == kBlockSize ? 2u : segmentSize;
+    bool acrossBlocks = comparisonDistance >= kBlockSize;
+    uint stride = acrossBlocks ? comparisonDistance / 4u : runLength == 2u ? 1u : gl_WorkGroupSize.x;
+    LoadHeld(FirstHeld(InvocationIndex(), stride), stride);
+    ExchangeHeld(FirstHeld(InvocationIndex(), stride), stride, runLength);
+
+    while (!acrossBlocks && (stride > 1u || runLength < segmentSize))
     {
-        if (comparisonDistance > gl_WorkGroupSize.x)
-            ExchangeAcrossBlocks();
-        else
-            FinishStageInBlock();
+        runLength *= stride == 1u ? 2u : 1u;
+        uint next = stride > 1u ? stride / kHeld : runLength > kHeld * kHeld ? kHeld * kHeld : runLength > kHeld ? kHeld : 1u;
+        Regroup(stride, next);
+        stride = next;
+        ExchangeHeld(FirstHeld(InvocationIndex(), stride), stride, runLength);
     }
+    StoreHeld(FirstHeld(InvocationIndex(), stride), stride);
 }
