@@ -147,7 +147,7 @@ public:
 
     /// Starts to write the stock, scaled; false without a stock and while another export runs.
     bool ExportSolid(const std::filesystem::path& path, double scale);
-    bool IsExporting() const { return m_export.IsBusy(); }
+    const SolidExport& Export() const { return m_export; }
 
 private:
     enum class CutState

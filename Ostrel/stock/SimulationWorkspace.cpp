@@ -145,7 +145,7 @@ Qrx::AABB SimulationWorkspace::GetVisibleStockBounds(const Camera& camera, const
 
 bool SimulationWorkspace::IsExporting() const
 {
-    return m_setup && m_setup->IsExporting();
+    return m_setup && m_setup->Export().IsBusy();
 }
 
 // ---- The cut

@@ -30,6 +30,9 @@ public:
     /// Starts the thread as soon as the builder has the mesh of the stock that was asked for.
     void Update(const StockMeshBuilder& builder);
 
+    /// Until this is false, a change of the stock would reach the file.
+    bool AwaitsMesh() const { return m_request.has_value(); }
+
     bool IsBusy() const;
 
 private:

@@ -56,11 +56,16 @@ StockMeshBuilder::~StockMeshBuilder() = default;
 
 // ---- Hand-over
 
+bool StockMeshBuilder::ShowsMeshesOnly() const
+{
+    // At rest one slow picture of the right stock is better than a quick one of the last.
+    return m_interaction && m_timer.CubesAreSlow() && !m_settings.gridSurfaceOnly;
+}
+
 bool StockMeshBuilder::CanTakeField() const
 {
-    // At rest a new field is worth abandoning the mesh under way for; in motion no mesh would ever be finished.
-    const bool meshIsNeeded = m_timer.CubesAreSlow() && m_interaction && !m_settings.gridSurfaceOnly;
-    return !m_pending && !(meshIsNeeded && (m_extracted || (m_modeller && m_modeller->draft)));
+    // If every new field replaced the one under way, no mesh would ever be finished.
+    return !m_pending && !(ShowsMeshesOnly() && (m_extracted || (m_modeller && m_modeller->draft)));
 }
 
 void StockMeshBuilder::HandOverField(const TADF& field, const CutPosition& position)
@@ -210,13 +215,11 @@ bool StockMeshBuilder::Extract()
 
     m_cubes = *m_pending;
     m_extracted = std::exchange(m_pending, std::nullopt);
-    if (m_settings.gridSurfaceOnly)
-        m_timer = {};
-    else
+    if (!m_settings.gridSurfaceOnly)
         m_timer.NoteGrid(m_cubes.grid.PointCount());
 
-    // Slow cubes are never shown, so the last mesh stays until the next one is ready.
-    if (m_timer.CubesAreSlow())
+    // The last mesh then stays until the next one is ready.
+    if (ShowsMeshesOnly() && m_solid.mesh)
         return false;
     m_solid = {};
     return true;
@@ -230,11 +233,11 @@ bool StockMeshBuilder::ReadBack()
     const Extraction extraction = *std::exchange(m_extracted, std::nullopt);
     m_surface = std::make_shared<StockSurface>(extraction.grid, extraction.position, m_extractor.ReadBack());
     m_delivered = extraction.handOver;
-    if (m_timer.CubesAreSlow() && m_solid.mesh)
+    if (ShowsMeshesOnly() && m_solid.mesh)
         m_extractor.ReleaseRecords();
 
     Invalidate();
-    if (m_modeller && !(m_modeller->draft && m_timer.CubesAreSlow() && m_interaction))
+    if (m_modeller && !(m_modeller->draft && ShowsMeshesOnly()))
         AbortStockModelWorker();
 
     // The picture changed when the cubes were extracted, unless nothing is left to build a mesh from.
@@ -333,7 +336,7 @@ void StockMeshBuilder::StartStockModelWorker()
     }
 
     // In motion the cubes are shown if they are quick enough, and at rest a newer surface is waited for.
-    const bool waits = m_interaction ? !m_timer.CubesAreSlow() : IsBusy();
+    const bool waits = m_interaction ? !ShowsMeshesOnly() : IsBusy();
     const bool draft = m_interaction && !m_turned;
     const bool uncut = !m_turned && m_surface->position.uncutPrimitive;
     const bool useEngine = EngineServes() && !draft && !uncut;
@@ -349,14 +352,19 @@ void StockMeshBuilder::StartStockModelWorker()
     m_modelStale = false;
 }
 
+StockMeshBuilder::Run StockMeshBuilder::TakeModeller()
+{
+    if (m_modeller->reportedProgress)
+        ReportTask(m_sink, TaskKind::StockMeshProgress, kDonePercent);
+    return *std::exchange(m_modeller, std::nullopt);
+}
+
 bool StockMeshBuilder::TakeOverStockModel()
 {
-    Run run = *std::exchange(m_modeller, std::nullopt);
+    Run run = TakeModeller();
     StockMeshProduct product = Collect(run);
-    if (run.reportedProgress)
-        ReportTask(m_sink, TaskKind::StockMeshProgress, kDonePercent);
 
-    const bool cubesAreNewer = !m_turned && run.handOver < m_cubes.handOver && !m_timer.CubesAreSlow();
+    const bool cubesAreNewer = !m_turned && run.handOver < m_cubes.handOver && !ShowsMeshesOnly();
     if (run.worker->IsAborted() || cubesAreNewer)
         return false;
     if (!run.worker->Job().surface)
@@ -409,22 +417,35 @@ void StockMeshBuilder::UpdateRefinement()
     }
 
     const bool partIsComing = m_compare.enabled && m_partState == PartState::Preparing;
-    if (m_refinementRequest && !m_refiner && HasDelivered(*m_refinementRequest) && !partIsComing &&
-        !(EngineServes() && EngineIsTaken()))
+    if (m_refinementRequest && !m_refiner && HasDelivered(*m_refinementRequest) && !partIsComing)
         StartRefinement();
     MeasureRefinement();
 }
 
 void StockMeshBuilder::StartRefinement()
 {
+    if (!m_turned && (!m_surface || m_surface->cubeWords.empty()))
+    {
+        ReportNothingToRefine(m_listener);
+    }
+    else if (!EngineServes() || !EngineIsTaken())
+    {
+        StockMeshJob job;
+        job.fullPipeline = job.simplify = job.hostTriangles = true;
+        m_refiner = Start(std::move(job), EngineServes());
+    }
+    else if (m_modeller->revision == m_revision)
+    {
+        // The engine is at this very model already. The drawn mesh will be made from the same answer.
+        m_refiner = TakeModeller();
+        m_modelStale = true;
+    }
+    else
+    {
+        return;
+    }
     m_refinementRequest.reset();
     m_refinement = {};
-    if (!m_turned && (!m_surface || m_surface->cubeWords.empty()))
-        return ReportNothingToRefine(m_listener);
-
-    StockMeshJob job;
-    job.fullPipeline = job.simplify = job.hostTriangles = true;
-    m_refiner = Start(std::move(job), EngineServes());
 }
 
 void StockMeshBuilder::FinishRefinement()
@@ -437,6 +458,8 @@ void StockMeshBuilder::FinishRefinement()
         return ReportNothingToRefine(m_listener);
 
     m_refinement.triangles = std::move(product.hostTriangles);
+    if (m_refinement.triangles.empty())
+        product.mesh->GetSimTriangles(m_refinement.triangles, glm::vec3(0.0f), glm::mat4(1.0f));
     NotifyListener(m_listener, ListenerCode::StockMeshProgress, kDonePercent);
     NotifyListener(m_listener, ListenerCode::StockMeshFinished, kDonePercent);
 

@@ -137,6 +137,7 @@ public:
     /// Withdraws the previous result. An `Update` starts the work once the due hand-over is delivered.
     void RequestRefinement();
     void AbortRefinement();
+    bool HasRefinementRequest() const { return m_refinementRequest.has_value(); }
     bool IsRefining() const { return m_refinementRequest || m_refiner; }
     StockMeshResult GetRefinedMesh(const glm::vec3& offset);
 
@@ -182,6 +183,7 @@ private:
 
     bool UpdateStockModel();
     void StartStockModelWorker();
+    Run TakeModeller();
     bool TakeOverStockModel();
     void AbortStockModelWorker();
     bool MeasureSolid();
@@ -193,6 +195,7 @@ private:
     void PublishDeviations(const Mesh& mesh, std::span<const float> vertexDeviations);
 
     void Invalidate();
+    bool ShowsMeshesOnly() const;
     bool EngineServes() const;
     bool EngineIsTaken() const;
     Run Start(StockMeshJob job, bool useEngine) const;

@@ -142,8 +142,6 @@ bool StockMeshWorker::BuildWithEngine()
     ReportProgress(kBuildingMeshPercent);
     m_product.mesh = MeshFromExactModel(*model);
     m_product.exactModel = std::move(model);
-    if (m_job.hostTriangles)
-        m_product.mesh->GetSimTriangles(m_product.hostTriangles, glm::vec3(0.0f), glm::mat4(1.0f));
     return true;
 }
 

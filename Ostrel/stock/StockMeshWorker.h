@@ -26,7 +26,7 @@ struct StockMeshJob
     bool simplify = false;
     bool compare = false; ///< Deviations will be shown at the vertices, so flat faces must keep theirs.
     bool singleThreaded = false;
-    bool hostTriangles = false; ///< Also list the result as the host's triangles.
+    bool hostTriangles = false; ///< Also list a half-edge mesh as the host's triangles, with its corners' colours.
 };
 
 struct StockMeshProduct

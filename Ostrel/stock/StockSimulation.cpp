@@ -107,6 +107,10 @@ void StockSimulation::SetRemovalSettings(const StockRemovalSettings& settings)
 {
     m_settings = settings;
     SendColorsToEngine();
+
+    // The engine applies these to the whole toolpath, so it agrees with the field only if nothing is cut yet.
+    if (m_cut->Position() == ToolpathPosition{})
+        SendElementTypesToEngine();
 }
 
 void StockSimulation::SetToolPartOptions(bool reportSpindleStoppedMoves, bool reportRapidMoves)

@@ -112,6 +112,40 @@ TEST_F(StockPicture, CubesAndMeshShowTheSameStock)
     scene.WaitForPicture([&](const Picture& picture) { return StockIn(picture).count < area / 100; });
 }
 
+TEST_F(StockPicture, PlayingEndsWithThePictureOfAJump)
+{
+    Cut(true);
+    OSV_RotateView(scene.view, 50.0, 25.0);
+    scene.Refined();
+    const Picture jumped = scene.SettledPicture();
+    jumped.Save("stock-exact");
+
+    scene.CutTo(0.6);
+    OSV_UpdateSpeed(scene.view, 1.0);
+    OSV_Command(scene.view, Command::Play);
+    ASSERT_TRUE(Eventually([&] { return !OSV_Question(scene.view, Question::Playing); }));
+    scene.WaitForPicture([&](const Picture& picture) { return CountUnlikePixels(picture, jumped) < 20; });
+}
+
+TEST_F(StockPicture, WithoutAMachineTheToolTipIsWhereTheStockWasCut)
+{
+    Cut(false);
+    scene.CutTo(0.5);
+    OSV_SetView(scene.view, StandardView::Front);
+    const Picture picture = scene.SettledPicture();
+
+    // The tip's dot is reddish and lets the stock shine through, which the axes in the corner do not.
+    const Picture::Region tip = picture.Find(
+        [](const Rgb& c) {
+            return c[kRed] > 100 && c[kRed] < 125 && c[kGreen] > 55 && c[kGreen] < 95 &&
+                   std::abs(c[kGreen] - c[kBlue]) < 3;
+        });
+    const Picture::Region stock = StockIn(picture);
+    const double pixelsPerMillimetre = (stock.right - stock.left + 1) / 60.0;
+    EXPECT_NEAR(tip.CentreX(), stock.CentreX(), 2.0);
+    EXPECT_NEAR(tip.CentreY(), stock.top + 4.0 * pixelsPerMillimetre, 2.0);
+}
+
 TEST_F(StockPicture, GeometriesAreDrawnWhereTheyArePlaced)
 {
     Cut(false);

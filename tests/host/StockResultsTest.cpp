@@ -31,9 +31,8 @@ protected:
         scene.CutTo(1.0);
     }
 
-    void Export(const std::filesystem::path& file)
+    void WaitForExport()
     {
-        ASSERT_EQ(OSV_ExportSolid(scene.view, file.u16string().c_str()), 0);
         ASSERT_TRUE(Eventually([&] { return !OSV_Question(scene.view, Question::ExportingSolid); }));
     }
 
@@ -96,7 +95,9 @@ TEST_F(StockResults, TheExportedFileIsAStockInTheViewsUnits)
 {
     OSV_SetUnits(scene.view, 1);
     const std::filesystem::path file = folder / u8"neu/Stück.stl";
-    Export(file);
+    ASSERT_EQ(OSV_ExportSolid(scene.view, file.u16string().c_str()), 0);
+    scene.CutTo(0.0); // Too late for the file.
+    WaitForExport();
 
     const std::string bytes = ReadFile(file);
     ASSERT_GT(bytes.size(), 84u);
@@ -113,7 +114,8 @@ TEST_F(StockResults, TheExportedFileIsAStockInTheViewsUnits)
 
 TEST_F(StockResults, AFailedExportIsAnError)
 {
-    Export(folder.Write("file", "") / "stock.stl");
+    ASSERT_EQ(OSV_ExportSolid(scene.view, (folder.Write("file", "") / "stock.stl").u16string().c_str()), 0);
+    WaitForExport();
     EXPECT_EQ(TakeErrorMessages().size(), 1u);
 }
 
@@ -139,9 +141,32 @@ TEST_F(StockResults, AFittedStockComesBackWithItsSizes)
     EXPECT_LT(glm::distance(max, {101.0, 51.0, 10.7}), 0.01);
 }
 
+TEST_F(StockResults, TheMotionTrackCarriesTheStockUnderTheTool)
+{
+    // The stock is set up 100 along x, and the track then holds it at 50 along y instead, where the tool plunges.
+    HostStockDefinition stock = BoxStock({-30, -12, -12}, {30, 12, 0});
+    stock.setupPlacement = {.mode = PlacementMode::AnglesAndPosition, .position = {100, 0, 0}};
+    ToolpathBuilder path;
+    path.Tool("T1", {20.0, 50.0, 5.0}).Feed({20.0, 50.0, -5.0});
+    HostMotionRecord& motion = path.motions.emplace_back();
+    motion.channels = MotionChannel::Stock;
+    motion.m[13] = 50.0f;
+    scene.Set(path);
+    scene.Set(stock);
+    scene.CutTo(1.0);
+
+    const auto holed = [](const glm::dvec3& p)
+    {
+        const double hole = std::max(glm::distance(glm::dvec2(p), {120.0, 0.0}) - 5.0, -5.0 - p.z);
+        return std::max(DistanceToBox(p, {70, -12, -12}, {130, 12, 0}), -hole);
+    };
+    EXPECT_EQ(scene.Surface().ShareWithin(holed, scene.CellSize() / 32.0), 1.0);
+}
+
 TEST(StockShapes, AThinPlateKeepsItsVolume)
 {
     StockScene scene;
+    OSV_SetStockRemovalSettings(scene.view, {.gridSurfaceOnly = true});
     scene.Set(BoxStock({0, 0, 0}, {1000, 1000, 1}));
     EXPECT_NEAR(scene.Surface().Volume(), 1e6, 2e4);
 }

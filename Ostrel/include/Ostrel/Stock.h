@@ -309,8 +309,9 @@ OSV_API void OSV_AbortMeshRefinement(Ostrel::Render* view);
 /// call after code 16 also returns the deviations.
 OSV_API Ostrel::StockMeshResult OSV_GetRefinedMesh(Ostrel::Render* view, const float* offset);
 
-/// Starts to write the stock as a binary STL file in the view's units. Question 17 tells whether it is still running;
-/// a failure goes to the error list. Returns 0 when started, -1 without a stock or while another export runs.
+/// Starts to write the stock as a binary STL file in the view's units, first waiting for its mesh if that is still
+/// being built. Question 17 tells whether the export is running; a failure goes to the error list. Returns 0 when
+/// started, -1 without a stock or while another export runs.
 OSV_API int OSV_ExportSolid(Ostrel::Render* view, const char16_t* path);
 
 /// -1 for a null view or record.

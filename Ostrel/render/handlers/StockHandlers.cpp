@@ -99,10 +99,12 @@ void Render::RunMeshRefinement()
     if (IsClosing())
         return;
 
-    if (SetupSimulation* setup = m_workspace->ActiveSetup())
-        setup->Builder().RequestRefinement();
-    else
-        ReportNothingToRefine(&m_channels);
+    if (!m_workspace->HasStock())
+        return ReportNothingToRefine(&m_channels);
+
+    // What the host does next must not reach this run.
+    m_workspace->Setup()->Builder().RequestRefinement();
+    WaitUntil([this] { return !m_workspace->Setup()->Builder().HasRefinementRequest(); });
 }
 
 void Render::AbortMeshRefinement()
@@ -116,7 +118,10 @@ void Render::AbortMeshRefinement()
 bool Render::ExportSolid(const std::filesystem::path& path)
 {
     SetupSimulation* setup = m_workspace->Setup();
-    return setup && setup->ExportSolid(path, 1.0 / m_unitFactor);
+    if (!setup || !setup->ExportSolid(path, 1.0 / m_unitFactor))
+        return false;
+    WaitUntil([this] { return !m_workspace->Setup()->Export().AwaitsMesh(); });
+    return true;
 }
 
 } // namespace Ostrel
