@@ -75,6 +75,8 @@ public:
     bool IsMouseOverUI() const;
     bool IsMouseOverField() const;
     bool IsEditingText() const;
+    /// The panels, to look at.
+    const Overlay& Panels() const { return *m_overlay; }
 
     /// Takes over the colours of the current theme with the next `Draw`.
     void ApplyTheme();

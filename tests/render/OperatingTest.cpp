@@ -1,14 +1,12 @@
 // The interface in a real window, operated with a real mouse and keyboard.
 
-#include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/ui/UIManager.h"
-#include "tests/render/InsideView.h"
+#include "tests/render/OperatedView.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FixtureMachines.h"
-#include "tests/support/StockScene.h"
 
 #include <gmock/gmock.h>
 
@@ -39,7 +37,7 @@ enum Button
 
 /// The toolbar is at the top left, and the right-hand column starts at (1000, 5); a panel that would touch the toolbar
 /// starts 89 pixels lower.
-class Operating : public testing::Test
+class Operating : public OperatedView
 {
 protected:
     Operating()
@@ -57,51 +55,6 @@ protected:
         OSV_CreateGeometries(scene.view, {records, 2}, false);
     }
 
-    /// A frame polls the input, the next hands it to the panels and carries out what they ask.
-    void Settle() { AwaitFrames(scene, 2); }
-
-    void Press(glm::ivec2 point)
-    {
-        scene.window.MoveMouse(point.x, point.y);
-        Settle();
-        scene.window.Press(Mouse::Left);
-        Settle();
-    }
-
-    void Release()
-    {
-        scene.window.Release(Mouse::Left);
-        Settle();
-    }
-
-    void Click(glm::ivec2 point)
-    {
-        Press(point);
-        Release();
-    }
-
-    void Drag(glm::ivec2 from, glm::ivec2 to)
-    {
-        Press(from);
-        scene.window.MoveMouse(to.x, to.y);
-        Settle();
-        Release();
-    }
-
-    void Type(std::initializer_list<const char*> keys)
-    {
-        for (const char* key : keys)
-        {
-            scene.window.PressKey(key);
-            scene.window.ReleaseKey(key);
-            Settle();
-        }
-    }
-
-    static glm::ivec2 Icon(Button button) { return {44 + 70 * button, 25}; }
-    static glm::ivec2 Row(Button button, int row) { return {44 + 70 * button, 98 + 26 * row}; }
-    void ToggleMenu(Button button) { Click({Icon(button).x, 70}); }
-
     /// The questions whose answers a click changes.
     std::vector<Question> FlippedBy(glm::ivec2 point)
     {
@@ -115,13 +68,6 @@ protected:
                 flipped.push_back(Question{id});
         return flipped;
     }
-
-    glm::dvec3 ViewDirection() const
-    {
-        return Inside(scene, [](Render& view) { return view.GetCamera()->pose.forward; });
-    }
-
-    StockScene scene{Placement::Embedded, 1218, 700};
 };
 
 using testing::ElementsAre;

@@ -29,6 +29,7 @@ public:
     using UIElement::UIElement;
 
     void SetRows(std::vector<InformationRow> rows);
+    const std::vector<InformationRow>& Rows() const { return m_rows; }
     bool HasRows() const { return !m_rows.empty(); }
 
     void Draw();
