@@ -32,6 +32,12 @@ bool IsArcHeader(uint code)
     return ElementType(code) == kElementIdle && (code & kElementArcBit) != 0u;
 }
 
+/// Which chord of its arc an element ends, from 1; 0 for any other element.
+uint ArcOrdinal(uint code)
+{
+    return code >> 8;
+}
+
 vec3 ElementPosition(LinearElement element)
 {
     return vec3(element.x, element.y, element.z);

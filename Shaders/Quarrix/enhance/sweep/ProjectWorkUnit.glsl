@@ -18,11 +18,21 @@ const SweepDistance kOutOfReach = SweepDistance(kFar, vec3(0.0, 0.0, 1.0));
 // A distance above `ceiling` is of no interest and need not be exact.
 SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling);
 
+// The grid was cut, and the candidates were found, by the chords of an arc. The arc itself takes their place as long as
+// it stays well within reach of them.
+Sweep LoadTrueSweep(uint element)
+{
+    Sweep sweep = LoadSweep(element);
+    vec3 bulge = BulgeOfChord(element, sweep);
+    sweep.bulge = 0.25 * length(bulge) <= 0.5 * maxError ? bulge : vec3(0.0);
+    return sweep;
+}
+
 void main()
 {
     WorkUnit unit = FindWorkUnit();
     float fraction = unit.element == finalSweep ? finalSweepFraction : 1.0;
-    Sweep sweep = Shortened(LoadSweep(unit.element), fraction);
+    Sweep sweep = Shortened(LoadTrueSweep(unit.element), fraction);
 
     for (uint slot = unit.firstSlot + gl_LocalInvocationID.x; slot < unit.endSlot; slot += gl_WorkGroupSize.x)
     {

@@ -18,7 +18,7 @@ Moment MomentAt(Sweep sweep, vec3 point, float t)
     vec3 blend = sweep.startAxis + t * sweep.axisChange;
     float shrink = inversesqrt(dot(blend, blend));
     vec3 axis = shrink * blend;
-    vec3 offset = point - sweep.start - t * sweep.move;
+    vec3 offset = point - TipAt(sweep, t);
     float height = dot(offset, axis);
     vec3 radial = offset - height * axis;
     vec3 outward = NormalizeOrZero(radial);
@@ -27,7 +27,7 @@ Moment MomentAt(Sweep sweep, vec3 point, float t)
     OutlineDistance outline = DistanceToOutline(vec2(radius, height), true);
     vec3 normal = outline.normal.x * outward + outline.normal.y * axis;
     float tilting = shrink * dot(outward, sweep.axisChange) * Cross(vec2(radius, height), outline.normal);
-    return Moment(t, outline.distance, tilting - dot(normal, sweep.move), normal);
+    return Moment(t, outline.distance, tilting - dot(normal, VelocityAt(sweep, t)), normal);
 }
 
 // The least distance between a moment at which it falls and a later one at which it rises.

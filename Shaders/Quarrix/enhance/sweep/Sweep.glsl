@@ -10,6 +10,7 @@ struct Sweep
 {
     vec3 start;
     vec3 move;
+    vec3 bulge; // Zero unless the sweep follows an arc: four times the way from the chord's middle to the arc's.
     vec3 startAxis;
     vec3 axisChange;
     vec3 startSide;
@@ -24,15 +25,39 @@ Sweep LoadSweep(uint element)
     LinearElement to = elements[element];
     vec4 first = StartOrientation(from, to);
     vec4 last = ElementOrientation(to);
-    return Sweep(ElementPosition(from), ElementPosition(to) - ElementPosition(from),
+    return Sweep(ElementPosition(from), ElementPosition(to) - ElementPosition(from), vec3(0.0),
                  ToolAxis(first), ToolAxis(last) - ToolAxis(first),
                  ToolSideDirection(first), ToolSideDirection(last) - ToolSideDirection(first), to.code);
+}
+
+// What a chord leaves out of its arc. The chords of an arc are equal, so the bend between two of them gives that for
+// a helix as well; an arc of one chord is known by its header, if it is flat.
+vec3 BulgeOfChord(uint element, Sweep chord)
+{
+    uint ordinal = ArcOrdinal(chord.code);
+    LinearElement next = elements[min(element + 1u, uint(elements.length()) - 1u)];
+    vec3 end = chord.start + chord.move;
+    if (ordinal == 0u)
+        return vec3(0.0);
+    if (ordinal == 1u && ArcOrdinal(next.code) != 2u)
+    {
+        vec4 circle = ElementOrientation(elements[element - 1u]);
+        vec3 outward = chord.start + 0.5 * chord.move - circle.xyz;
+        bool isFlat = abs(distance(end, circle.xyz) - circle.w) < 1e-4 * circle.w;
+        return isFlat ? 4.0 * (circle.w - length(outward)) * NormalizeOrZero(outward) : vec3(0.0);
+    }
+
+    vec3 bend = ordinal == 1u ? chord.move - (ElementPosition(next) - end)
+                              : chord.start - ElementPosition(elements[element - 2u]) - chord.move;
+    vec3 along = NormalizeOrZero(chord.move);
+    return 0.5 * length(bend) * NormalizeOrZero(bend - dot(bend, along) * along);
 }
 
 // The part of a sweep up to a fraction of it.
 Sweep Shortened(Sweep sweep, float fraction)
 {
-    sweep.move *= fraction;
+    sweep.move = fraction * (sweep.move + (1.0 - fraction) * sweep.bulge);
+    sweep.bulge *= fraction * fraction;
     sweep.axisChange *= fraction;
     sweep.sideChange *= fraction;
     return sweep;
@@ -40,7 +65,12 @@ Sweep Shortened(Sweep sweep, float fraction)
 
 vec3 TipAt(Sweep sweep, float t)
 {
-    return sweep.start + t * sweep.move;
+    return sweep.start + t * (sweep.move + (1.0 - t) * sweep.bulge);
+}
+
+vec3 VelocityAt(Sweep sweep, float t)
+{
+    return sweep.move + (1.0 - 2.0 * t) * sweep.bulge;
 }
 
 vec3 AxisAt(Sweep sweep, float t)
