@@ -7,12 +7,21 @@ layout(location = 1) in float colourCode;
 // Flat, so that a segment takes the code of its last vertex: that of the move it belongs to.
 flat out float code;
 
-// Lifts the path off the surface it has cut, which it would otherwise fight with.
-const float kDepthBias = 2e-5;
+// In halves of the window's height: a few pixels.
+const float kLift = 0.008;
+
+// The path often lies in the surface it has cut. This brings its depth, and only that, a little towards the eye.
+float LiftedDepth(vec4 clip)
+{
+    mat4 rows = transpose(mat4(camMatrix));
+    float lift = kLift * clip.w / length(rows[1].xyz);
+    return clip.w * (clip.z - lift * length(rows[2].xyz)) / (clip.w - lift * length(rows[3].xyz));
+}
 
 void main()
 {
     code = colourCode;
     gl_Position = ToClip(position);
-    gl_Position.z -= kDepthBias * gl_Position.w;
+    if (gl_Position.w > 0.0)
+        gl_Position.z = LiftedDepth(gl_Position);
 }
