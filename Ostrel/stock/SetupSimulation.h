@@ -168,7 +168,7 @@ private:
 
     void BuildStock();
     StockGrid SizeCurrentGrid(const Qrx::AABB& worldBox, std::uint32_t padding);
-    void SetStockSource(StockSimulation& record, const StockGrid& grid, const Qrx::AABB& box, bool cropped) const;
+    void SetStockSource(StockSimulation& record, const StockGrid& grid, const Qrx::AABB& box) const;
     void SetPlacement(const glm::dmat4& placement);
     void SetFeatureSize(double cellSize);
     void ApplyEngineSettings();

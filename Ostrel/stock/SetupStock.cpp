@@ -149,8 +149,8 @@ void SetupSimulation::BuildStock()
                                              : LargestStockGrid(stock.box.Transformed(worldFromStock),
                                                                 kFinalRecordCellCount, padding, CanHoldField);
     SetFeatureSize(grid.cellSize);
-    SetStockSource(m_current, grid, box, stock.intersection && !stock.dexels);
-    SetStockSource(m_final, finalGrid, stock.box, false);
+    SetStockSource(m_current, grid, box);
+    SetStockSource(m_final, finalGrid, stock.box);
     ApplyEngineSettings();
 
     m_active = true;
@@ -185,13 +185,12 @@ StockGrid SetupSimulation::SizeCurrentGrid(const Qrx::AABB& worldBox, std::uint3
     return grid;
 }
 
-void SetupSimulation::SetStockSource(StockSimulation& record, const StockGrid& grid, const Qrx::AABB& box,
-                                     bool cropped) const
+void SetupSimulation::SetStockSource(StockSimulation& record, const StockGrid& grid, const Qrx::AABB& box) const
 {
     const StockDescription& stock = *m_description;
     record.SetSetupTransform(stock.setupPlacement);
     record.SetGrid(grid.cellCounts, static_cast<float>(grid.cellSize), grid.gridFromWorld * stock.setupPlacement,
-                   stock.box.Transformed(stock.stockPlacement), cropped);
+                   stock.box.Transformed(stock.stockPlacement));
 
     if (stock.dexels)
     {

@@ -166,9 +166,9 @@ void StockSimulation::SetSetupTransform(const glm::mat4& transform)
 }
 
 void StockSimulation::SetGrid(glm::uvec3 cellCounts, float cellSize, const glm::mat4& gridFromStock,
-                              const AABB& stockBox, bool cropped)
+                              const AABB& stockBox)
 {
-    const StockLattice lattice{cellCounts + 1u, cellSize, gridFromStock, stockBox.Transformed(gridFromStock), cropped};
+    const StockLattice lattice{cellCounts + 1u, cellSize, gridFromStock, stockBox.Transformed(gridFromStock)};
     if (std::exchange(m_lattice, lattice) == lattice)
         return;
     if (m_link)

@@ -88,9 +88,8 @@ public:
     /// From stock to toolpath coordinates. Set it before the grid and the source.
     void SetSetupTransform(const glm::mat4& transform);
 
-    /// `stockBox` is in stock coordinates. `cropped` says that the grid covers only a part of the stock.
-    void SetGrid(glm::uvec3 cellCounts, float cellSize, const glm::mat4& gridFromStock, const AABB& stockBox,
-                 bool cropped);
+    /// `stockBox` is in stock coordinates. The grid may cover only a part of it.
+    void SetGrid(glm::uvec3 cellCounts, float cellSize, const glm::mat4& gridFromStock, const AABB& stockBox);
 
     void SetCylinderStock(glm::vec3 start, glm::vec3 end, float radius, float innerRadius, const glm::mat4& placement);
     void SetBoxStock(glm::vec3 min, glm::vec3 max, const glm::mat4& placement);
@@ -161,9 +160,6 @@ public:
     /// True, once, after the contacts changed.
     bool TakeResultsChanged();
 
-    /// True, once, after the record got something new to draw.
-    bool TakeStockChanged();
-
     /// GL. The final record's frame step: `Update`, the builder's step and the volumes. True when something changed.
     bool UpdateFinal();
 
@@ -173,7 +169,6 @@ public:
     /// Starts a collision run on the final record, whose tools and toolpath must have been handed over. It includes
     /// the parts. Does nothing while a request stands.
     void RequestResult();
-    bool IsResultRequested() const { return m_resultRequested; }
 
     /// GL. All zero without a request. A result that is done ends the request; the final volume is known by then.
     FinalElementResult GetFinalResult();
@@ -193,7 +188,6 @@ private:
         float cellSize = 0.0f;
         glm::mat4 gridFromStock{1.0f};
         AABB stockBounds; ///< In grid coordinates.
-        bool cropped = false;
 
         bool operator==(const StockLattice&) const = default;
     };
@@ -258,7 +252,6 @@ private:
     // Results.
     PartContacts m_contacts;
     bool m_resultsChanged = false;
-    bool m_stockChanged = true;
     bool m_resultRequested = false;
     std::optional<double> m_initialVolume;
     std::optional<double> m_finalVolume;

@@ -104,11 +104,6 @@ bool StockSimulation::TakeResultsChanged()
     return std::exchange(m_resultsChanged, false);
 }
 
-bool StockSimulation::TakeStockChanged()
-{
-    return std::exchange(m_stockChanged, false);
-}
-
 void StockSimulation::IncludeParts()
 {
     // The parts must meet the stock as it was when they passed, not what is left of it later.
@@ -145,8 +140,7 @@ bool StockSimulation::UpdateFinal()
 
     // The initial stock is measured before anything is cut from it.
     bool changed = Step(false, m_initialVolume.has_value());
-    if (m_builder->Update())
-        changed = m_stockChanged = true;
+    changed |= m_builder->Update();
     MeasureVolumes();
     return changed;
 }

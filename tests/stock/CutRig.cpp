@@ -177,7 +177,7 @@ void CutRig::SetGrid(glm::vec3 min, glm::vec3 max, glm::vec3 margin)
 {
     const glm::mat4 gridFromStock =
         glm::translate(glm::scale(glm::translate(glm::mat4(1.0f), margin), glm::vec3(1.0f / kCell)), -min);
-    record.SetGrid(glm::ceil((max - min) / kCell + 2.0f * margin), kCell, gridFromStock, {min, max}, false);
+    record.SetGrid(glm::ceil((max - min) / kCell + 2.0f * margin), kCell, gridFromStock, {min, max});
 }
 
 void CutRig::SetJob(HostTool tool, std::vector<Element> path, bool turning)

@@ -278,6 +278,31 @@ TEST_F(Milling, ElementTypesCutAndColourAsTheSettingsSay)
     }
 }
 
+TEST_F(Milling, CancelKeepsWhatIsCutAndDropsWhatIsPending)
+{
+    const std::vector<Element> path{StartAt({-12, -6, -3}), MoveTo({9, 5, -8}), MoveTo({-3, 8, -4})};
+    CutRig rig;
+    rig.SetJob(FlatMill(3, 20), path);
+    rig.CutTo(1, 0.5f);
+    const auto partly = rig.CubeWords();
+
+    GPUTool cutter;
+    cutter.SetFromToolSection({.segments = {Line(0, 0), Line(2, 0), Line(2, 9), Line(0, 9)},
+                               .kind = SectionKind::Revolved,
+                               .ellipticFace = {}},
+                              {}, PartIndex::Cutter);
+    EXPECT_TRUE(rig.record.SetTarget(2, 1.0f));
+    rig.record.CutElements(path, std::move(cutter));
+    rig.record.CancelCut();
+    rig.Settle();
+    EXPECT_EQ(rig.CubeWords(), partly);
+    EXPECT_FALSE(rig.record.SetTarget(1, 0.5f));
+
+    rig.CutAll();
+    EXPECT_FALSE(rig.record.Position().hostCut);
+    EXPECT_LT(rig.Extract().LargestError(Difference(kBlock, SweepDistance(FlatMill(3, 20), path))), kTolerance);
+}
+
 TEST(WorkPrefix, GrowsItsUnitUntilTheTotalFits)
 {
     const ElementTrack small = BuildWorkPrefix({0, 1, 128, 129, 0});

@@ -123,6 +123,16 @@ TEST_F(StockField, PrefixSumOfAnyLength)
     }
 }
 
+TEST_F(StockField, KernelsRunBeyondTheLimitOnWorkGroups)
+{
+    constexpr uint32_t kCount = 65536 * 256 + 3;
+    const Qrx::SSBO ones(4 * kCount, 1u);
+    const Qrx::SSBO copy(4 * kCount, 0u);
+    RunKernel(ProgramCache::GetComputeProgram("prefixSum.comp").Set("SizesCount", kCount).Set("Iteration", 0u), kCount,
+              {&ones, &copy});
+    EXPECT_EQ(std::ranges::count(copy.GetData(), 1u), kCount);
+}
+
 TEST_F(StockField, BoxesBarsAndTubesInAnyPlacement)
 {
     for (const glm::mat4& placement : {glm::mat4(1.0f), kAskew})
@@ -182,7 +192,8 @@ TEST_F(StockField, GridInsideTheStockIsClosedAtItsBorder)
 {
     rig.SetGrid({5, -4, -4}, {8, 4, 4}, glm::vec3(1.0f));
     rig.record.SetMeshStock(ModelOf(HollowBox()), glm::mat4(1.0f));
-    const auto ofMesh = (Created(), rig.CubeWords());
+    rig.Settle();
+    const auto ofMesh = rig.CubeWords();
     rig.record.SetCylinderStock({0, 0, -20}, {0, 0, 20}, 20, 0, glm::mat4(1.0f));
     EXPECT_NEAR(Created().Volume(), 4 * 9 * 9, 15);
     EXPECT_EQ(rig.CubeWords(), ofMesh);

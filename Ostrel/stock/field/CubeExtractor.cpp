@@ -13,6 +13,9 @@ namespace
 /// From so many cells on, counting and writing the cubes each get a frame of their own.
 constexpr std::uint64_t kLargeGridCells = 50'000'000;
 
+/// Few, so that even the walks along a long bar stay within the loop limits of every driver.
+constexpr std::uint32_t kDexelLinesPerInvocation = 4;
+
 constexpr std::size_t kWordBytes = sizeof(std::uint32_t);
 
 ShaderProgram KernelFor(std::string_view file, const FieldGrid& grid)
@@ -103,8 +106,9 @@ DexelSegments CubeExtractor::BuildDexelSegments(const TADF& field)
 
     // The field may have been cut further since it was last extracted.
     FindInsidePoints(field);
+    const std::uint32_t invocations = field.RayCount() / kDexelLinesPerInvocation + 1;
     const Qrx::SSBO counts(kWordBytes * field.RayCount());
-    RunKernel(KernelFor("countDexelSegments.comp", field), ColumnCount(field), {&m_pointBits, &counts});
+    RunKernel(KernelFor("countDexelSegments.comp", field), invocations, {&m_pointBits, &counts});
 
     counts.GetData(dexels.offsets, field.RayCount() + 1);
     std::exclusive_scan(dexels.offsets.begin(), dexels.offsets.end(), dexels.offsets.begin(), 0u);
@@ -113,7 +117,7 @@ DexelSegments CubeExtractor::BuildDexelSegments(const TADF& field)
 
     const Qrx::SSBO offsets(dexels.offsets);
     const Qrx::SSBO segments(kWordBytes * dexels.offsets.back());
-    RunKernel(KernelFor("getDexelSegments.comp", field), ColumnCount(field),
+    RunKernel(KernelFor("getDexelSegments.comp", field), invocations,
               {&field.points, &m_pointBits, &offsets, &segments});
     segments.GetData(dexels.segments);
     return dexels;

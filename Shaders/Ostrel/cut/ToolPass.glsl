@@ -4,6 +4,10 @@
 // The work of an element is the grid lines that cross the box of its sweep, in units of InvocationChunkSize lines.
 // Finding the element and its box costs more than most lines do, so an invocation takes a few lines of one element,
 // one after the other. The includer defines SelectLine and VisitLine.
+//
+// The loops of these kernels are shaped for software rendering too, which runs all branches on all lanes of a vector.
+// A costly loop tests at its end, or its body would run once more in vain. And what is read after a loop is carried
+// through it, because a lane that leaves early loses the other values of its last iteration.
 
 #include "LinearElement.glsl"
 #include "Span.glsl"
