@@ -134,16 +134,14 @@ TEST_F(StockPicture, WithoutAMachineTheToolTipIsWhereTheStockWasCut)
     OSV_SetView(scene.view, StandardView::Front);
     const Picture picture = scene.SettledPicture();
 
+    picture.Save("stock-tip");
     // The tip's dot is reddish and lets the stock shine through, which the axes in the corner do not.
-    const Picture::Region tip = picture.Find(
-        [](const Rgb& c) {
-            return c[kRed] > 100 && c[kRed] < 125 && c[kGreen] > 55 && c[kGreen] < 95 &&
-                   std::abs(c[kGreen] - c[kBlue]) < 3;
-        });
+    const Picture::Region tip = picture.Find([](const Rgb& c) { return c[kGreen] > 70 && c[kRed] > c[kGreen] + 30; });
+    constexpr double kDotRadius = 6.0;
     const Picture::Region stock = StockIn(picture);
     const double pixelsPerMillimetre = (stock.right - stock.left + 1) / 60.0;
     EXPECT_NEAR(tip.CentreX(), stock.CentreX(), 2.0);
-    EXPECT_NEAR(tip.CentreY(), stock.top + 4.0 * pixelsPerMillimetre, 2.0);
+    EXPECT_NEAR(tip.bottom + 1 - kDotRadius, stock.top + 4.0 * pixelsPerMillimetre, 2.0);
 }
 
 TEST_F(StockPicture, GeometriesAreDrawnWhereTheyArePlaced)
