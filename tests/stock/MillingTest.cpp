@@ -133,6 +133,16 @@ TEST_F(Milling, WallsOnGridPlanesLeaveNoSlivers)
     }
 }
 
+TEST_F(Milling, PassesThatJustTouchLeaveNoFin)
+{
+    CutRig rig;
+    rig.SetGrid({-20, -15, -12}, {20, 15, 0}, {1.3f, 2.0f, 1.3f});
+    rig.SetJob(FlatMill(3, 20), {StartAt({-30, -3.001f, -5}), MoveTo({30, -3.001f, -5}), MoveTo({30, 3.001f, -5}),
+                                 MoveTo({-30, 3.001f, -5})});
+    rig.CutAll();
+    EXPECT_LT(rig.Extract().LargestError(Difference(kBlock, BoxDistance({-30, -6, -5}, {30, 6, 9}))), kTolerance);
+}
+
 TEST_F(Milling, HelixOfTinyMovesInARotatedSetup)
 {
     const glm::mat4 setup = glm::rotate(glm::translate(glm::mat4(1.0f), {300, -200, 100}), 0.6f, {1, 2, 3});

@@ -35,7 +35,7 @@ void CollectSpans(inout SpanSet spans, float margin)
 
 bool CarveSpan(Span span, bool remove, uint color)
 {
-    return Carve(g_line, span, remove, color);
+    return CutLine(g_line, span, remove, color);
 }
 
 bool SelectLine(uint index)

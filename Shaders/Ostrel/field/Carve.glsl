@@ -44,10 +44,11 @@ bool Carve(GridLine line, Span span, bool remove, uint color)
         const uint edge = entersMaterial ? MaterialUpTo(span.lo - float(before)) : MaterialFrom(span.hi - float(last));
         if (entersMaterial || leavesMaterial)
         {
+            const uint value = points[point];
             if (remove)
-                LowerEdge(point, line.axis, edge, color, covered != 0u);
+                LowerEdge(point, value, line.axis, edge, color, covered != 0u);
             else
-                meets = meets || (first <= last && edge + 1u < EdgeByte(points[point], line.axis));
+                meets = meets || (first <= last && edge + 1u < EdgeByte(value, line.axis));
         }
         leavesMaterial = leavesMaterial && entersMaterial;
         entersMaterial = false;

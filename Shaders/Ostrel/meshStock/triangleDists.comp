@@ -24,10 +24,11 @@ void VisitLine(GridLine line, uint triangle, mat3 corners)
     do
     {
         const uint point = line.firstPoint + uint(owner) * line.pointStride;
-        const bool ownerInside = (points[point] & kInsideFlag) != 0u;
+        const uint value = points[point];
+        const bool ownerInside = (value & kInsideFlag) != 0u;
         const bool farEndInside = (points[point + line.pointStride] & kInsideFlag) != 0u;
         const uint edge = ownerInside ? MaterialUpTo(hit.position - owner) : MaterialFrom(hit.position - owner);
         if (ownerInside != farEndInside)
-            LowerEdge(point, line.axis, edge, kKeepColor, false);
+            LowerEdge(point, value, line.axis, edge, kKeepColor, false);
     } while (++owner <= min(hit.position + kDoubt, lastOwner));
 }
