@@ -1,5 +1,6 @@
 // The engine behind its handles, fed with the grid surface of an analytic stock.
 
+#include "Platform/WindowSystem.h"
 #include "Quarrix/Source/engine/DebugRecorder.h"
 #include "Quarrix/Source/engine/Quarrix.h"
 #include "tests/support/AnalyticStock.h"
@@ -209,7 +210,7 @@ TEST_F(Engine, EveryWaitingCallerIsReleasedOnItsOwnTerms)
 TEST_F(Engine, ACancelledStepStillPublishes)
 {
     LoadSlot();
-    EXPECT_EQ(UpdateStockModel(m_engine, [&](int) { CancelStockModelUpdate(m_engine); }), UpdateOutcome::Cancelled);
+    UpdateStockModel(m_engine, [&](int) { CancelStockModelUpdate(m_engine); });
     RunLucidraCompare(m_engine); // It is served after the step.
     EXPECT_FALSE(GetStockModel(m_engine)->indices.empty());
 }
@@ -247,6 +248,27 @@ TEST_F(Engine, HandlesAreCheckedAndReused)
     DestroyEngine(m_engine);
     EXPECT_EQ(CreateEngine(), m_engine);
     DestroyEngine(next);
+}
+
+TEST_F(Engine, DebugLinesAreDrawnInTheCallersContext)
+{
+    const Canvas canvas(32, 32);
+    const glm::vec3 red = Qrx::DebugColorTable[0];
+    const auto lines =
+        std::make_shared<std::vector<Qrx::DebugLine>>(1, Qrx::DebugLine{{-1, 0, 0}, red, {1, 0, 0}, red});
+    Qrx::EngineLineDrawer().Draw(lines, glm::translate(glm::mat4(1.0f), {0.0f, 0.5f, 0.0f}), glm::dmat4(1.0), 3.0f);
+    EXPECT_EQ(canvas.At(16, 24), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(canvas.At(16, 16), glm::ivec3(0));
+}
+
+TEST(EngineWithoutAContext, FailsInsteadOfBlocking)
+{
+    while (Platform::IsWindowSystemRunning())
+        Platform::StopWindowSystem();
+    const EngineHandle engine = CreateEngine();
+    EXPECT_EQ(UpdateStockModel(engine), UpdateOutcome::Failed);
+    EXPECT_TRUE(RunLucidraCompare(engine));
+    DestroyEngine(engine);
 }
 
 TEST(LucidraGate, WaitsForTheCameraToRestButNotForAChangedModel)

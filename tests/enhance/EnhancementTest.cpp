@@ -261,6 +261,18 @@ TEST_F(Enhancement, CrowdedSweepsGiveWhatRegularOnesDo)
     EXPECT_TRUE(Enhance(points).points == crowded.points);
 }
 
+TEST_F(Enhancement, AMoveInMorePiecesThanOneBatchTakesIsTheSameMove)
+{
+    constexpr int kPieces = 140'000;
+    const Path whole{{-18, 0, -0.5}, {18, 0, -0.7}};
+    Path pieces;
+    for (int i = 0; i <= kPieces; ++i)
+        pieces.push_back(glm::mix(whole[0], whole[1], double(i) / kPieces));
+    Load(EngineJob().Cut(EndMillRecord(0.5f, 0.5f, 20), pieces));
+    ExpectOnSurface(CutStock(kBlockSolid).Cut({EndMill(0.5, 0.5, 20)}, whole),
+                    RandomPoints(1'200, {{-18, -1, -1.2f}, {18, 1, -0.3f}}));
+}
+
 TEST_F(Enhancement, SweepListsGiveWhatTheSearchDoes)
 {
     Load(EngineJob().Cut(EndMillRecord(4, 0, 20), kSlot).Cut(EndMillRecord(3, 3, 20), {{0, -15, -6}, {0, 15, -6}}));

@@ -23,6 +23,10 @@ void ComputeKernel::DispatchGroups(uint32_t count, uint32_t slices) const
 {
     if (count == 0)
         return;
+    // A buffer that could not be allocated shows no other sign.
+    if (glGetError() == GL_OUT_OF_MEMORY)
+        throw std::runtime_error("The graphics driver is out of memory");
+
     const Utils::Grid grid = Utils::DispatchGrid(count);
     m_program.Dispatch(grid.x, grid.y, slices);
 }

@@ -11,6 +11,9 @@ namespace
 constexpr uint32_t kTrianglesPerBatch = 65'535;
 /// Waiting now and then keeps the driver's watchdog from taking a long queue for a hang.
 constexpr uint32_t kBatchesBetweenWaits = 4;
+/// One triangle of a coarse mesh may be near a large share of the points, too many for a single work group.
+constexpr uint32_t kCoarseMeshTriangles = 1'024;
+constexpr uint32_t kGroupsPerCoarseTriangle = 8;
 
 ComputeKernel PointKernel(std::string_view file, const PointProjections& target)
 {
@@ -36,11 +39,12 @@ void ProjectOntoTriangles(const SSBO& points, SSBO& distances, const SSBO* proje
         kernel.BindFrom(6, *projections);
 
     const uint32_t triangles = mesh.TriangleCount();
+    const uint32_t groupsPerTriangle = triangles < kCoarseMeshTriangles ? kGroupsPerCoarseTriangle : 1;
     for (const bool firstPhase : {true, false})
         for (uint32_t first = 0, batch = 1; first < triangles; first += kTrianglesPerBatch, ++batch)
         {
             kernel.Set("firstPhase", firstPhase).Set("triangleOffset", first);
-            kernel.DispatchGroups(std::min(triangles - first, kTrianglesPerBatch));
+            kernel.DispatchGroups(std::min(triangles - first, kTrianglesPerBatch), groupsPerTriangle);
             if (batch % kBatchesBetweenWaits == 0)
                 glFinish();
         }

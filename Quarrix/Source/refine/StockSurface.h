@@ -12,7 +12,8 @@ struct StockSurface
     SSBO vertices; ///< `QRX_API::StockModel::Vertex`
     SSBO indices;  ///< Three for each triangle, counter-clockwise seen from outside.
     /// A `QRX_API::StockModel::VertexData` for each vertex once the surface is enhanced; empty before. A vertex on a
-    /// crease has the record of either side, or a normal between the two.
+    /// crease has the record of either side, or a normal between the two; where refinement put it
+    /// there, bit 30 of its normal is set.
     SSBO records;
 
     uint32_t VertexCount() const { return vertices.Count<QRX_API::StockModel::Vertex>(); }

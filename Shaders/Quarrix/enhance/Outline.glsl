@@ -83,5 +83,6 @@ OutlineDistance EndOutline(OutlineQuery query)
         return OutlineDistance(query.sideDistance, query.sideNormal);
 
     float side = dot(query.cornerOffset, query.cornerNormal) < 0.0 ? -1.0 : 1.0;
-    return OutlineDistance(side * cornerDistance, side * normalize(cornerDistance > 1e-12 ? query.cornerOffset : query.cornerNormal));
+    vec2 outward = cornerDistance > 1e-12 ? side * query.cornerOffset : query.cornerNormal;
+    return OutlineDistance(side * cornerDistance, normalize(outward));
 }

@@ -19,7 +19,8 @@ const float kLeastCornerVolume = 0.05;
 
 Triangle TriangleAt(uint index)
 {
-    return Triangle(VertexAt(indices[3u * index]), VertexAt(indices[3u * index + 1u]), VertexAt(indices[3u * index + 2u]));
+    uint first = 3u * index;
+    return Triangle(VertexAt(indices[first]), VertexAt(indices[first + 1u]), VertexAt(indices[first + 2u]));
 }
 
 vec3 Centroid(Triangle t)

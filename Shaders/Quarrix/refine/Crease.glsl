@@ -41,7 +41,8 @@ Crease CreaseBetween(SurfacePoint end, SurfacePoint beyond, vec3 otherEnd)
 bool LeavesFace(SurfacePoint end, SurfacePoint other, SurfacePoint middle)
 {
     if (end.onCrease || other.onCrease)
-        return OffPlane(middle, end.position) > 4.0 * OffPlane(middle, other.position) && Turn(end, middle) > 0.5 * kSharpTurn;
+        return OffPlane(middle, end.position) > 4.0 * OffPlane(middle, other.position) &&
+               Turn(end, middle) > 0.5 * kSharpTurn;
     return Turn(other, middle) < 0.25 * Turn(other, end);
 }
 

@@ -84,6 +84,12 @@ void Regroup(uint stride, uint newStride)
         held[k] = block[FirstHeld(gl_LocalInvocationID.x, newStride) + k * newStride];
 }
 
+// Within a block the elements are held at a stride of 64, of 8 and then of 1.
+uint FirstStrideOfStage(uint runLength)
+{
+    return runLength > kHeld * kHeld ? kHeld * kHeld : runLength > kHeld ? kHeld : 1u;
+}
+
 // Every condition here is the same for a whole group, as the barriers require.
 void main()
 {
@@ -93,14 +99,14 @@ void main()
     // The stages below the size of a block need no dispatches of their own.
     uint runLength = segmentSize == kBlockSize ? 2u : segmentSize;
     bool acrossBlocks = comparisonDistance >= kBlockSize;
-    uint stride = acrossBlocks ? comparisonDistance / 4u : runLength == 2u ? 1u : gl_WorkGroupSize.x;
+    uint stride = acrossBlocks ? comparisonDistance / 4u : FirstStrideOfStage(runLength);
     LoadHeld(FirstHeld(InvocationIndex(), stride), stride);
     ExchangeHeld(FirstHeld(InvocationIndex(), stride), stride, runLength);
 
     while (!acrossBlocks && (stride > 1u || runLength < segmentSize))
     {
         runLength *= stride == 1u ? 2u : 1u;
-        uint next = stride > 1u ? stride / kHeld : runLength > kHeld * kHeld ? kHeld * kHeld : runLength > kHeld ? kHeld : 1u;
+        uint next = stride > 1u ? stride / kHeld : FirstStrideOfStage(runLength);
         Regroup(stride, next);
         stride = next;
         ExchangeHeld(FirstHeld(InvocationIndex(), stride), stride, runLength);

@@ -2,7 +2,7 @@
 // Projects binned points onto a mesh, a work group for each triangle. The first phase finds how far each point is from
 // its nearest triangle; in the second, the triangles that are just that far give it the side and the normal.
 
-layout(local_size_x = 64) in;
+layout(local_size_x = 32) in;
 
 #include "Kernel.glsl"
 
@@ -45,6 +45,15 @@ void Settle(uint point, NearestOnTriangle nearest, int distance)
     atomicMin(projections[point].element, kUntouchedBit | triangleOffset + GroupIndex());
 }
 
+// The first of this invocation's points from `point` on that lies in the box. Most points of the cells do not, and
+// passing over them in a loop of its own keeps the invocations of a group together for the costly part.
+uint NextInBox(uint point, uint end, vec3 boxMin, vec3 boxMax)
+{
+    while (point < end && clamp(points[point].xyz, boxMin, boxMax) != points[point].xyz)
+        point += gl_WorkGroupSize.x;
+    return point;
+}
+
 void main()
 {
     triangle = LoadTriangle(triangleOffset + GroupIndex());
@@ -55,7 +64,9 @@ void main()
     for (uint r = 0u; r < pointRangeCount; ++r)
     {
         uvec2 range = pointRanges[r];
-        for (uint point = range.x + gl_LocalInvocationID.x; point < range.x + range.y; point += gl_WorkGroupSize.x)
+        uint end = range.x + range.y;
+        for (uint point = NextInBox(range.x + gl_LocalInvocationID.x, end, boxMin, boxMax); point < end;
+             point = NextInBox(point + gl_WorkGroupSize.x, end, boxMin, boxMax))
         {
             NearestOnTriangle nearest = FindNearest(triangle, points[point].xyz);
             if (!(length(nearest.offset) <= maxError))

@@ -6,6 +6,8 @@ uniform uint sweepCount;
 // Whether word k names a sweep, and is the first to name it.
 bool NamesNewSweep(uvec4 record, uint k)
 {
-    bool repeated = (k > 0u && record[k] == record.x) || (k > 1u && record[k] == record.y) || (k > 2u && record.w == record.z);
+    bool repeated = false;
+    for (uint earlier = 0u; earlier < k; ++earlier)
+        repeated = repeated || record[earlier] == record[k];
     return record[k] != 0u && record[k] < sweepCount && !repeated;
 }
