@@ -130,7 +130,7 @@ void EngineLink::PushElementColors()
     if (!std::exchange(m_dirty, false))
         return;
 
-    // Colouring by tool suppresses the operation runs, and then decides.
+    // Without operation runs the tool runs decide.
     const auto& baseRuns = m_byOperation && !m_operationRuns.empty() ? m_operationRuns : m_toolRuns;
     QRX_API::SetElementColors(m_handle, MergeColorRuns(m_highlights, baseRuns, m_elementCount), m_colors, m_colorMode);
 }
