@@ -8,4 +8,5 @@ server=$!
 trap 'kill $server 2>/dev/null' EXIT
 read -r -u $numbers number || { echo "Xvfb did not start" >&2; exit 1; }
 
-DISPLAY=:$number "$@"
+# Several of these run side by side, where idle OpenMP threads that spin would starve the software renderer.
+OMP_WAIT_POLICY=passive DISPLAY=:$number "$@"
