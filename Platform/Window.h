@@ -24,7 +24,8 @@ void MakeForeground(WindowHandle window);
 /// The top-level window that contains `window`; the window itself when it is one.
 WindowHandle TopLevelWindow(WindowHandle window);
 
-/// Puts a message into the window's queue and returns at once. Ostrel/View.h describes its form on X11.
+/// Puts a message into the window's queue without waiting for it to be handled. Ostrel/View.h describes its form on
+/// X11.
 void PostWindowMessage(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
 
 /// The DPI of the window's monitor as the calling thread sees it; a process that the system scales is told 96.

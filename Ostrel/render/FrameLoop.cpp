@@ -95,7 +95,6 @@ void Render::TakeHostRequests()
     SetProgress();
 
     m_frame.position = std::min(m_playback.applied.value_or(0.0), 1.0);
-    m_frame.positionSet = m_frame.position != 0.0;
 
     FollowCollisionRun();
 }
@@ -160,14 +159,15 @@ void Render::UpdateSimulation()
 
 void Render::DrawOrIdle()
 {
-    const bool drawing = CollectChanges() && !m_hints.hidden;
+    // Drivers do not survive drawing into a window that the host has destroyed, so this is asked as late as it can be.
+    const bool drawing = CollectChanges() && !m_hints.hidden && !m_window->ShouldClose();
     if (drawing)
         DrawScene();
 
     if (drawing || m_frame.busy)
         m_frame.idleSince.reset();
     else
-        HandOverOrIdle();
+        Idle();
 }
 
 void Render::FinishFrame()
@@ -204,7 +204,7 @@ bool Render::CollectChanges()
     return changed;
 }
 
-void Render::HandOverOrIdle()
+void Render::Idle()
 {
     if (!m_frame.idleSince)
         m_frame.idleSince = m_frame.start;

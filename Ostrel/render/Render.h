@@ -297,7 +297,7 @@ private:
     void DrawOrIdle();
     void FinishFrame();
     bool CollectChanges();
-    void HandOverOrIdle();
+    void Idle();
 
     // ---- Pickups (steps/Pickups.cpp)
 

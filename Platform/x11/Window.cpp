@@ -151,6 +151,9 @@ void PostWindowMessage(WindowHandle window, uint32_t message, uint64_t wParam, i
 
     // Without an event mask the event goes to the client that created the window.
     XSendEvent(display, ToId(window), False, NoEventMask, &event);
+
+    // The message is in the queue when this returns, so a host finds it after the call that caused it.
+    XSync(display, False);
 }
 
 int MonitorDpi(WindowHandle)

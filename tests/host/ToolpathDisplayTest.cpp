@@ -193,6 +193,27 @@ TEST(Framing, AViewChosenBeforehandIsTheFirstOne)
     EXPECT_NEAR(rapids.bottom - rapids.top, 2 * (rapids.right - rapids.left), 5);
 }
 
+TEST(Framing, AStockWithoutAToolpathCanBeViewedFromAnySide)
+{
+    Scene scene(Placement::Offscreen, kWidth, kHeight);
+    OSV_Command(scene.view, Command::HideInterface);
+    const HostStockDefinition block{
+        .kind = StockKind::BoxBySize, .length = 10, .boxLength = 80, .boxWidth = 40, .quality = 0};
+    OSV_CreateStock(scene.view, block);
+
+    const auto stock = [](const Picture& picture)
+    { return picture.Find([](const Rgb& c) { return c[0] < 12 && c[1] > 50 && std::abs(c[1] - c[2]) < 4; }); };
+    scene.WaitForPicture([&](const Picture& picture) { return stock(picture).count > 1000; });
+
+    OSV_SetView(scene.view, StandardView::Front);
+    scene.WaitForPicture(
+        [&](const Picture& picture)
+        {
+            const Picture::Region face = stock(picture);
+            return face.count > 1000 && face.right - face.left > 7 * (face.bottom - face.top);
+        });
+}
+
 TEST(Tools, ComeBackWithUniqueNumbers)
 {
     Scene scene;

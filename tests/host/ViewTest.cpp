@@ -81,13 +81,13 @@ TEST_P(VisibleView, PostsARightClickButNotADrag)
     EXPECT_THAT(scene.window.Messages(), testing::ElementsAre(kToolpathSet, kRightClick));
 }
 
-TEST_P(VisibleView, SurvivesItsHostWindow)
+TEST_P(VisibleView, EndsWhenItsHostWindowIsDestroyed)
 {
     Scene scene(GetParam());
     scene.Set(ShortPath());
+    scene.SettledPicture();
     scene.window.Destroy();
-    for (const double position : {0.2, 0.4, 0.6})
-        scene.Seek(position);
+    EXPECT_TRUE(Eventually([&] { return scene.Seek(0.5) == -1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(, VisibleView, testing::Values(Placement::Embedded, Placement::Offscreen),

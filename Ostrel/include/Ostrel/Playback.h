@@ -13,7 +13,7 @@ enum class ProgressMode : uint32_t
 {
     TimeFraction = 0,     ///< 0 to 1 of the toolpath's time.
     DistanceFraction = 1, ///< 0 to 1 of its length.
-    Time = 2,             ///< Seconds.
+    Time = 2,             ///< In the unit of the toolpath's times.
     Distance = 3          ///< Millimetres.
 };
 

@@ -70,6 +70,7 @@ static_assert(sizeof(GLInfo) == 24);
 
 /// Opens a view that fills the client area of `hostWindow`, or a window of its own when that is null (see also Hint).
 /// Blocks until the view runs. Null when the library is not started or OpenGL 4.3 is not available.
+/// Close the view before destroying the host window: a view that is drawing at that moment takes the driver down.
 OSV_API Render* OSV_CreateView(WindowHandle hostWindow);
 
 /// Ends all work and all blocked calls of the view, and frees it. Returns 0; inside the view's listener, -1 and an

@@ -25,7 +25,6 @@ struct FrameState
     double timeFactor = 1.0; ///< The previous frame's length over kPeriod.
 
     double position = 0.0;        ///< The playback position, as a share of the toolpath's time.
-    bool positionSet = false;     ///< A position other than 0 has been applied.
     ToolAssembly* tool = nullptr; ///< The tool at that position; null without a toolpath.
     bool cursorOverUI = false;
     bool newToolpath = false; ///< This is the first frame that shows it.
