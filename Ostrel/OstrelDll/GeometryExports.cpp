@@ -34,3 +34,13 @@ int OSV_RemoveGeometry(Render* view, const char16_t* id)
 {
     return WithView(view, -1, [&] { view->RemoveGeometry(FromHostText(id)); });
 }
+
+int OSV_SetGeometryPrecision(Render* view, double precision, int32_t units)
+{
+    return WithView(view, -1, [&] { view->SetGeometryPrecision(precision, units != 0); });
+}
+
+double OSV_GetGeometryPrecision(Render* view)
+{
+    return WithView(view, 0.0, [&] { return view->GetGeometryPrecision(); });
+}

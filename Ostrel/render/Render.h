@@ -146,6 +146,8 @@ public:
 
     void SetToolpath(const HostToolpath& toolpath);
     void SetToolTable(const HostToolTable& tools);
+    void SetGeometryPrecision(double precision, bool inInches);
+    double GetGeometryPrecision() const { return m_geometryPrecision; }
     void SetOperationVisibility(uint32_t operation, bool visible);
 
     // ---- The machine (handlers/MachineHandlers.cpp)
@@ -530,7 +532,8 @@ private:
 
     MachineUnit m_units = MachineUnit::Metric;
     double m_unitFactor = 1.0;
-    double m_geometryPrecision = 0.02; ///< Millimetres.
+    double m_geometryPrecision = 0.02; ///< In the unit that it was given in.
+    bool m_geometryPrecisionInInches = false;
     StopConditions m_stopConditions;
     StockRemovalSettings m_removalSettings;
 

@@ -100,3 +100,10 @@ OSV_API int OSV_SelectGeometry(Ostrel::Render* view, const char16_t* id);
 
 /// Removes the geometry with this id, if there is one. -1 for a null view.
 OSV_API int OSV_RemoveGeometry(Ostrel::Render* view, const char16_t* id);
+
+/// The length tolerance of the tool tables set from now on, by which their cutters' collision meshes are shrunk; 0.02
+/// mm at first. `units` is 0 for millimetres, else inches. Returns 0, or -1 for a null view.
+OSV_API int OSV_SetGeometryPrecision(Ostrel::Render* view, double precision, std::int32_t units);
+
+/// The value last set, in the unit that it was set in; 0 for a null view.
+OSV_API double OSV_GetGeometryPrecision(Ostrel::Render* view);
