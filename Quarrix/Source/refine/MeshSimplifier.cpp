@@ -163,7 +163,9 @@ public:
         const SSBO meanNormals = MeanNormals(corners, lengths.narrowTriangle);
 
         const SSBO edges(BytesOf(vertexCount));
-        StarKernel(corners, "SimplifyNFlowVertexEdge.comp", edges, meanNormals).Dispatch(vertexCount);
+        StarKernel(corners, "SimplifyNFlowVertexEdge.comp", edges, meanNormals)
+            .Set("CollapseThreshold", lengths.collapseThreshold)
+            .Dispatch(vertexCount);
 
         const SSBO scores(BytesOf(vertexCount));
         StarKernel(corners, "SimplifyVertexEdgeCollapseScores.comp", edges, scores)

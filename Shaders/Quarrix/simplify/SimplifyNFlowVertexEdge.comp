@@ -9,7 +9,12 @@ layout(std430, binding = 3) writeonly buffer VertexEdgesBuffer { uint vertexEdge
 layout(std430, binding = 4) readonly buffer FlowBuffer { vec4 meanNormals[]; };
 
 uniform uint nVertices;
+uniform float CollapseThreshold;
 
+// In collapse thresholds.
+const float kLargestDeviation = 1.0 / 8.0;
+// A fold may not grow by more than rounding explains.
+const float kMisfitSlack = 1.01;
 // Among edges that deviate alike the shorter wins, which keeps the triangles well shaped.
 const float kLengthCost = 0.002;
 // Triangles are drawn flat, so they may not lean further from the surface than this, about 6 degrees.
@@ -42,28 +47,52 @@ bool KeepsShape(vec3 move, vec3 meanNormal)
     return true;
 }
 
+const float kNever = 1e30;
+
+float Cost(vec3 move)
+{
+    float misfit = MisfitAfter(move);
+    float deviation = Deviation(move, Mends(misfit)) - MendingGain(misfit);
+    bool allowed = deviation <= kLargestDeviation * CollapseThreshold && misfit <= kMisfitSlack * star.misfit;
+    return allowed ? deviation + kLengthCost * length(move) : kNever;
+}
+
+float costs[kLargestStar];
+
+// kNone when no edge is left.
+uint Cheapest()
+{
+    uint best = kNone;
+    uint bestCorner = kNone;
+    float lowest = kNever;
+    for (uint i = 0u; i < star.size; ++i)
+    {
+        bool cheaper = costs[i] < lowest || (costs[i] == lowest && lowest < kNever && star.corner[i] < bestCorner);
+        best = cheaper ? i : best;
+        bestCorner = cheaper ? star.corner[i] : bestCorner;
+        lowest = cheaper ? costs[i] : lowest;
+    }
+    return best;
+}
+
 void main()
 {
     uint vertex = InvocationIndex();
     if (vertex >= nVertices)
         return;
 
-    uint best = kNone;
-    float lowestCost = 1e30;
-    if (LoadStar(vertex))
+    if (!LoadStar(vertex))
+        star.size = 0u;
+    for (uint i = 0u; i < star.size; ++i)
+        costs[i] = Cost(star.first[i]);
+
+    // The shape is the dear test, so edges take it in order of cost until one passes.
+    uint chosen = kNone;
+    for (uint i = Cheapest(); i != kNone; i = chosen == kNone ? Cheapest() : kNone)
     {
-        for (uint i = 0u; i < star.size; ++i)
-        {
-            vec3 move = star.first[i];
-            float misfit = MisfitAfter(move);
-            float cost = Deviation(move, Mends(misfit)) + kLengthCost * length(move) - MendingGain(misfit);
-            bool cheaper = cost < lowestCost || (cost == lowestCost && star.corner[i] < best);
-            if (cheaper && (Mends(misfit) || (misfit <= 1.01 * star.misfit && KeepsShape(move, meanNormals[vertex].xyz))))
-            {
-                best = star.corner[i];
-                lowestCost = cost;
-            }
-        }
+        bool sound = Mends(MisfitAfter(star.first[i])) || KeepsShape(star.first[i], meanNormals[vertex].xyz);
+        chosen = sound ? star.corner[i] : chosen;
+        costs[i] = kNever;
     }
-    vertexEdges[vertex] = best + 1u;
+    vertexEdges[vertex] = chosen + 1u;
 }

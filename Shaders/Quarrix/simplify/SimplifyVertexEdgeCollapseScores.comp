@@ -17,7 +17,6 @@ uniform float CollapseThreshold;
 uniform bool UseStockCompare;
 
 // In collapse thresholds.
-const float kLargestDeviation = 1.0 / 8.0;
 const float kLongestComparedEdge = 16.0;
 
 const uint kMendingGrade = 7u;
@@ -59,8 +58,7 @@ uint Score(uint vertex)
     float misfit = MisfitAfter(move);
     bool mends = Mends(misfit);
     float deviation = Deviation(move, mends) - MendingGain(misfit);
-    if (!(deviation <= kLargestDeviation * CollapseThreshold) ||
-        (UseStockCompare && LongestNewEdge(move) > kLongestComparedEdge * CollapseThreshold) ||
+    if ((UseStockCompare && LongestNewEdge(move) > kLongestComparedEdge * CollapseThreshold) ||
         !(mends || KeepsColors(vertex, target)) || !KeepsManifold(uvec3(vertex, target, target)))
         return 0u;
 
