@@ -28,7 +28,8 @@ vec3 NearestWeights(vec3 point, mat3 triangle)
     const mat3 nearest = triangle * weights;
     const vec3 distances = vec3(SquaredDistance(point, nearest[0]), SquaredDistance(point, nearest[1]),
                                 SquaredDistance(point, nearest[2]));
-    return distances.x <= min(distances.y, distances.z) ? weights[0] : distances.y <= distances.z ? weights[1] : weights[2];
+    const vec3 ofOthers = distances.y <= distances.z ? weights[1] : weights[2];
+    return distances.x <= min(distances.y, distances.z) ? weights[0] : ofOthers;
 }
 
 float SquaredDistanceToTriangle(vec3 point, mat3 triangle)

@@ -137,7 +137,7 @@ TEST(GPUTool, OffAxisProfileIsAnError)
 TEST(SweepEstimates, CountTheLinesOfTheSweepsBox)
 {
     const glm::uvec3 grid(100);
-    const GPUTool mill = PartOf(FlatMill(2, 10));
+    const GPUTool mill = PartOf(FlatMill(1.9f, 10));
     EXPECT_EQ(EstimateSweepCells(mill, {10, 10, 10}, {20, 10, 10}, {0, 0, 1}, grid, 1), 236u);
     EXPECT_EQ(EstimateSweepCells(mill, {10, 10, 30}, {10, 10, 10}, {0, 0, 1}, grid, 1), 256u);
     EXPECT_EQ(EstimateSweepCells(mill, {10, 10, 110}, {20, 10, 110}, {0, 0, 1}, grid, 1), 0u);

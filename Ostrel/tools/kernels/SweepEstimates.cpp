@@ -11,6 +11,13 @@ namespace Ostrel
 namespace
 {
 
+/// In cells. The milling kernels cut walls wider by a hair; see RevolvedMill.glsl.
+float SweptRadius(const GPUTool& tool, float scale)
+{
+    constexpr float kWallAllowance = 1.0f / 256.0f;
+    return tool.widestRadius * scale + kWallAllowance;
+}
+
 glm::vec3 SphericalDirection(float azimuth, float polar)
 {
     return {std::cos(azimuth) * std::sin(polar), std::cos(polar), std::sin(azimuth) * std::sin(polar)};
@@ -136,7 +143,7 @@ std::uint32_t EstimateSweepCells(const GPUTool& tool, glm::vec3 start, glm::vec3
     const glm::vec3 a = start + axis * (tool.offset * scale);
     const glm::vec3 b = end + axis * (tool.offset * scale);
     const glm::vec3 c = start + axis * (tool.length * scale);
-    const float radius = tool.widestRadius * scale;
+    const float radius = SweptRadius(tool, scale);
 
     const std::uint32_t lines = LinesOfBox(SweptCylinderBox(a, b, c, radius), counts);
     const auto missesGrid = [&](const SweepSlab& slab) { return MissesGrid(slab, counts); };
@@ -157,7 +164,7 @@ std::uint32_t EstimateElementSweepCells(const GPUTool& tool, const ExtraElement&
     const auto poseBox = [&](glm::vec3 tip, glm::vec3 axis)
     {
         const glm::vec3 base = tip + axis * (tool.offset * scale);
-        return SweptCylinderBox(base, base, tip + axis * (tool.length * scale), tool.widestRadius * scale);
+        return SweptCylinderBox(base, base, tip + axis * (tool.length * scale), SweptRadius(tool, scale));
     };
     AABB box = poseBox(start, startAxis);
     box.Extend(poseBox(end, endAxis));

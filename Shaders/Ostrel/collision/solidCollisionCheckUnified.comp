@@ -149,8 +149,8 @@ void VisitLine()
         do
         {
             const Span part = TouchOfRod(MakeSweep(g_motion, chain, index, g_line), rod);
-            if (!IsEmpty(part))
-                g_touch = Hull(g_touch, Span((index + part.lo) / chain.sweepCount, (index + part.hi) / chain.sweepCount));
+            const vec2 ofMove = (index + vec2(part.lo, part.hi)) / chain.sweepCount;
+            g_touch = Hull(g_touch, Span(ofMove.x, ofMove.y));
         } while (++index < chain.sweepCount);
         next = FindPoint(g_line, end, last, true);
     } while (next <= last);

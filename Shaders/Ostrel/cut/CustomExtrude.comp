@@ -111,7 +111,7 @@ void CollectSpans(inout SpanSet spans, float margin)
 
 bool CarveSpan(Span span, bool remove, uint color)
 {
-    return CutLine(g_line, ProbedPart(span, remove), remove, color);
+    return Carve(g_line, ProbedPart(span, remove), remove, color);
 }
 
 bool SelectLine(uint index)

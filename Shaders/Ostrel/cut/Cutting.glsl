@@ -30,17 +30,8 @@ const float kSeamGap = 1.0 / 256.0;
 /// Adds where the swept tool covers the line. A probe has a margin, which is negative for every second look.
 void CollectSpans(inout SpanSet spans, float margin);
 
-/// CutLine, for each line that the span stands for.
+/// Carve, for each line that the span stands for.
 bool CarveSpan(Span span, bool remove, uint color);
-
-/// A grid point within one step of the cut goes with it. Two passes that just touch would otherwise leave a fin
-/// without thickness wherever they meet in a plane of the grid.
-bool CutLine(GridLine line, Span span, bool remove, uint color)
-{
-    const float kOneStep = 1.0 / 128.0;
-    const Span snapped = Span(min(span.lo, ceil(span.lo - kOneStep)), max(span.hi, floor(span.hi + kOneStep)));
-    return Carve(line, IsEmpty(span) ? kNoSpan : snapped, remove, color);
-}
 
 void MarkElement(uint element)
 {

@@ -8,6 +8,10 @@
 #define MOST_SWEEPS kMostSweeps
 #endif
 
+// Walls are cut wider by half a step of the field. Two passes that just touch would otherwise leave a fin without
+// thickness where they meet in a plane of the grid. C++ twin: kWallAllowance.
+const float kWallAllowance = 1.0 / 256.0;
+
 Extent CutterExtent();
 
 /// Adds where the swept cutter, eroded by so much, covers the line. Only its parts at these heights matter.
@@ -29,13 +33,13 @@ void CollectSpans(inout SpanSet spans, float margin)
     do
     {
         const Sweep sweep = MakeSweep(g_motion, g_chain, index, g_line);
-        SweepCutter(sweep, HeightsPassed(sweep, g_material), margin, spans);
+        SweepCutter(sweep, HeightsPassed(sweep, g_material), margin - kWallAllowance, spans);
     } while (++index < g_chain.sweepCount);
 }
 
 bool CarveSpan(Span span, bool remove, uint color)
 {
-    return CutLine(g_line, span, remove, color);
+    return Carve(g_line, span, remove, color);
 }
 
 bool SelectLine(uint index)
@@ -57,6 +61,6 @@ void main()
     g_element = work.element;
     g_code = move.code;
     g_motion = MakeMotion(move);
-    g_box = BoxOfMotion(g_motion, CutterExtent());
+    g_box = BoxOfMotion(g_motion, Extent(CutterExtent().heights, CutterExtent().radius + kWallAllowance));
     VisitLines(work);
 }

@@ -169,7 +169,7 @@ struct SweepBox
 /// That line to spare, and the inset, keep this count within theirs however either side rounds.
 SweepBox MakeSweepBox(vec3 low, vec3 high)
 {
-    const float kInset = 1.0 / 512.0;
+    const float kInset = 1.0 / 1024.0;
     const vec3 innerEnd = vec3(NoOfCells) - 1.0;
     const vec3 first = clamp(ceil(low + kInset), vec3(1.0), innerEnd);
     const vec3 end = clamp(floor(high - kInset) + 1.0, first, innerEnd);

@@ -25,8 +25,8 @@ bool CarveSpan(Span radial, bool remove, uint color)
     const float middle = Along(vec3(SpindleAxis(), 0.0), g_line.axis);
     const float far = sqrt((outer - miss) * (outer + miss));
     const float near = inner > miss ? sqrt((inner - miss) * (inner + miss)) : -far;
-    const bool meetsAbove = CutLine(g_line, Span(middle + near, middle + far), remove, color);
-    const bool meetsBelow = inner > miss && CutLine(g_line, Span(middle - far, middle - near), remove, color);
+    const bool meetsAbove = Carve(g_line, Span(middle + near, middle + far), remove, color);
+    const bool meetsBelow = inner > miss && Carve(g_line, Span(middle - far, middle - near), remove, color);
     return meetsAbove || meetsBelow;
 }
 

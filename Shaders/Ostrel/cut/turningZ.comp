@@ -36,7 +36,8 @@ bool CarveSpan(Span span, bool remove, uint color)
         const uvec2 mirrored = NoOfCells.xy - 1u - g_column;
         const uvec2 column = uvec2((quadrant & 1u) != 0u ? mirrored.x : g_column.x,
                                    (quadrant & 2u) != 0u ? mirrored.y : g_column.y);
-        meets = CutLine(MakeLine(2u, column, NoOfCells, BoolPointsSize), ProbedPart(span, remove), remove, color) || meets;
+        const GridLine line = MakeLine(2u, column, NoOfCells, BoolPointsSize);
+        meets = Carve(line, ProbedPart(span, remove), remove, color) || meets;
     } while (SymmetryOpt != 0u && ++quadrant < 4u);
     return meets;
 }

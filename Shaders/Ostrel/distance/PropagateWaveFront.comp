@@ -60,7 +60,8 @@ void main()
     {
         const uvec3 point = Neighbour(sourcePoint, uint(findLSB(sides)));
         const uint index = PointIndex(point, Resolution);
-        if (OfferTriangle(index, vec3(point), triangle, SquaredDistanceToTriangle(vec3(point), corners), Transformation))
+        const float squaredDistance = SquaredDistanceToTriangle(vec3(point), corners);
+        if (OfferTriangle(index, vec3(point), triangle, squaredDistance, Transformation))
             Queue(index);
         sides &= sides - 1u;
     } while (sides != 0u);

@@ -31,18 +31,21 @@ struct Nearest
 {
     uint triangle;
     vec3 weights;
-    float squaredDistance;
+    vec3 away; // From the triangle to the point.
 };
 
-void Consider(inout Nearest nearest, vec3 point, uint triangle)
+/// Takes the triangle if it is nearer, unless it lies in much the same direction as `avoided`.
+void Consider(inout Nearest nearest, vec3 point, uint triangle, vec3 avoided)
 {
+    const float kSameDirection = 0.9;
     if (triangle >= TrianglesCount)
         return;
     const mat3 corners = ModelTriangle(triangle, TriangleTransformation);
     const vec3 weights = NearestWeights(point, corners);
-    const float squaredDistance = SquaredDistance(point, corners * weights);
-    if (squaredDistance < nearest.squaredDistance)
-        nearest = Nearest(triangle, weights, squaredDistance);
+    const vec3 away = point - corners * weights;
+    if (dot(away, away) < dot(nearest.away, nearest.away) &&
+        dot(away, avoided) <= kSameDirection * length(away) * length(avoided))
+        nearest = Nearest(triangle, weights, away);
 }
 
 uint HeaviestCorner(vec3 weights)
@@ -53,8 +56,8 @@ uint HeaviestCorner(vec3 weights)
 /// The triangle after this one in the fan around one of its vertices.
 uint NextInFan(uint triangle, uint vertex)
 {
-    const uint corner = modelIndices[3u * triangle] == vertex ? 0u : modelIndices[3u * triangle + 1u] == vertex ? 1u : 2u;
-    return neighbours[3u * triangle + corner];
+    const uint first = 3u * triangle;
+    return neighbours[first + (modelIndices[first] == vertex ? 0u : modelIndices[first + 1u] == vertex ? 1u : 2u)];
 }
 
 /// The fan of the heaviest corner holds every triangle that touches the nearest point.
@@ -67,12 +70,27 @@ void WalkDownhill(inout Nearest nearest, vec3 point)
         uint triangle = NextInFan(start, vertex);
         for (int i = 0; i < kMostFanTriangles && triangle < TrianglesCount && triangle != start; ++i)
         {
-            Consider(nearest, point, triangle);
+            Consider(nearest, point, triangle, vec3(0.0));
             triangle = NextInFan(triangle, vertex);
         }
         if (nearest.triangle == start)
             return;
     }
+}
+
+/// Walks from the best triangle that the corners of the point's cell name.
+Nearest SearchFrom(vec3 point, vec3 avoided)
+{
+    const uvec3 cell = uvec3(clamp(point, vec3(0.0), vec3(DistanceFieldResolution - 2u)));
+    Nearest nearest = Nearest(TrianglesCount, vec3(1.0, 0.0, 0.0), vec3(1.0e18));
+    for (uint corner = 0u; corner < 8u; ++corner)
+    {
+        const uvec3 offset = uvec3(corner, corner >> 1, corner >> 2) & 1u;
+        Consider(nearest, point, nearestTriangles[PointIndex(cell + offset, DistanceFieldResolution)], avoided);
+    }
+    if (nearest.triangle < TrianglesCount)
+        WalkDownhill(nearest, point);
+    return nearest;
 }
 
 vec3 FaceNormal(uint triangle)
@@ -92,7 +110,8 @@ vec3 PseudoNormal(Nearest nearest)
         return mat3(TriangleTransformation) * UnpackNormal(modelVertices[vertex].normal);
     }
 
-    const uint across = all(used) ? TrianglesCount : neighbours[3u * nearest.triangle + (!used.z ? 0u : !used.x ? 1u : 2u)];
+    const uint edge = !used.z ? 0u : !used.x ? 1u : 2u;
+    const uint across = all(used) ? TrianglesCount : neighbours[3u * nearest.triangle + edge];
     return FaceNormal(nearest.triangle) + (across < TrianglesCount ? FaceNormal(across) : vec3(0.0));
 }
 
@@ -101,19 +120,18 @@ void main()
     if (InvocationIndex() >= VertexCount)
         return;
 
-    const uint first = InvocationIndex() * AttributesPerVertex;
-    const uint at = first + PositionOffset;
-    const vec3 point = (WorldToDistanceField * vec4(vertexFloats[at], vertexFloats[at + 1u], vertexFloats[at + 2u], 1.0)).xyz;
-    const uvec3 cell = uvec3(clamp(point, vec3(0.0), vec3(DistanceFieldResolution - 2u)));
+    const uint vertex = InvocationIndex() * AttributesPerVertex;
+    const uint at = vertex + PositionOffset;
+    const vec4 position = vec4(vertexFloats[at], vertexFloats[at + 1u], vertexFloats[at + 2u], 1.0);
+    const vec3 point = (WorldToDistanceField * position).xyz;
 
-    Nearest nearest = Nearest(0u, vec3(1.0, 0.0, 0.0), 3.0e38);
-    for (uint corner = 0u; corner < 8u; ++corner)
-    {
-        const uvec3 offset = uvec3(corner, corner >> 1, corner >> 2) & 1u;
-        Consider(nearest, point, nearestTriangles[PointIndex(cell + offset, DistanceFieldResolution)]);
-    }
-    WalkDownhill(nearest, point);
+    // Between two faces of the part, the candidate that looks second best may lead to the nearer one.
+    const Nearest first = SearchFrom(point, vec3(0.0));
+    const Nearest rival = SearchFrom(point, first.away);
+    const Nearest nearest = dot(rival.away, rival.away) < dot(first.away, first.away) ? rival : first;
 
-    const vec3 away = point - ModelTriangle(nearest.triangle, TriangleTransformation) * nearest.weights;
-    vertexFloats[first + SignedDistanceOffset] = dot(away, PseudoNormal(nearest)) < 0.0 ? -length(away) : length(away);
+    if (nearest.triangle >= TrianglesCount)
+        return;
+    const float side = dot(nearest.away, PseudoNormal(nearest)) < 0.0 ? -1.0 : 1.0;
+    vertexFloats[vertex + SignedDistanceOffset] = side * length(nearest.away);
 }

@@ -48,7 +48,8 @@ CubeRecord MakeCube(uvec3 cell, CornerWords cornerWords, uint bit)
 
     for (int corner = 0; corner < 8; ++corner)
     {
-        const uint color = colors[corner] == kInitialColor && InitialBlockDistinct == 0u ? kPlainCutColor : colors[corner];
+        const bool blendsIn = colors[corner] == kInitialColor && InitialBlockDistinct == 0u;
+        const uint color = blendsIn ? kPlainCutColor : colors[corner];
         cube.corners |= (uint(inside[corner]) | color << 1) << (4 * corner);
     }
     return cube;
