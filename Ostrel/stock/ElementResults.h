@@ -23,10 +23,10 @@ struct ContactRange
 /// The contacts of each non-cutting part, by ascending element.
 struct PartContacts
 {
-    std::vector<ContactRange> holder;   ///< Part 3.
-    std::vector<ContactRange> shaft;    ///< Part 1.
-    std::vector<ContactRange> shoulder; ///< Part 2.
-    std::vector<ContactRange> spindle;  ///< Part 4, the tool record's extra section.
+    std::vector<ContactRange> holder;
+    std::vector<ContactRange> shaft;
+    std::vector<ContactRange> shoulder;
+    std::vector<ContactRange> spindle; ///< The tool record's extra section.
 
     bool operator==(const PartContacts&) const = default;
 };
