@@ -201,10 +201,7 @@ bool SimulationWorkspace::CollectFinalCutResults()
 
     const bool busy = setup->UpdateFinalRecord();
     if (setup->Final().TakeResultsChanged())
-    {
         setup->Elements().ConvertContacts(setup->Final().GetPartContacts(), m_cutEvents);
-        m_finalResultsChanged = true;
-    }
     return busy;
 }
 

@@ -113,9 +113,6 @@ public:
     /// Those moves, and where the non-cutting tool parts touch the stock as far as that has been computed.
     const CutEventLists& CutEvents() const { return m_cutEvents; }
 
-    /// Whether the contacts of `CutEvents` have changed since the last call.
-    bool TakeFinalResultsChanged() { return std::exchange(m_finalResultsChanged, false); }
-
     // ---- The frame (render thread)
 
     /// Applies a pending stock request and brings the geometries up to date. `machinePlacement` takes machine
@@ -156,7 +153,6 @@ private:
     MotionTransforms m_motion;
     CutEventLists m_cutEvents;
     bool m_cutRequestedEarly = false; ///< After the first stock was asked for, and before it was applied.
-    bool m_finalResultsChanged = false;
     bool m_setupNeedsPosing = false;
     bool m_changed = false;
     bool m_stockChanged = false;

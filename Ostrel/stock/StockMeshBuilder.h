@@ -77,7 +77,6 @@ public:
     void SetListener(CallbackListener* listener) { m_listener = listener; }
     void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
     void SetModelMatrix(const glm::mat4& model);
-    const glm::mat4& ModelMatrix() const { return m_style.model; }
     void SetRemovalSettings(const StockRemovalSettings& settings);
     void SetEngineInUse(bool inUse);
 
@@ -115,9 +114,6 @@ public:
 
     /// The deviation in millimetres that the last `Draw` put under the cursor.
     std::optional<float> ValueUnderCursor() const { return m_valueUnderCursor; }
-
-    /// The grid of the surface last read back; null before the first and for turned stock.
-    const FieldGrid* Grid() const { return m_surface ? &m_surface->grid : nullptr; }
 
     // ---- Results. What they point to is valid until the same function is called again.
 
