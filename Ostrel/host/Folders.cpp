@@ -25,7 +25,7 @@ std::filesystem::path GetSettingsFolder()
     if (root.empty())
         return {};
 
-    const std::filesystem::path folder = root / "KORVASimulationViewer";
+    std::filesystem::path folder = root / "KORVASimulationViewer";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return folder;

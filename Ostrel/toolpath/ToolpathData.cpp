@@ -7,7 +7,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -220,7 +219,7 @@ void ToolpathData::SetToolOrientations(const ToolIdMap& toolIndices, std::span<c
 
         ToolOrientationRecord record{.firstMove = change.firstMove};
         std::copy_n(glm::value_ptr(matrix), std::size(record.m), record.m);
-        if (records.empty() || std::memcmp(records.back().m, record.m, sizeof record.m) != 0)
+        if (records.empty() || !std::ranges::equal(records.back().m, record.m))
             records.push_back(record);
     }
 

@@ -12,7 +12,7 @@ namespace
 /// An XDG base directory: the variable when it is an absolute path, else its default below the home folder.
 std::filesystem::path XdgFolder(const char* variable, const char* belowHome)
 {
-    if (const std::filesystem::path folder = EnvironmentVariable(variable); folder.is_absolute())
+    if (std::filesystem::path folder = EnvironmentVariable(variable); folder.is_absolute())
         return folder;
 
     const std::filesystem::path home = EnvironmentVariable("HOME");

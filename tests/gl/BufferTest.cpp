@@ -61,7 +61,7 @@ TEST_F(Buffers, MoveAssignmentLeavesTheSourceUsable)
     SSBO source(Words{1}), target(Words{2, 2});
     target = std::move(source);
     EXPECT_EQ(target.GetData(), Words{1});
-    source.SetCapacity(4, 3u);
+    source.SetCapacity(4, 3u); // NOLINT(bugprone-use-after-move): a moved-from buffer must stay usable
     EXPECT_EQ(source.GetData(), Words{3});
 }
 

@@ -21,7 +21,7 @@ bool IsDefault(const Record& record)
     // The default fields over zero bytes, so that padding compares equal too.
     alignas(Record) unsigned char storage[sizeof(Record)] = {};
     const Record* defaults = new (storage) Record;
-    return std::memcmp(&record, defaults, sizeof(Record)) == 0;
+    return std::memcmp(&record, defaults, sizeof(Record)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 /// Whether a returned record is all zero bytes. Only for records without padding.
@@ -30,7 +30,7 @@ bool IsZero(const Record& record)
 {
     Record zero;
     std::memset(static_cast<void*>(&zero), 0, sizeof(Record));
-    return std::memcmp(&record, &zero, sizeof(Record)) == 0;
+    return std::memcmp(&record, &zero, sizeof(Record)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 bool IsEmpty(const StockMeshResult& mesh)

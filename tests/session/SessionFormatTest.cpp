@@ -105,7 +105,8 @@ TEST(SessionData, StoredColoursChangeJustTheirFieldsInEveryTheme)
     expected.stockColors[7] = glm::vec4(0.25f);
     expected.compareGood = glm::vec4(0.5f);
     const ColorTheme after = BuiltInTheme(kLightTheme);
-    EXPECT_EQ(std::memcmp(&after, &expected, sizeof after), 0);
+    // Byte for byte: no colour but the stored ones may change, not even in its last bit.
+    EXPECT_EQ(std::memcmp(&after, &expected, sizeof after), 0); // NOLINT(bugprone-suspicious-memory-comparison)
     EXPECT_EQ(CurrentTheme().compareGood, expected.compareGood);
 }
 

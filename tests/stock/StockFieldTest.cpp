@@ -29,7 +29,7 @@ protected:
     Surface Created()
     {
         rig.Settle();
-        const Surface surface = rig.Extract();
+        Surface surface = rig.Extract();
         EXPECT_TRUE(surface.IsClosed());
         return surface;
     }

@@ -24,7 +24,7 @@ TempFolder::~TempFolder()
 
 std::filesystem::path TempFolder::Write(const std::filesystem::path& name, std::string_view bytes) const
 {
-    const std::filesystem::path path = m_path / name;
+    std::filesystem::path path = m_path / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
