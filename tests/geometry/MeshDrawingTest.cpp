@@ -83,6 +83,12 @@ TEST_F(MeshDrawing, TheCuttingPlaneTakesFacesAndEdgesAway)
     EXPECT_EQ(SeenAt({0, 10, -10}), ' ');
     EXPECT_EQ(SeenAt({-5, 10, -5}), ' ');
     EXPECT_EQ(SeenAt({10, -6, 10}), '-');
+
+    // The program is shared, so a mesh without a plane that is drawn next must not inherit this one's.
+    Mesh whole(BoxSoup(glm::dvec3(-10), glm::dvec3(10)));
+    Draw(whole, glm::ortho(-20.0, 20.0, -20.0, 20.0, -100.0, 100.0));
+    EXPECT_EQ(SeenAt({-5, 10, -5}), '#');
+    EXPECT_EQ(SeenAt({0, 10, -10}), '-');
 }
 
 TEST_F(MeshDrawing, AStockCanStillBeExportedAfterItsUpload)
