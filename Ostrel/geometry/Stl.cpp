@@ -120,12 +120,19 @@ TriangleSoup ParseAsciiStl(std::span<const uint8_t> bytes)
 {
     const std::string_view text = AsText(bytes);
     TriangleSoup soup;
-    for (size_t at = text.find(kVertex); at != text.npos; at = text.find(kVertex, text.find('\n', at)))
+    for (size_t at = text.find(kVertex); at != text.npos;)
     {
+        // Searching on where the numbers end, not at the next line feed, also reads files whose lines end in a
+        // carriage return alone, or that hold a whole facet on one line.
         std::string_view numbers = text.substr(at + kVertex.size());
         glm::vec3 position(0.0f);
         if (TakeNumber(numbers, position.x) && TakeNumber(numbers, position.y) && TakeNumber(numbers, position.z))
+        {
             soup.push_back(position);
+            at = text.find(kVertex, text.size() - numbers.size());
+        }
+        else
+            at = text.find(kVertex, at + kVertex.size());
     }
     return soup;
 }

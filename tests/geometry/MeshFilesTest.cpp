@@ -112,6 +112,13 @@ TEST(Stl, ReadsEverySpellingOfANumber)
 {
     const std::string_view text = "solid\nvertex 1 2\nendloop\r\n vertex +1.5E+1\n-.5 1e-60\nvertex\t2. 0 3";
     EXPECT_EQ(ParseStl(Bytes(text.begin(), text.end())), (TriangleSoup{{15, -0.5f, 0}, {2, 0, 3}}));
+
+    // Lines that end in a carriage return alone, and a facet written on one line.
+    for (const std::string_view oneLine : {"solid a\rfacet normal 0 0 1\router loop\rvertex 0 0 0\rvertex 1 0 0\r"
+                                           "vertex 0 2 0\rendloop\rendfacet\rendsolid a\r",
+                                           "solid a facet normal 0 0 1 outer loop vertex 0 0 0 vertex 1 0 0 "
+                                           "vertex 0 2 0 endloop endfacet endsolid a"})
+        EXPECT_EQ(ParseStl(Bytes(oneLine.begin(), oneLine.end())), kTriangle.positions) << oneLine;
 }
 
 TEST(MeshFactory, FindsTheFormatOfFilesAndHostRecords)
