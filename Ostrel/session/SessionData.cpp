@@ -66,7 +66,14 @@ void SessionData::Load(std::span<const std::uint8_t> image)
 {
     if (std::random_device()() % kLoadsPerPurge == 0)
         PurgeStaleCacheFolders();
-    m_cacheFolder.emplace();
+    try
+    {
+        m_cacheFolder.emplace();
+    }
+    catch (const std::filesystem::filesystem_error&)
+    {
+        // Nothing that is read needs the folder, so a temporary folder that is full or missing costs no stored colours.
+    }
     ReadSessionBlob(*this, image);
 }
 

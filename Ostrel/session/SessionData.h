@@ -17,8 +17,8 @@ struct UiLabelTable;
 class SessionData : public SessionContent
 {
 public:
-    /// Takes a cache folder for the rest of its life, and reads the image if its hash is right. One load in sixteen
-    /// also purges stale cache folders. Throws when no folder can be made.
+    /// Takes a cache folder for the rest of its life, if one can be made, and reads the image if its hash is right.
+    /// One load in sixteen also purges stale cache folders.
     void Load(std::span<const std::uint8_t> image);
 
     /// Writes the session file. It replaces an earlier one only once it is complete; throws when it cannot.

@@ -110,6 +110,20 @@ TEST(SessionData, StoredColoursChangeJustTheirFieldsInEveryTheme)
     EXPECT_EQ(CurrentTheme().compareGood, expected.compareGood);
 }
 
+TEST(SessionData, ColoursAreReadWhereNoCacheFolderCanBeMade)
+{
+    const TempFolder temp;
+    const fs::path previous = fs::temp_directory_path();
+    SetEnvironment("TMPDIR", temp.Write("not a folder", "").string());
+
+    const glm::vec4 stored(0.125f, 0.25f, 0.5f, 1.0f);
+    const std::string image = WithHash(ListOfOne(14, ListOfOne(0, Raw(6u, stored))));
+    SessionData session;
+    session.Load(Bytes(image.begin(), image.end()));
+    EXPECT_EQ(session.setupColors, (SetupColorMap{{6, stored}}));
+    SetEnvironment("TMPDIR", previous.string());
+}
+
 TEST(CacheFolders, EachOwnerGetsItsOwnAndRemovesIt)
 {
     const TempFolder temp;
