@@ -5,6 +5,7 @@
 #include <glad/gl.h>
 #include <gmock/gmock.h>
 
+#include <ctime>
 #include <latch>
 
 namespace Testing
@@ -54,10 +55,15 @@ TEST(FrameLoop, AnIdleViewSleepsAndDrawsNothing)
     EXPECT_GT(pictures.DuringFrames(2), 0);
     EXPECT_TRUE(Eventually([&] { return pictures.DuringFrames(20) == 0; }));
 
-    // A lower bound, which no load on the machine can break.
+    // Lower bounds on the time asleep, which no load on the machine can break: load stretches the wall time, not the
+    // processor time that the process itself uses.
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t processorStart = std::clock();
     EXPECT_EQ(pictures.DuringFrames(20), 0);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 19 * FrameState::kPeriod);
+    const auto wall = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> busy((std::clock() - processorStart) / double(CLOCKS_PER_SEC));
+    EXPECT_GE(wall, 19 * FrameState::kPeriod);
+    EXPECT_LT(busy, wall / 4);
 }
 
 TEST(FrameLoop, ClosingEndsAWaitThatNothingElseWould)
