@@ -36,6 +36,30 @@ ToolpathBuilder Lathe(std::initializer_list<glm::dvec2> points, double axisX = 0
 
 const HostTool kBlade = RectangularInsert(12, 3);
 
+/// Outlines in the plane of (radius, z), closed.
+using Profile = std::vector<std::vector<glm::dvec2>>;
+
+double DistanceToOutline(const Profile& profile, const glm::dvec2& point)
+{
+    double least = HUGE_VAL;
+    for (const std::vector<glm::dvec2>& outline : profile)
+        for (size_t k = 0; k < outline.size(); ++k)
+        {
+            const glm::dvec2 a = outline[k], edge = outline[(k + 1) % outline.size()] - a;
+            const double t = std::clamp(glm::dot(point - a, edge) / glm::dot(edge, edge), 0.0, 1.0);
+            least = std::min(least, glm::distance(point, a + t * edge));
+        }
+    return least;
+}
+
+// What the cases below leave of the bar.
+const Profile kStepped{{{0, -50}, {20, -50}, {20, -30}, {15, -30}, {15, 0}, {0, 0}}};
+const Profile kTapered{{{0, -50}, {20, -50}, {20, -5}, {15, 0}, {0, 0}}};
+const Profile kFaced{{{0, -50}, {20, -50}, {20, -2}, {0, -2}}};
+const Profile kGrooved{{{0, -50}, {20, -50}, {20, -20}, {17, -20}, {17, -17}, {20, -17}, {20, 0}, {0, 0}}};
+const Profile kPartedOff{{{0, -50}, {20, -50}, {20, -20}, {0, -20}}, {{0, -17}, {20, -17}, {20, 0}, {0, 0}}};
+const Profile kBored{{{8, -50}, {20, -50}, {20, 0}, {10, 0}, {10, -10}, {8, -10}}};
+
 TEST(Turning, LeavesTheClosedFormVolume)
 {
     HostStockDefinition offOrigin = Bar();
@@ -54,15 +78,16 @@ TEST(Turning, LeavesTheClosedFormVolume)
         HostTool tool;
         ToolpathBuilder path;
         double removed;
+        Profile left;
     } cases[] = {
-        {"step", Bar(), kBlade, Lathe({{2, 15}, {-30, 15}}), pi * 175 * 30},
-        {"taper", Bar(), kBlade, Lathe({{2, 13}, {-8, 23}}), 2 * pi * (55.0 / 3) * 12.5},
-        {"facing past the centre", Bar(), kBlade, Lathe({{-2, 22}, {-2, -1}}), pi * 400 * 2},
-        {"groove", Bar(), kBlade, Lathe({{-20, 22}, {-20, 17}, {-20, 22}}), pi * 111 * 3},
-        {"part-off", Bar(), kBlade, Lathe({{-20, 22}, {-20, 0}}), pi * 400 * 3},
-        {"tube", Bar(8), RectangularInsert(-4, 3), Lathe({{2, 10}, {-10, 10}}), pi * (64 * 50 + 36 * 10)},
-        {"off the origin", offOrigin, kBlade, Lathe({{2, 15}, {-30, 15}}, 100), pi * 175 * 30},
-        {"revolved mesh", mesh, kBlade, Lathe({{2, 15}, {-30, 15}}), pi * 175 * 30},
+        {"step", Bar(), kBlade, Lathe({{2, 15}, {-30, 15}}), pi * 175 * 30, kStepped},
+        {"taper", Bar(), kBlade, Lathe({{2, 13}, {-8, 23}}), 2 * pi * (55.0 / 3) * 12.5, kTapered},
+        {"facing past the centre", Bar(), kBlade, Lathe({{-2, 22}, {-2, -1}}), pi * 400 * 2, kFaced},
+        {"groove", Bar(), kBlade, Lathe({{-20, 22}, {-20, 17}, {-20, 22}}), pi * 111 * 3, kGrooved},
+        {"part-off", Bar(), kBlade, Lathe({{-20, 22}, {-20, 0}}), pi * 400 * 3, kPartedOff},
+        {"tube", Bar(8), RectangularInsert(-4, 3), Lathe({{2, 10}, {-10, 10}}), pi * (64 * 50 + 36 * 10), kBored},
+        {"off the origin", offOrigin, kBlade, Lathe({{2, 15}, {-30, 15}}, 100), pi * 175 * 30, kStepped},
+        {"revolved mesh", mesh, kBlade, Lathe({{2, 15}, {-30, 15}}), pi * 175 * 30, kStepped},
     };
     for (const auto& test : cases)
     {
@@ -76,9 +101,15 @@ TEST(Turning, LeavesTheClosedFormVolume)
 
         const ReturnedMesh turned = scene.Refined();
         EXPECT_TRUE(turned.IsClosed());
-        EXPECT_NEAR(turned.Volume(), kSectorShare * (kBarVolume - test.removed), 0.0002 * kBarVolume);
-        const auto [low, high] = turned.Bounds();
-        EXPECT_NEAR(high.x - test.stock.anchorPosition[0], 20.0, 0.001);
+        const double expected = kSectorShare * (kBarVolume - test.removed);
+        EXPECT_NEAR(turned.Volume(), expected, 0.0002 * expected);
+
+        // Every vertex of the revolved outline lies on the edges that the straight insert leaves.
+        const double axisX = test.stock.anchorPosition[0];
+        double worst = 0.0;
+        for (const glm::dvec3& vertex : turned.vertices)
+            worst = std::max(worst, DistanceToOutline(test.left, {std::hypot(vertex.x - axisX, vertex.y), vertex.z}));
+        EXPECT_LT(worst, 0.001);
     }
 }
 
