@@ -46,6 +46,15 @@ TurningProfile Bar(float innerRadius = 0.0f, float axisX = 0.0f)
     return MakeCylinderProfile({axisX, 7, 0}, {axisX, 7, -50}, 20, innerRadius);
 }
 
+/// A bar with a sealed ring-shaped cavity of radii 5 to 10, from z = -30 to -20.
+TurningProfile BarWithCavity()
+{
+    TurningProfile bar = Bar();
+    bar.paths.push_back({{-30, 5}, {-30, 10}, {-20, 10}, {-20, 5}});
+    bar.sweepIndices.emplace_back(4, kUntouched);
+    return bar;
+}
+
 Arrays Model(TurningState& state, const TurningJob& job)
 {
     return state.ComputeTurnedStockModel(job, [](uint32_t element) { return glm::vec4(element != kUntouched); });
@@ -74,6 +83,7 @@ double Volume(const Arrays& model)
 TEST(Turning, RemovesTheClosedFormVolume)
 {
     constexpr double bar = pi * 400 * 50;
+    constexpr double hollow = bar - pi * 75 * 10;
     const struct
     {
         const char* name;
@@ -91,6 +101,9 @@ TEST(Turning, RemovesTheClosedFormVolume)
         {"off the origin", Bar(0, 100), {kLongBlade, {{2, 15}, {-30, 15}}, 100}, bar - pi * 175 * 30},
         {"twin grooves", Bar(), {kTwinBlade, {{-20, 22}, {-20, 17}}}, bar - pi * 111 * 2},
         {"twin blade sideways", Bar(), {kTwinBlade, {{2, 17}, {-2, 17}}}, bar - pi * 111 * 2},
+        {"step over a cavity", BarWithCavity(), {kLongBlade, {{2, 15}, {-30, 15}}}, hollow - pi * 175 * 30, 2},
+        // The groove, radii 8 to 20 over 3, opens the cavity; 2 of its length at radii 8 to 10 were empty already.
+        {"groove into a cavity", BarWithCavity(), {kSquare, {{-22, 22}, {-22, 8}}}, hollow - pi * (336 * 3 - 72), 1},
     };
     for (const auto& test : cases)
     {
