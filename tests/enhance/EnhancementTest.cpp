@@ -1,5 +1,7 @@
 #include "Quarrix/Source/compute/ScopedGpuTimer.h"
 #include "Quarrix/Source/enhance/EnhanceVerticesFromToolsweep.h"
+#include "Quarrix/Source/enhance/RangeQuery.h"
+#include "Quarrix/Source/enhance/SweepBoundingBoxes.h"
 #include "Quarrix/Source/math/PackedNormal.h"
 #include "tests/support/AnalyticStock.h"
 #include "tests/support/EngineJob.h"
@@ -271,6 +273,49 @@ TEST_F(Enhancement, AMoveInMorePiecesThanOneBatchTakesIsTheSameMove)
     Load(EngineJob().Cut(EndMillRecord(0.5f, 0.5f, 20), pieces));
     ExpectOnSurface(CutStock(kBlockSolid).Cut({EndMill(0.5, 0.5, 20)}, whole),
                     RandomPoints(1'200, {{-18, -1, -1.2f}, {18, 1, -0.3f}}));
+}
+
+TEST_F(Enhancement, RangeQueriesListEveryNearPointAndFewOthers)
+{
+    const Path path{{-10, 0, 5}, {-10, 0, -4}, {10, 0, -4}, {10, 8, -4}, {-6, -8, -7}};
+    const EngineJob job = EngineJob().Cut(EndMillRecord(3, 1, 20), path);
+    ToolState tools;
+    tools.SetTools(job.tools);
+    tools.SetLinks(job.links);
+    const SSBO elements(job.elements);
+    const SSBO boxes = ComputeSweepBoundingBoxes(elements, tools);
+    const Tools::Tool& tool = *tools.MillingTool(tools.Links().front());
+    const uint32_t sweepCount = job.LastElement();
+    const LinkSweeps sweeps{.tool = tool,
+                            .shape = Tools::ToolShape(tool),
+                            .elements = elements,
+                            .boxes = boxes,
+                            .first = 1,
+                            .count = sweepCount,
+                            .position = {sweepCount, 1.0f},
+                            .types = {},
+                            .tolerance = kTolerance};
+
+    const Points points = RandomPoints(200'000);
+    const RangeQuery query(SSBO(points), static_cast<uint32_t>(points.size()));
+    CandidateWork work;
+    query.Count(sweeps, work);
+    const std::vector<uint32_t> counts = work.counts.GetData();
+    ASSERT_EQ(counts.size(), sweepCount);
+
+    const Analytic::Solid everywhere = [](const glm::dvec3&) { return -1e9; };
+    for (uint32_t sweep = 0; sweep < sweepCount; ++sweep)
+    {
+        SCOPED_TRACE(sweep);
+        const CutStock alone = CutStock(everywhere).Cut({EndMill(3, 1, 20)}, {path[sweep], path[sweep + 1]});
+        const auto within = [&](double reach)
+        { return std::ranges::count_if(points, [&](const glm::vec4& point) { return -alone(point) <= reach; }); };
+
+        // The bins and bounds may take in points a little farther off, but not the whole box around a slanted move.
+        // Single precision may decide either way right at the tolerance.
+        EXPECT_GE(counts[sweep], within(kTolerance - 1e-4));
+        EXPECT_LE(counts[sweep], within(kTolerance + 1.0));
+    }
 }
 
 TEST_F(Enhancement, SweepListsGiveWhatTheSearchDoes)
