@@ -29,7 +29,9 @@ UIManager::~UIManager() = default;
 
 void UIManager::SetHasStock(bool hasStock)
 {
-    if (std::exchange(m_state.scene.hasStock, hasStock) && !hasStock)
+    // The panel may have been opened for a stock that the interface had not yet been told of.
+    m_state.scene.hasStock = hasStock;
+    if (!hasStock)
         m_state.stockQualityShown = false;
 }
 

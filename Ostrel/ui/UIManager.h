@@ -43,7 +43,7 @@ public:
     void SetHasWorkpiece(bool hasWorkpiece) { Edit()->scene.hasWorkpiece = hasWorkpiece; }
     void SetHasFixture(bool hasFixture) { Edit()->scene.hasFixture = hasFixture; }
     void SetHasMachine(bool hasMachine) { Edit()->scene.hasMachine = hasMachine; }
-    /// Losing the stock also closes the quality panel.
+    /// Without a stock the quality panel is closed.
     void SetHasStock(bool hasStock);
     /// Display units per millimetre: 1, or 1 / 25.4 for inches.
     void SetUnitFactor(double unitFactor) { Edit()->unitFactor = unitFactor; }
