@@ -183,8 +183,14 @@ TEST(StockSettings, KeepTheirSizeAcrossAChangeOfUnits)
     OSV_SetUnits(scene.view, 0);
     EXPECT_EQ(OSV_GetStockCompare(scene.view), compare);
 
-    OSV_SetStockRemovalSettings(scene.view, {.gridSurfaceOnly = true});
-    EXPECT_TRUE(OSV_GetStockRemovalSettings(scene.view).gridSurfaceOnly);
+    // Each differs from the one before in a single byte, which must not go unnoticed.
+    for (const StockRemovalSettings& removal :
+         {StockRemovalSettings{.gridSurfaceOnly = true}, StockRemovalSettings{.hostFlag = 7, .gridSurfaceOnly = true},
+          StockRemovalSettings{.hostFlag = 7}, StockRemovalSettings{}})
+    {
+        OSV_SetStockRemovalSettings(scene.view, removal);
+        EXPECT_EQ(OSV_GetStockRemovalSettings(scene.view), removal);
+    }
 }
 
 } // namespace
