@@ -216,6 +216,7 @@ TEST_F(StockProtocol, RefiningAStockThatIsCutAwayStillEnds)
     EXPECT_TRUE(scene.Surface().triangles.empty());
     OSV_RunMeshRefinement(scene.view);
     EXPECT_EQ(scene.events.WaitFor(ListenerCode::StockMeshFinished), 0);
+    EXPECT_EQ(scene.events.Values(ListenerCode::StockMeshProgress), std::vector<int32_t>{100});
 }
 
 TEST_F(StockProtocol, TheHighestQualityFitsTheDevice)
