@@ -150,8 +150,6 @@ protected:
         return buffer.GetData<glm::vec4>();
     }
 
-    /// Exact near the part; farther away the nearest of the triangles that the field names may miss the nearest
-    /// point by a little, and never gives less than the true distance.
     template <class Oracle>
     void ExpectDistances(const Points& points, float radius, Oracle&& oracle)
     {
@@ -161,9 +159,8 @@ protected:
         {
             const glm::dvec3 p = glm::vec3(points[i]);
             const double expected = oracle(p);
-            const double tolerance = std::abs(expected) < radius ? 2e-5 : 1e-4 + 1e-3 * std::abs(expected);
-            ASSERT_NEAR(result[i].w, expected, tolerance) << "at " << p.x << ", " << p.y << ", " << p.z;
-            ASSERT_GE(std::abs(result[i].w), std::abs(expected) - 2e-5);
+            ASSERT_NEAR(result[i].w, expected, 2e-5 + 1e-6 * std::abs(expected))
+                << "at " << p.x << ", " << p.y << ", " << p.z;
             ASSERT_EQ(glm::vec3(result[i]), glm::vec3(points[i])) << "the positions stay";
         }
     }

@@ -37,7 +37,8 @@ bool ComputePartDeviation(SSBO& vertices, float searchRadius, const GpuMesh& par
     if (!field.Build(part, keepGoing))
         return false;
     ComputeKernel("DeviationsFromPartField.comp")
-        .Bind(field.Cells(), sorted, part.vertices, part.indices, part.edgeNormals, distances, bins.Mapping(), vertices)
+        .Bind(field.Cells(), sorted, part.vertices, part.indices, part.edgeNormals, distances, bins.Mapping(), vertices,
+              part.neighbors)
         .Set("nSortedPoints", distances.Count())
         .Set("nOriginalPoints", count)
         .Set("nTriangles", part.TriangleCount())

@@ -26,9 +26,9 @@ PartFieldGrid MakePartDistanceFieldGrid(const glm::vec3& minimum, const glm::vec
 /// The cell size that `MakePartDistanceFieldGrid` gives a box of these extents.
 float DistanceFieldCellSize(double ex, double ey, double ez);
 
-/// For every cell, the index of the part's triangle nearest to it, or `kUnreached`. Distances far from the part are
-/// taken from the triangles of the cells around a point, so they are as exact as near it, up to the few cases where a
-/// cell's triangle is not the nearest one of the point.
+/// For every cell, the index of the part's triangle nearest to it, or `kUnreached`. A point far from the part starts
+/// from the triangles of the cells around it and walks over the part's surface to its nearest triangle, so its
+/// distance is as exact as near the part.
 class PartDistanceField
 {
 public:
