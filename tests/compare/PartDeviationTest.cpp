@@ -1,13 +1,12 @@
 #include "Quarrix/Source/compare/PartDeviation.h"
 #include "Quarrix/Source/compare/TargetPart.h"
-#include "Quarrix/Source/math/PackedNormal.h"
 #include "tests/support/AnalyticStock.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/PartMesh.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
-#include <map>
 #include <random>
 
 namespace
@@ -15,68 +14,12 @@ namespace
 using namespace Qrx;
 using namespace Testing;
 using Points = std::vector<glm::vec4>;
-using Triangle = std::array<glm::vec3, 3>;
+using Triangle = PartTriangle;
 
-/// A closed mesh as the host hands a part over: welded corners with angle-weighted normals, and the triangle beyond
-/// each edge.
 PlacedMesh ClosedMesh(const std::vector<Triangle>& triangles, const glm::mat4& placement = glm::mat4(1.0f))
 {
-    std::map<std::array<float, 3>, uint32_t> welded;
-    std::vector<glm::vec3> positions;
-    std::vector<uint32_t> indices;
-    for (const Triangle& triangle : triangles)
-        for (const glm::vec3& corner : triangle)
-        {
-            const auto [at, added] = welded.try_emplace({corner.x, corner.y, corner.z}, positions.size());
-            if (added)
-                positions.push_back(corner);
-            indices.push_back(at->second);
-        }
-
-    std::vector<glm::vec3> normals(positions.size(), glm::vec3(0.0f));
-    std::map<std::pair<uint32_t, uint32_t>, uint32_t> edges;
-    for (uint32_t t = 0; t < triangles.size(); ++t)
-        for (uint32_t k = 0; k < 3; ++k)
-        {
-            const glm::vec3 p = positions[indices[3 * t + k]];
-            const glm::vec3 u = glm::normalize(positions[indices[3 * t + (k + 1) % 3]] - p);
-            const glm::vec3 v = glm::normalize(positions[indices[3 * t + (k + 2) % 3]] - p);
-            const glm::vec3 face = glm::normalize(glm::cross(u, v));
-            normals[indices[3 * t + k]] += std::acos(glm::clamp(glm::dot(u, v), -1.0f, 1.0f)) * face;
-            edges[{indices[3 * t + k], indices[3 * t + (k + 1) % 3]}] = t;
-        }
-
-    std::vector<QRX_API::StockModel::Vertex> vertices;
-    for (size_t i = 0; i < positions.size(); ++i)
-    {
-        const glm::vec3 p = positions[i];
-        vertices.push_back({p.x, p.y, p.z, std::bit_cast<float>(PackNormal(glm::normalize(normals[i])))});
-    }
-    std::vector<uint32_t> neighbors;
-    for (uint32_t t = 0; t < triangles.size(); ++t)
-        for (uint32_t k = 0; k < 3; ++k)
-            neighbors.push_back(edges.at({indices[3 * t + (k + 1) % 3], indices[3 * t + k]}));
-    return PlacedMesh({vertices, indices, neighbors}, placement);
-}
-
-void AddQuad(std::vector<Triangle>& triangles, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d)
-{
-    triangles.push_back({a, b, c});
-    triangles.push_back({a, c, d});
-}
-
-std::vector<Triangle> BoxTriangles(const glm::vec3& min, const glm::vec3& max)
-{
-    std::vector<Triangle> triangles;
-    const auto at = [&](int x, int y, int z)
-    { return glm::vec3(x ? max.x : min.x, y ? max.y : min.y, z ? max.z : min.z); };
-    AddQuad(triangles, at(0, 0, 0), at(0, 1, 0), at(1, 1, 0), at(1, 0, 0));
-    AddQuad(triangles, at(0, 0, 1), at(1, 0, 1), at(1, 1, 1), at(0, 1, 1));
-    AddQuad(triangles, at(0, 0, 0), at(1, 0, 0), at(1, 0, 1), at(0, 0, 1));
-    AddQuad(triangles, at(0, 1, 0), at(0, 1, 1), at(1, 1, 1), at(1, 1, 0));
-    AddQuad(triangles, at(0, 0, 0), at(0, 0, 1), at(0, 1, 1), at(0, 1, 0));
-    AddQuad(triangles, at(1, 0, 0), at(1, 1, 0), at(1, 1, 1), at(1, 0, 1));
-    return triangles;
+    const PartMesh mesh = ClosedPartMesh(triangles);
+    return PlacedMesh(mesh.View(), placement);
 }
 
 /// An L-shaped prism along y: a 20 x 5 foot with a 10 x 5 riser on its left half, so that it has a concave edge along
@@ -92,7 +35,7 @@ std::vector<Triangle> StepTriangles()
     {
         const glm::vec2 a = kOutline[i];
         const glm::vec2 b = kOutline[(i + 1) % kOutline.size()];
-        AddQuad(triangles, at(a, 0), at(a, kWidth), at(b, kWidth), at(b, 0));
+        AddPartQuad(triangles, at(a, 0), at(a, kWidth), at(b, kWidth), at(b, 0));
     }
     // Fans about the concave corner cover the outline, on the front (y = 0, facing -y) and the back.
     for (size_t i = 4; i < 4 + 4; ++i)
@@ -205,7 +148,7 @@ TEST(PartFieldGrid, CellsAreCubesOfAboutTwentyMillionWithAOneCellMargin)
 TEST_F(PartDeviation, PointsNearThePartKeepTheirExactDistanceAndNeedNoField)
 {
     const glm::vec3 min{-4, 2, 1}, max{6, 8, 5};
-    m_part.emplace(ClosedMesh(BoxTriangles(min, max)));
+    m_part.emplace(ClosedMesh(PartBoxTriangles(min, max)));
     const Analytic::Solid box = Analytic::Box(min, max);
 
     // Within the radius of every face, inside and outside, corners and edges included.
@@ -231,7 +174,7 @@ TEST_F(PartDeviation, PointsNearThePartKeepTheirExactDistanceAndNeedNoField)
 TEST_F(PartDeviation, FarPointsTakeTheirDistanceFromTheField)
 {
     const glm::vec3 min{-4, 2, 1}, max{6, 8, 5};
-    m_part.emplace(ClosedMesh(BoxTriangles(min, max), glm::translate(glm::mat4(1.0f), {1.5f, -2.0f, 0.5f})));
+    m_part.emplace(ClosedMesh(PartBoxTriangles(min, max), glm::translate(glm::mat4(1.0f), {1.5f, -2.0f, 0.5f})));
     const Analytic::Solid box = Analytic::Box(min + glm::vec3(1.5f, -2.0f, 0.5f), max + glm::vec3(1.5f, -2.0f, 0.5f));
 
     // Deep inside, far beyond the field's border, and all between; again on a second run.
@@ -277,7 +220,7 @@ TEST_F(PartDeviation, ATargetPartIsUploadedOnceAndOnlyWithTriangles)
     EXPECT_FALSE(target.Use(nullptr));
     EXPECT_FALSE(target.Use(std::make_shared<PlacedMesh>()));
 
-    const auto part = std::make_shared<const PlacedMesh>(ClosedMesh(BoxTriangles({0, 0, 0}, {4, 4, 4})));
+    const auto part = std::make_shared<const PlacedMesh>(ClosedMesh(PartBoxTriangles({0, 0, 0}, {4, 4, 4})));
     ASSERT_TRUE(target.Use(part));
     SSBO far(Points{{20, 2, 2, 0}});
     ASSERT_TRUE(target.WriteDeviations(far, 0.5f));
@@ -287,7 +230,7 @@ TEST_F(PartDeviation, ATargetPartIsUploadedOnceAndOnlyWithTriangles)
     ASSERT_TRUE(target.Use(part));
     EXPECT_TRUE(target.Field().IsValid()) << "the same part keeps its field";
     const auto moved = std::make_shared<const PlacedMesh>(
-        ClosedMesh(BoxTriangles({0, 0, 0}, {4, 4, 4}), glm::translate(glm::mat4(1.0f), {2, 0, 0})));
+        ClosedMesh(PartBoxTriangles({0, 0, 0}, {4, 4, 4}), glm::translate(glm::mat4(1.0f), {2, 0, 0})));
     ASSERT_TRUE(target.Use(moved));
     EXPECT_FALSE(target.Field().IsValid()) << "a new part needs a new field";
     ASSERT_TRUE(target.WriteDeviations(far, 0.5f));
@@ -296,7 +239,7 @@ TEST_F(PartDeviation, ATargetPartIsUploadedOnceAndOnlyWithTriangles)
 
 TEST_F(PartDeviation, AStoppedBuildLeavesNoField)
 {
-    m_part.emplace(ClosedMesh(BoxTriangles({0, 0, 0}, {4, 4, 4})));
+    m_part.emplace(ClosedMesh(PartBoxTriangles({0, 0, 0}, {4, 4, 4})));
     SSBO far(Points{{20, 2, 2, 7}});
     EXPECT_FALSE(ComputePartDeviation(far, 0.5f, *m_part, m_field, [] { return false; }));
     EXPECT_FALSE(m_field.IsValid());
