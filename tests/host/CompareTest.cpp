@@ -76,13 +76,12 @@ double DistanceToPrism(const Outline& outline, const glm::dvec3& p)
 /// A scene that builds the exact model on request and compares it with a workpiece.
 struct CompareScene : StockScene
 {
-    explicit CompareScene(const Outline& outline)
+    explicit CompareScene(const std::vector<SimTriangle>& triangles)
         : StockScene((OSV_Hint(Hint::ToolAxisIsDirection, true), Placement::Hidden), 640, 480)
     {
         OSV_Hint(Hint::ToolAxisIsDirection, false);
         OSV_SetStockRemovalSettings(view, {.gridSurfaceOnly = true});
 
-        const std::vector<SimTriangle> triangles = Prism(outline);
         GeometryRecord part{.kind = GeometryKind::Workpiece, .triangles = triangles.data()};
         part.triangleCount = static_cast<int32_t>(triangles.size());
         std::u16string_view(u"part").copy(part.id, 36);
@@ -145,7 +144,7 @@ TEST(Compare, ExcessAndGougeReadRightOnABoxAndBesideAConcaveEdge)
     for (const auto& [name, outline, path] : {std::tuple{"box", box, boxPath}, std::tuple{"step", step, stepPath}})
     {
         SCOPED_TRACE(name);
-        CompareScene scene(outline);
+        CompareScene scene(Prism(outline));
         scene.Set(HostTools{FlatMill(5, 30)});
         scene.Set(path);
         scene.Set(BoxStock(kStockMin, kStockMax));
@@ -175,6 +174,30 @@ TEST(Compare, ExcessAndGougeReadRightOnABoxAndBesideAConcaveEdge)
             }
         }
     }
+}
+
+TEST(Compare, ATurnedStockIsComparedToo)
+{
+    // A bar of radius 20 turned down to 15 over its top 30, against a box inside it.
+    const glm::vec3 partMin{-10, -10, -50}, partMax{10, 10, -10};
+    CompareScene scene(BoxTriangles(partMin, partMax));
+    scene.Set(HostTools{RectangularInsert(12, 3)});
+    ToolpathBuilder path;
+    path.Flags(MoveFlag::Turning).Tool("T1", {15, 0, 2}).Feed({15, 0, -30});
+    scene.Set(path);
+    scene.Set(BarStock(20, -50, 0));
+    scene.CutTo(1.0);
+    ASSERT_FALSE(OSV_Question(scene.view, Question::NotTurning));
+
+    const auto corners = scene.Deviations();
+    ASSERT_FALSE(corners.empty());
+    int turned = 0;
+    for (const auto& [p, deviation] : corners)
+    {
+        ASSERT_NEAR(deviation, DistanceToBox(p, partMin, partMax), 0.005) << "at " << p.x << ", " << p.y << ", " << p.z;
+        turned += std::abs(std::hypot(p.x, p.y) - 15.0) < 0.01 && p.z > -29.0;
+    }
+    EXPECT_GT(turned, 100);
 }
 
 } // namespace
