@@ -10,7 +10,7 @@ namespace Qrx
 /// Vertices within `searchRadius` of the part are projected onto its triangles; the sign comes from the pseudo-normal
 /// of the nearest face, edge or corner. Only when some vertex lies farther away is the distance field needed: it is
 /// built on first use and kept in `field`. False when `keepGoing` stopped that build, which leaves the far vertices
-/// without a new value. The part must have triangles.
+/// without a new value. Against a part without triangles nothing is written.
 bool ComputePartDeviation(SSBO& vertices, float searchRadius, const GpuMesh& part, PartDistanceField& field,
                           const std::function<bool()>& keepGoing = {});
 } // namespace Qrx

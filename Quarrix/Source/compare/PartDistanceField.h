@@ -66,9 +66,6 @@ public:
     /// front that the last one left.
     bool Step(uint32_t passes = kPassesPerBatch);
 
-    /// The total number of cells that have joined a front so far.
-    uint32_t FrontEntries() const { return m_end; }
-
 private:
     const GpuMesh& m_part;
     PartFieldGrid m_grid;
