@@ -173,14 +173,22 @@ TEST_F(PartDeviation, PointsNearThePartKeepTheirExactDistanceAndNeedNoField)
 
 TEST_F(PartDeviation, FarPointsTakeTheirDistanceFromTheField)
 {
+    // Placed by a translation, and by a mirror image, which turns the triangles inside out unless it is undone.
     const glm::vec3 min{-4, 2, 1}, max{6, 8, 5};
-    m_part.emplace(ClosedMesh(PartBoxTriangles(min, max), glm::translate(glm::mat4(1.0f), {1.5f, -2.0f, 0.5f})));
-    const Analytic::Solid box = Analytic::Box(min + glm::vec3(1.5f, -2.0f, 0.5f), max + glm::vec3(1.5f, -2.0f, 0.5f));
+    const glm::mat4 moved = glm::translate(glm::mat4(1.0f), {1.5f, -2.0f, 0.5f});
+    const glm::mat4 mirrored = glm::scale(moved, {-1.0f, 1.0f, 1.0f});
+    const Analytic::Solid box = Analytic::Box(min, max, glm::dmat4(moved));
+    const Analytic::Solid mirroredBox = Analytic::Box(min, max, glm::dmat4(mirrored));
 
     // Deep inside, far beyond the field's border, and all between; again on a second run.
-    const Points points = RandomPoints(20'000, min - 12.0f, max + 12.0f);
+    const Points points = RandomPoints(20'000, glm::vec3(-16, -12, -12), glm::vec3(18, 8, 18));
+    m_part.emplace(ClosedMesh(PartBoxTriangles(min, max), moved));
     ExpectDistances(points, 0.05f, box);
     ExpectDistances(points, 0.05f, box);
+
+    m_part.emplace(ClosedMesh(PartBoxTriangles(min, max), mirrored));
+    m_field.Invalidate();
+    ExpectDistances(points, 0.05f, mirroredBox);
 }
 
 TEST_F(PartDeviation, SignsBesideAConcaveEdgeComeFromItsPseudoNormals)
