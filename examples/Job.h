@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Ostrel/Ostrel.h"
+#include "examples/Solid.h"
 
 #include <cmath>
 #include <deque>
@@ -215,6 +216,51 @@ inline void FinishDish(Program& program)
                      kDepth * (left * left - 1.0));
     }
     program.Retract();
+}
+
+/// The plate as it was designed, to compare the machined stock with: a boss with rounded corners on a plate, one
+/// closed surface. The program leaves stock on the boss, whose top and walls were meant to lie 0.5 and 0.4 further in,
+/// and it cuts bore, holes and dish, which the design does not have, into it.
+inline Solid MakeWorkpiece()
+{
+    constexpr float kBossRadius = 9.6f, kBossTop = -0.5f, kPlateTop = -10.0f;
+    constexpr float kHalfLength = kBlock.boxMaximum[0], kHalfWidth = kBlock.boxMaximum[1];
+    constexpr float kBottom = kBlock.boxMinimum[2];
+    constexpr int kStepsPerCorner = 12; // Step 6 points at the plate's corner.
+    constexpr std::array<std::array<float, 2>, 4> kCornerCentres{{{40, 21}, {-40, 21}, {-40, -21}, {40, -21}}};
+
+    // The boss's outline, counter-clockwise, and for each of its points the point of the plate's rim straight out
+    // from it, so that the plate's top is a ring of quads.
+    using Point = std::array<float, 3>;
+    std::vector<std::array<float, 2>> inner, outer;
+    for (size_t corner = 0; corner < kCornerCentres.size(); ++corner)
+        for (int step = 0; step <= kStepsPerCorner; ++step)
+        {
+            const float angle = std::numbers::pi_v<float> / 2.0f *
+                                (static_cast<float>(corner) + static_cast<float>(step) / kStepsPerCorner);
+            const float c = std::cos(angle), s = std::sin(angle);
+            const auto [x, y] = kCornerCentres[corner];
+            const float reach = std::min(std::abs(c) > 1e-6f ? (kHalfLength - std::abs(x)) / std::abs(c) : 1e9f,
+                                         std::abs(s) > 1e-6f ? (kHalfWidth - std::abs(y)) / std::abs(s) : 1e9f);
+            inner.push_back({x + kBossRadius * c, y + kBossRadius * s});
+            outer.push_back({x + reach * c, y + reach * s});
+        }
+
+    Solid part;
+    const auto at = [](const std::array<float, 2>& p, float z) { return Point{p[0], p[1], z}; };
+    for (size_t i = 0; i < inner.size(); ++i)
+    {
+        const size_t next = (i + 1) % inner.size();
+        part.Triangle(at(inner[i], kPlateTop), at(outer[i], kPlateTop), at(outer[next], kPlateTop))
+            .Triangle(at(inner[i], kPlateTop), at(outer[next], kPlateTop), at(inner[next], kPlateTop))
+            .Triangle(at(outer[i], kPlateTop), at(outer[i], kBottom), at(outer[next], kBottom))
+            .Triangle(at(outer[i], kPlateTop), at(outer[next], kBottom), at(outer[next], kPlateTop))
+            .Triangle(at(inner[i], kPlateTop), at(inner[next], kBossTop), at(inner[i], kBossTop))
+            .Triangle(at(inner[i], kPlateTop), at(inner[next], kPlateTop), at(inner[next], kBossTop))
+            .Triangle({0, 0, kBossTop}, at(inner[i], kBossTop), at(inner[next], kBossTop))
+            .Triangle({0, 0, kBottom}, at(outer[next], kBottom), at(outer[i], kBottom));
+    }
+    return part;
 }
 
 inline Program MakeProgram()

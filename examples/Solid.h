@@ -71,6 +71,13 @@ public:
         return *this;
     }
 
+    /// One triangle of a surface that the caller closes, facing where its corners turn counter-clockwise.
+    Solid& Triangle(const Point& a, const Point& b, const Point& c)
+    {
+        Add({a, b, c});
+        return *this;
+    }
+
     const std::vector<Ostrel::SimTriangle>& Triangles() const { return m_triangles; }
 
     /// The bytes of a binary STL file. The normals are left zero; readers derive them.

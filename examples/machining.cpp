@@ -78,7 +78,14 @@ void SetUp(Render* view)
                                  .id = u"vice",
                                  .triangles = vice.Triangles().data(),
                                  .triangleCount = static_cast<int32_t>(vice.Triangles().size())};
-    OSV_CreateGeometries(view, {&fixture, 1}, false);
+    const Example::Solid design = Example::MakeWorkpiece();
+    const GeometryRecord workpiece{.kind = GeometryKind::Workpiece,
+                                   .hidden = GeometryVisibility::Hidden,
+                                   .id = u"plate",
+                                   .triangles = design.Triangles().data(),
+                                   .triangleCount = static_cast<int32_t>(design.Triangles().size())};
+    const GeometryRecord geometries[] = {fixture, workpiece};
+    OSV_CreateGeometries(view, {geometries, 2}, false);
 
     OSV_SetStockRemovalSettings(view, {.initialBlockDistinct = true, .colorByTool = true});
     OSV_CreateStock(view, Example::kBlock);
@@ -89,9 +96,12 @@ void SetUp(Render* view)
 
 void CutAndExport(Render* view, Events& events, const std::filesystem::path& file)
 {
+    // Green where the stock is within 0.2 of the design, blue where it has stock left, red where it was cut too deep.
+    const StockCompareSettings compare{.enabled = true, .tolerance = 0.2f};
+    OSV_SetStockCompare(view, &compare);
     events.Await(ListenerCode::StockFinished, [&] { OSV_SetProgress(view, 1.0, ProgressMode::TimeFraction); });
     events.Await(ListenerCode::CollisionFinished, [&] { OSV_RunCollisionDetection(view); });
-    events.Await(ListenerCode::StockMeshFinished, [&] { OSV_RunMeshRefinement(view); });
+    events.Await(ListenerCode::CompareValuesReady, [&] { OSV_RunMeshRefinement(view); });
     OSV_ExportSolid(view, file.u16string().c_str());
     PollWhile([&] { return OSV_Question(view, Question::ExportingSolid); });
 

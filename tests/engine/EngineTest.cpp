@@ -7,6 +7,7 @@
 #include "tests/support/CubeField.h"
 #include "tests/support/EngineJob.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/PartMesh.h"
 #include "tests/support/TempFolder.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -174,6 +175,38 @@ TEST_F(Engine, UpdatesReportProgressAndAreRepeatable)
     ASSERT_EQ(second.indices, first->indices);
     EXPECT_EQ(std::memcmp(second.vertices.data(), first->vertices.data(), std::span(first->vertices).size_bytes()), 0);
     EXPECT_TRUE(second.vertexData.empty());
+}
+
+TEST_F(Engine, WithTheComparisonOnEveryVertexCarriesItsDeviationFromThePart)
+{
+    LoadSlot();
+    const CompareSettings compare{.active = true};
+    SetCompareSettings(m_engine, compare);
+    const StockModel::Arrays without = Update();
+    ASSERT_FALSE(without.vertices.empty()) << "without a part there is nothing to compare with, and still a model";
+
+    // The part lies 2 below the top and 3 inside the sides: the slot's floor is a gouge, the rest is excess, partly
+    // farther from the part than the search for its triangles reaches.
+    const glm::vec3 partMin = kMin + glm::vec3(3.0f, 3.0f, 0.0f), partMax = kMax - glm::vec3(3.0f, 3.0f, 2.0f);
+    const PartMesh part =
+        ClosedPartMesh(PartBoxTriangles(partMin - glm::vec3(1.0f, 0.0f, 0.0f), partMax - glm::vec3(1.0f, 0.0f, 0.0f)));
+    SetPartModel(m_engine, part.View(), glm::translate(glm::mat4(1.0f), {1.0f, 0.0f, 0.0f}));
+    const Analytic::Solid partSolid = Analytic::Box(partMin, partMax);
+    for (const int run : {1, 2})
+    {
+        SCOPED_TRACE(run);
+        const StockModel::Arrays model = Update();
+        int gouged = 0, far = 0;
+        for (const StockModel::Vertex& vertex : model.vertices)
+        {
+            const double expected = partSolid({vertex.x, vertex.y, vertex.z});
+            ASSERT_NEAR(vertex.w, expected, 1e-4) << vertex.x << ", " << vertex.y << ", " << vertex.z;
+            gouged += expected < -1.0;
+            far += expected > 5.0 * kCell;
+        }
+        EXPECT_GT(gouged, 20);
+        EXPECT_GT(far, 100);
+    }
 }
 
 TEST_F(Engine, WithoutAStockTheModelIsTheGridSurfaceAndWithoutASurfaceItStays)

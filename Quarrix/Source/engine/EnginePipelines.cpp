@@ -14,6 +14,9 @@ namespace
 {
 /// In cells: shorter edges of a fresh surface are collapsed.
 constexpr float kSliverSize = 1.0f / 6.0f;
+/// In cells: vertices nearer to the part than this are measured against its triangles, those farther away through
+/// its distance field.
+constexpr float kDeviationSearchCells = 5.0f;
 
 TurningState MakeTurningState(const EngineStock& stock)
 {
@@ -83,30 +86,53 @@ std::optional<EnginePipelines::Model> EnginePipelines::Step(const EngineInputs& 
                                                             const std::function<bool()>& keepGoing)
 {
     PrepareInputs(inputs);
+    std::optional<Model> model;
     if (inputs.IsTurning())
-        return TurningStep(inputs);
+        model = TurningStep(inputs);
+    else
+    {
+        ExtractField(inputs);
+        m_fieldOfSurface.reset();
+        StockSurface surface = std::exchange(m_surface, {});
+        if (surface.IsEmpty())
+            return std::nullopt;
+        if (std::holds_alternative<std::monostate>(inputs.stock->shape))
+            return ReadBackStockSurface(surface);
 
-    ExtractField(inputs);
-    m_fieldOfSurface.reset();
-    StockSurface surface = std::exchange(m_surface, {});
-    if (surface.IsEmpty())
+        model = ComputeStockModel(m_enhancement, surface,
+                                  {.tolerance = inputs.cellSize,
+                                   .rounds = static_cast<int32_t>(inputs.refinementRounds),
+                                   .compare = inputs.compare.active,
+                                   .debugLines = inputs.showNormals ? &m_debugLines : nullptr,
+                                   .progress = progress,
+                                   .keepGoing = keepGoing});
+    }
+    if (model && !WriteDeviations(inputs, *model, keepGoing))
         return std::nullopt;
-    if (std::holds_alternative<std::monostate>(inputs.stock->shape))
-        return ReadBackStockSurface(surface);
-
-    return ComputeStockModel(m_enhancement, surface,
-                             {.tolerance = inputs.cellSize,
-                              .rounds = static_cast<int32_t>(inputs.refinementRounds),
-                              .compare = inputs.compare.active,
-                              .debugLines = inputs.showNormals ? &m_debugLines : nullptr,
-                              .progress = progress,
-                              .keepGoing = keepGoing});
+    return model;
 }
 
 EnginePipelines::Model EnginePipelines::TurningStep(const EngineInputs& inputs)
 {
     const auto colorOf = [&](uint32_t element) { return inputs.colors->ColorOfElement(element); };
-    return m_turning.ComputeTurnedStockModel(MakeTurningJob(inputs), colorOf);
+    TurningState::CellSize cellSize;
+    if (inputs.compare.active)
+        cellSize = [](const glm::dvec3& size) { return DistanceFieldCellSize(size.x, size.y, size.z); };
+    return m_turning.ComputeTurnedStockModel(MakeTurningJob(inputs), colorOf, cellSize);
+}
+
+/// False when `keepGoing` stopped the work halfway.
+bool EnginePipelines::WriteDeviations(const EngineInputs& inputs, Model& model, const std::function<bool()>& keepGoing)
+{
+    if (!inputs.compare.active || model.vertices.empty() || !m_target.Use(inputs.part))
+        return true;
+
+    const ScopedGpuTimer timer("Deviations");
+    SSBO vertices(model.vertices);
+    if (!m_target.WriteDeviations(vertices, inputs.cellSize * kDeviationSearchCells, keepGoing))
+        return false;
+    vertices.GetData(model.vertices);
+    return true;
 }
 
 QRX_API::LucidraMaps EnginePipelines::CompareStep(const EngineInputs& inputs, const Model&, const LucidraViewRecord&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quarrix/Source/compare/LucidraView.h"
+#include "Quarrix/Source/compare/TargetPart.h"
 #include "Quarrix/Source/compute/DebugDrawing.h"
 #include "Quarrix/Source/engine/EngineInputs.h"
 #include "Quarrix/Source/enhance/EnhanceVerticesFromToolsweep.h"
@@ -34,10 +35,13 @@ public:
 private:
     void PrepareInputs(const EngineInputs& inputs);
     Model TurningStep(const EngineInputs& inputs);
+    /// With the comparison on, the fourth component of every vertex becomes its deviation from the part.
+    bool WriteDeviations(const EngineInputs& inputs, Model& model, const std::function<bool()>& keepGoing);
 
     EnhanceVerticesFromToolsweep m_enhancement;
     TurningState m_turning;
     std::optional<EngineInputs> m_prepared; ///< What those two hold.
+    TargetPart m_target;
 
     /// A step uses the surface up, which frees its memory; a further step on the same field extracts it again.
     StockSurface m_surface;

@@ -97,8 +97,11 @@ bool CancelStockModelUpdate(EngineHandle handle);
 /// The model published last; empty before the first.
 std::shared_ptr<const StockModel::Arrays> GetStockModel(EngineHandle handle);
 
-// Comparison with the target part.
+// Comparison with the target part. Deviations are signed distances from the part: positive outside it (excess
+// material), negative inside it (a gouge). A deviation is good within the band offset ± tolerance.
 
+/// A closed mesh whose per-index values are the triangles beyond each edge. Its copy on the worker's GPU, and its
+/// distance field, are made when a comparison first needs them.
 bool SetPartModel(EngineHandle handle, const MeshView& mesh, const glm::mat4& transform);
 bool SetCompareSettings(EngineHandle handle, const CompareSettings& settings);
 /// Places the stock in the world for drawing and for the Lucidra view.

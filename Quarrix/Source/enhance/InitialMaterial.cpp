@@ -106,13 +106,15 @@ PlacedMesh WithReversedTriangles(PlacedMesh mesh)
 }
 } // namespace
 
-GpuMesh::GpuMesh(const PlacedMesh& mesh) : vertices(mesh.vertices), indices(mesh.indices), edgeNormals(mesh.neighbors)
+GpuMesh::GpuMesh(const PlacedMesh& mesh)
+    : vertices(mesh.vertices), indices(mesh.indices), edgeNormals(mesh.neighbors), neighbors(mesh.neighbors)
 {
     if (glm::determinant(mesh.transform) < 0.0f)
     {
         const PlacedMesh reversed = WithReversedTriangles(mesh);
         indices.SetData(reversed.indices);
         edgeNormals.SetData(reversed.neighbors);
+        neighbors.SetData(reversed.neighbors);
     }
     Kernels::TransformVertices(vertices, mesh.transform);
     Kernels::TriangleEdgeNormals(vertices, indices, edgeNormals);

@@ -17,6 +17,7 @@ struct GpuMesh
     SSBO vertices; ///< Position and packed normal.
     SSBO indices;
     SSBO edgeNormals; ///< Packed, one per index, of the edge that starts there.
+    SSBO neighbors;   ///< One per index: the triangle beyond the edge that starts there, 0xFFFFFFFF for none.
 };
 
 /// An `InitialStock` ready for the kernels.

@@ -22,7 +22,8 @@ struct Vertex
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    /// In a result: the signed distance to the target part while the comparison is on.
+    /// In a result, while the comparison is on and the target part has triangles: the signed distance to the part,
+    /// positive outside it (excess material) and negative inside it (a gouge), in model units.
     /// In a `MeshView`: the bits of the vertex's packed normal.
     float w = 0.0f;
 };
