@@ -1,5 +1,6 @@
 #include "Quarrix/Source/engine/EnginePipelines.h"
 
+#include "Quarrix/Source/compare/LucidraCompare.h"
 #include "Quarrix/Source/compute/ScopedGpuTimer.h"
 #include "Quarrix/Source/refine/ComputeStockModel.h"
 #include "Quarrix/Source/refine/MarchingCubesExtractor.h"
@@ -135,9 +136,12 @@ bool EnginePipelines::WriteDeviations(const EngineInputs& inputs, Model& model, 
     return true;
 }
 
-QRX_API::LucidraMaps EnginePipelines::CompareStep(const EngineInputs& inputs, const Model&, const LucidraViewRecord&)
+QRX_API::LucidraMaps EnginePipelines::CompareStep(const EngineInputs& inputs, const Model& model,
+                                                  const LucidraViewRecord& view)
 {
+    const ScopedGpuTimer timer("Lucidra");
     PrepareInputs(inputs);
-    return {};
+    return LucidraCompare(m_enhancement,
+                          {.model = model, .view = view, .compare = inputs.compare, .cellSize = inputs.cellSize});
 }
 } // namespace Qrx

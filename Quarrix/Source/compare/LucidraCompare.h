@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Quarrix/Source/compare/CompareSettings.h"
+#include "Quarrix/Source/compare/LucidraView.h"
+#include "Quarrix/Source/enhance/StockModel.h"
+#include "Quarrix/Source/gl/SSBO.h"
+
+#include <functional>
+
+namespace Qrx
+{
+class EnhanceVerticesFromToolsweep;
+
+/// Writes the signed deviation from the target part into the fourth component of the first `count` 16-byte points.
+using DeviationPass = std::function<void(SSBO& points, uint32_t count)>;
+
+struct LucidraJob
+{
+    const QRX_API::StockModel::Arrays& model; ///< The stock model, whose vertices carry their deviations.
+    LucidraViewRecord view;
+    QRX_API::CompareSettings compare;
+    float cellSize = 0.0f;
+    /// Needed while the comparison with the part is on; without it no deviation and no compare map are made.
+    DeviationPass deviation;
+};
+
+/// Whether a comparison can make an image of that size in the current context: its per-pixel buffers must fit a
+/// storage block, and its depth buffer a renderbuffer.
+bool CanCompare(uint32_t width, uint32_t height);
+
+/// The maps of what the view sees of the stock: for every pixel the surface point seen there is moved onto the swept
+/// surface that made it, and its normal, depth, element colour and, with a part, deviation are written. When classes
+/// of deviation are hidden, each pixel shows the first surface behind it of a shown class. Throws for an image that
+/// `CanCompare` refuses.
+///
+/// Uses the worker's context, leaving the depth test and face culling as it needs them.
+QRX_API::LucidraMaps LucidraCompare(EnhanceVerticesFromToolsweep& enhancement, const LucidraJob& job);
+} // namespace Qrx
