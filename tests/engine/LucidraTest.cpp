@@ -8,7 +8,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <bit>
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -137,5 +138,28 @@ TEST_F(Lucidra, AnOrthographicViewOfAGrooveShowsTheTrueCylinder)
     EXPECT_LT(worstDepth, kCell / 50.0);
     EXPECT_LT(worstAngle, 2.0);
     EXPECT_EQ(wrongColor, 0u);
+}
+
+TEST_F(Lucidra, TheViewDrawsTheMapsOnceTheCameraHasComeToRest)
+{
+    const Canvas canvas(kWidth, kHeight);
+    glEnable(GL_DEPTH_TEST);
+    const CameraView camera = TopView();
+    EXPECT_FALSE(RenderView(m_engine, camera)) << "nothing is compared before the camera has rested";
+    for (int wait = 0; !AcknowledgeResults(m_engine) && wait < 2000; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(RenderView(m_engine, camera));
+    canvas.Save("LucidraGroove");
+
+    // Columns in the middle; rows counted from the bottom, a quarter millimetre each.
+    const auto rowAt = [](double y) { return int(y / kPixel + kHeight / 2.0); };
+    const glm::ivec3 groove = canvas.At(kWidth / 2, rowAt(kGrooveY)), top = canvas.At(kWidth / 2, rowAt(-6.0));
+    EXPECT_GT(groove.r, 2 * groove.g) << "the groove has the colour of its cut";
+    EXPECT_GT(top.g, 60);
+    EXPECT_NEAR(top.r, top.g, 2);
+    EXPECT_EQ(canvas.At(2, 2), glm::ivec3(0)) << "outside the stock";
+
+    SetParameter(m_engine, kLucidraMode, 0);
+    EXPECT_FALSE(RenderView(m_engine, camera));
 }
 } // namespace

@@ -63,6 +63,7 @@ void Quarrix::Stop()
     if (m_worker.joinable())
         m_worker.join();
     m_lineDrawer.reset();
+    m_lucidraDrawer.reset();
 }
 
 // ---- Inputs
@@ -149,9 +150,19 @@ bool Quarrix::ModelExists() const
 
 bool Quarrix::RenderView(const QRX_API::CameraView& camera)
 {
-    MapsForScreen(camera);
+    const auto maps = MapsForScreen(camera);
     DrawDebugLines(camera.cameraMatrix);
-    return false;
+    if (!maps || maps->distance.empty())
+        return false;
+
+    Lock lock(m_mutex);
+    const glm::mat4 model = m_inputs.modelTransform;
+    const QRX_API::CompareSettings compare = m_inputs.compare;
+    lock.unlock();
+    if (!m_lucidraDrawer)
+        m_lucidraDrawer.emplace();
+    m_lucidraDrawer->Draw(maps, model, camera, compare);
+    return true;
 }
 
 void Quarrix::DrawDebugLines(const glm::dmat4& camera)

@@ -3,6 +3,7 @@
 #include "Quarrix/Source/engine/EngineInputs.h"
 #include "Quarrix/Source/engine/EngineLineDrawer.h"
 #include "Quarrix/Source/engine/LucidraGate.h"
+#include "Quarrix/Source/engine/LucidraTextureDrawer.h"
 #include "Quarrix/Source/engine/QRX_API.h"
 
 #include <condition_variable>
@@ -100,6 +101,7 @@ private:
 
     /// Made on first use, and touched only by the thread that draws.
     std::optional<EngineLineDrawer> m_lineDrawer;
+    std::optional<LucidraTextureDrawer> m_lucidraDrawer;
 
     std::thread m_worker;
 };
