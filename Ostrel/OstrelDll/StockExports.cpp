@@ -153,3 +153,37 @@ StockCompareSettings OSV_GetStockCompare(Render* view)
 {
     return WithView(view, StockCompareSettings(), [&] { return view->GetStockCompare(); });
 }
+
+int OSV_CalculateLucidra(Render* view, const LucidraParameters* parameters, std::uint32_t value)
+{
+    if (!view || !parameters)
+        return 1;
+    // Each pixel takes 16 bytes on the GPU, and a shader is promised storage blocks of 128 MiB.
+    constexpr uint32_t kLongestSide = 16'384;
+    constexpr uint64_t kMostPixels = 8'388'608;
+    const uint64_t pixels = uint64_t{parameters->width} * parameters->height;
+    if (pixels == 0 || pixels > kMostPixels || parameters->width > kLongestSide || parameters->height > kLongestSide)
+    {
+        AddError("A Lucidra image must have between 1 and 8,388,608 pixels, at most 16,384 each way");
+        return 1;
+    }
+    const auto calculate = [&]
+    {
+        if (SetupSimulation* setup = view->Workspace().ActiveSetup())
+            setup->Current().CalculateLucidra(*parameters, value);
+    };
+    return WithView(view, 1, calculate);
+}
+
+LucidraResult OSV_GetLucidraResult(Render* view)
+{
+    return WithStock(view, LucidraResult(), [&](SetupSimulation& setup) { return setup.Current().GetLucidraResult(); });
+}
+
+void OSV_DeleteLucidraResult(LucidraResult result)
+{
+    delete[] result.distance;
+    delete[] result.normal;
+    delete[] result.color;
+    delete[] result.compare;
+}

@@ -374,6 +374,7 @@ private:
     // ---- The panels (steps/Panels.cpp)
 
     void RunInterface();
+    std::optional<float> DeviationUnderCursor(const SetupSimulation& setup) const;
     void ShowOperations();
     void ApplyQualityPanel();
     void ApplyCollisionPanel();

@@ -26,6 +26,7 @@ public:
     ~SetupSimulation();
 
     StockSimulation& Current() { return m_current; }
+    const StockSimulation& Current() const { return m_current; }
     StockSimulation& Final() { return m_final; }
     StockMeshBuilder& Builder() const { return m_current.Builder(); }
 

@@ -248,7 +248,10 @@ void SimulationWorkspace::UpdateTargetPart(const StockCompareSettings& settings)
 
 void SimulationWorkspace::DrawStock(const Camera& camera, const std::optional<SectionPlane>& section)
 {
-    if (SetupSimulation* setup = ActiveSetup())
+    SetupSimulation* setup = ActiveSetup();
+    // A section cuts the mesh, which the Lucidra image of the whole stock cannot show.
+    const bool clipping = section.has_value();
+    if (setup && (clipping || !setup->Current().RenderLucidraView(camera)))
         setup->Builder().Draw(camera, section);
 }
 

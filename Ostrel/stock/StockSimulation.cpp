@@ -51,7 +51,10 @@ StockSimulation::StockSimulation(bool createEngine)
 {
 }
 
-StockSimulation::~StockSimulation() = default;
+StockSimulation::~StockSimulation()
+{
+    FinishLucidraRun();
+}
 
 // ---- The job
 

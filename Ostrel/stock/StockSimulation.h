@@ -9,16 +9,25 @@
 #include "Ostrel/stock/field/TADF.h"
 #include "Ostrel/toolpath/GPUToolpath.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
+
+namespace QRX_API
+{
+struct LucidraMaps;
+}
 
 namespace Ostrel
 {
 
+class Camera;
 class CallbackListener;
 class EngineLink;
 class GPUTool;
@@ -180,6 +189,25 @@ public:
     /// The volume of the builder's surface; unknown while it has none or is busy.
     std::optional<double> ComputeMeshVolume() const;
 
+    // The Lucidra comparison, which only a record with an engine makes.
+
+    /// GL. Lets the engine draw its overlays and, while its continuous comparison has maps for this camera, the stock
+    /// as they show it. True when it drew the stock.
+    bool RenderLucidraView(const Camera& camera) const;
+
+    /// Starts a comparison for the camera of the parameters on a thread of its own, once the previous one has
+    /// finished. Nothing without an engine.
+    void CalculateLucidra(const LucidraParameters& parameters, std::uint32_t value);
+
+    /// True, once, after a comparison has stored its maps.
+    bool TakeLucidraReady() { return m_lucidra.ready.exchange(false); }
+
+    /// Copies of the maps of the last comparison, which the host frees; all zero before the first.
+    LucidraResult GetLucidraResult() const;
+
+    /// The deviation in the engine's continuous comparison at a pixel counted from the top left of the view.
+    std::optional<float> LucidraValueAt(std::uint32_t x, std::uint32_t y) const;
+
 private:
     /// The grid as the setup gives it.
     struct StockLattice
@@ -255,6 +283,21 @@ private:
     bool m_resultRequested = false;
     std::optional<double> m_initialVolume;
     std::optional<double> m_finalVolume;
+
+    /// The maps of the last comparison and the thread that makes the next. The host's notification leaves from the
+    /// frame, not from that thread: the host may call the view from it, and the thread must be joined under the view's
+    /// lock.
+    struct LucidraRun
+    {
+        mutable std::mutex mutex;
+        std::shared_ptr<const QRX_API::LucidraMaps> maps;
+        std::uint32_t value = 0;
+        std::atomic<bool> ready = false;
+        std::thread collector;
+    };
+    void FinishLucidraRun();
+
+    LucidraRun m_lucidra;
 
     // The builder reads the field and the link, so it goes first.
     std::unique_ptr<EngineLink> m_link;

@@ -249,6 +249,45 @@ static_assert(sizeof(DexelData) == 144);
 static_assert(offsetof(DexelData, pointCounts) == 32);
 static_assert(offsetof(DexelData, gridFromWorld) == 76);
 
+/// The camera of a Lucidra comparison (OSV_CalculateLucidra).
+struct LucidraParameters
+{
+    float cameraMatrix[16] = {}; ///< Projection times view, world to clip space, column-major as OpenGL takes it.
+    std::uint32_t width = 0;     ///< Of the image, in pixels: 1 to 16384 each way, and at most 8,388,608 in all.
+    std::uint32_t height = 0;
+    float cameraPosition[3] = {};  ///< The eye, in world coordinates.
+    float viewDirection[3] = {};   ///< From the eye into the scene.
+    std::uint32_t perspective = 0; ///< 1 for a perspective view; anything else is orthographic.
+    std::uint8_t reserved[4] = {};
+};
+static_assert(sizeof(LucidraParameters) == 104);
+static_assert(offsetof(LucidraParameters, width) == 64 && offsetof(LucidraParameters, cameraPosition) == 72);
+static_assert(offsetof(LucidraParameters, viewDirection) == 84 && offsetof(LucidraParameters, perspective) == 96);
+
+/// What a Lucidra comparison saw: four maps of width x height pixels each, stored row by row with the bottom row
+/// first, as OpenGL reads a framebuffer; the pixel at column x and row y from the bottom is entry y * width + x.
+/// The maps are the host's: free them with OSV_DeleteLucidraResult. A map that was not made is null.
+struct LucidraResult
+{
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t value = 0; ///< The value that was given to OSV_CalculateLucidra.
+    std::uint8_t reserved[4] = {};
+    /// The depth of the stock seen in each pixel, as the depth buffer would hold it under the camera matrix: 0 at the
+    /// near plane, 1 at the far plane, and exactly 1.0 where no stock is seen.
+    float* distance = nullptr;
+    /// Four signed bytes a pixel: the unit normal of the surface, out of the material, in stock coordinates, as x, y,
+    /// z times 127 and 0; all four 0 where no stock is seen.
+    std::uint8_t* normal = nullptr;
+    /// Four bytes a pixel, red first: the colour of the toolpath element that cut the surface, or of uncut material;
+    /// all four 0 where no stock is seen.
+    std::uint8_t* color = nullptr;
+    /// The deviation from the workpiece geometry in millimetres: positive for excess material, negative for a gouge;
+    /// 0.0 where no stock is seen. Null while the comparison with the workpiece is off.
+    float* compare = nullptr;
+};
+static_assert(sizeof(LucidraResult) == 48);
+static_assert(offsetof(LucidraResult, distance) == 16 && offsetof(LucidraResult, compare) == 40);
 } // namespace Ostrel
 
 /// Replaces the stock and returns once the view has taken it over; playback then starts from position 0. A definition
@@ -317,3 +356,19 @@ OSV_API int OSV_ExportSolid(Ostrel::Render* view, const char16_t* path);
 /// -1 for a null view or record.
 OSV_API int OSV_SetStockCompare(Ostrel::Render* view, const Ostrel::StockCompareSettings* settings);
 OSV_API Ostrel::StockCompareSettings OSV_GetStockCompare(Ostrel::Render* view);
+
+/// Starts a Lucidra comparison of the present stock for a camera and returns; listener code 19 with value 1 tells when
+/// OSV_GetLucidraResult has its maps. The comparison moves the surface seen in every pixel onto the exact surface
+/// that the tools swept, and shows, where classes of deviation are hidden, the first surface behind of a shown class.
+/// A comparison that is still running is waited for first. Without a stock nothing starts and 0 is returned; with
+/// stock that no exact model describes, such as turned stock, the maps come back empty. 1 for a null view or record,
+/// and, with an entry in the error list, for an image of no pixels or of more than the record allows.
+OSV_API int OSV_CalculateLucidra(Ostrel::Render* view, const Ostrel::LucidraParameters* parameters,
+                                 std::uint32_t value);
+
+/// Copies of the maps of the last Lucidra comparison, which the host frees with OSV_DeleteLucidraResult; all zero
+/// without a stock or before the first comparison. Each call makes new copies.
+OSV_API Ostrel::LucidraResult OSV_GetLucidraResult(Ostrel::Render* view);
+
+/// Frees the maps of a result of OSV_GetLucidraResult; null maps are passed over.
+OSV_API void OSV_DeleteLucidraResult(Ostrel::LucidraResult result);

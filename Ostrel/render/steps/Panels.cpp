@@ -1,6 +1,7 @@
 /// Running the interface for a frame, and taking what the user set in its panels to where it belongs.
 #include "Ostrel/render/Render.h"
 
+#include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/host/Dialogs.h"
 #include "Ostrel/machine/CollisionRun.h"
@@ -47,12 +48,26 @@ void Render::RunInterface()
 
     const SetupSimulation* setup = m_workspace->ActiveSetup();
     const bool overStock = setup && m_ui->GetState().stockShown && !m_ui->IsMouseOverUI();
-    const std::optional<float> deviation = overStock ? setup->Builder().ValueUnderCursor() : std::nullopt;
+    const std::optional<float> deviation = overStock ? DeviationUnderCursor(*setup) : std::nullopt;
     m_ui->SetAnnotation(deviation ? UI::FormatDeviation(*deviation, m_ui->GetState().unitFactor) : u"");
     m_ui->Draw();
 
     ApplyQualityPanel();
     ApplyCollisionPanel();
+}
+
+/// That of the Lucidra image on screen when it has one, else that of the mesh.
+std::optional<float> Render::DeviationUnderCursor(const SetupSimulation& setup) const
+{
+    if (!m_camera)
+        return setup.Builder().ValueUnderCursor();
+    // The Lucidra maps count rows from the top, in framebuffer pixels.
+    const glm::dvec2 device = m_camera->ToDevice(m_camera->cursor);
+    const glm::dvec2 pixel = (glm::dvec2(device.x, -device.y) + 1.0) / 2.0 * glm::dvec2(m_camera->viewport);
+    const bool inside = pixel.x >= 0.0 && pixel.y >= 0.0;
+    const std::optional<float> lucidra =
+        inside ? setup.Current().LucidraValueAt(uint32_t(pixel.x), uint32_t(pixel.y)) : std::nullopt;
+    return lucidra ? lucidra : setup.Builder().ValueUnderCursor();
 }
 
 void Render::ShowOperations()

@@ -58,6 +58,8 @@ bool Render::UpdateStock(double position)
     busy |= setup->UpdateResults();
     if (setup->TakeFinishedCut())
         m_channels.Notify(ListenerCode::StockFinished, kFinishedPercent);
+    if (setup->Current().TakeLucidraReady())
+        m_channels.Notify(ListenerCode::LucidraReady, 1);
 
     m_stock.lastStepEnd = busy ? std::optional(Clock::now()) : std::nullopt;
     return busy;

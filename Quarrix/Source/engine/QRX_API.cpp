@@ -274,6 +274,11 @@ bool RunLucidraCompare(EngineHandle handle)
     return WithEngine(handle, &Quarrix::RunLucidraCompare);
 }
 
+bool CancelLucidraCompare(EngineHandle handle)
+{
+    return WithEngine(handle, &Quarrix::CancelLucidraCompare);
+}
+
 bool AcknowledgeResults(EngineHandle handle)
 {
     const auto engine = Engines().Find(handle);

@@ -111,6 +111,8 @@ bool RenderView(EngineHandle handle, const CameraView& camera);
 bool SetLucidraView(EngineHandle handle, const CameraView& camera);
 /// Blocks until the maps of the stored view are published; they are empty when no model is coming to make them from.
 bool RunLucidraCompare(EngineHandle handle);
+/// Releases the callers of `RunLucidraCompare` at once, with empty maps.
+bool CancelLucidraCompare(EngineHandle handle);
 /// True, once, after new maps were published.
 bool AcknowledgeResults(EngineHandle handle);
 /// The deviation at a pixel counted from the top left; false unless the maps are current and hold deviations.

@@ -213,6 +213,16 @@ void Quarrix::RunLucidraCompare()
         m_requestedMaps = std::make_shared<LucidraMaps>();
 }
 
+void Quarrix::CancelLucidraCompare()
+{
+    const Lock lock(m_mutex);
+    if (m_lucidraRequestsServed == m_lucidraRequests)
+        return;
+    m_lucidraRequestsServed = m_lucidraRequests;
+    m_requestedMaps = std::make_shared<LucidraMaps>();
+    m_changed.notify_all();
+}
+
 bool Quarrix::AcknowledgeResults()
 {
     const Lock lock(m_mutex);

@@ -40,6 +40,7 @@ public:
     void SetLucidraView(const QRX_API::CameraView& camera);
     bool RenderView(const QRX_API::CameraView& camera);
     void RunLucidraCompare();
+    void CancelLucidraCompare();
     bool AcknowledgeResults();
     std::optional<float> LucidraCompareValue(uint32_t x, uint32_t y) const;
     std::shared_ptr<const QRX_API::LucidraMaps> RequestedMaps() const;
