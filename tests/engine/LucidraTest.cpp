@@ -1,6 +1,7 @@
 // The Lucidra maps of the engine: what a camera sees of the exact stock, pixel by pixel.
 
 #include "Quarrix/Source/engine/QRX_API.h"
+#include "Quarrix/Source/math/PackedNormal.h"
 #include "tests/support/AnalyticStock.h"
 #include "tests/support/CubeField.h"
 #include "tests/support/EngineJob.h"
@@ -55,6 +56,33 @@ glm::vec3 NormalOf(uint32_t word)
     return glm::vec3(normal);
 }
 
+/// A box as the host hands a part over: corners with their packed normals, triangles wound outward.
+struct BoxPart
+{
+    BoxPart(const glm::vec3& min, const glm::vec3& max)
+    {
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const glm::vec3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            const glm::vec3 p = glm::mix(min, max, (side + 1.0f) / 2.0f);
+            vertices.push_back({p.x, p.y, p.z, std::bit_cast<float>(Qrx::PackNormal(glm::normalize(side)))});
+        }
+        indices = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                   2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+    }
+
+    MeshView View() const { return {vertices, indices, {}}; }
+
+    std::vector<StockModel::Vertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+/// The height of the stock seen at a pixel of the top view.
+double HeightAt(const LucidraMaps& maps, size_t pixel)
+{
+    return kEyeZ - (kNear + (kFar - kNear) * maps.distance[pixel]);
+}
+
 class Lucidra : public GLTest
 {
 protected:
@@ -62,15 +90,20 @@ protected:
     {
         SetCellSize(m_engine, kCell);
         SetBoxStock(m_engine, kMin, kMax, glm::mat4(1.0f));
-        const EngineJob job = EngineJob().Cut(EndMillRecord(float(kBall), float(kBall), 20), kGroove);
+    }
+
+    ~Lucidra() override { DestroyEngine(m_engine); }
+
+    void Load(const ToolProfileRecord& tool, const Analytic::Cutter& cutter, const Path& path) const
+    {
+        const EngineJob job = EngineJob().Cut(tool, path);
         SetTools(m_engine, job.tools);
         SetToolLinks(m_engine, job.links);
         SetToolpathElements(m_engine, job.elements);
         SetToolpathPosition(m_engine, job.LastElement(), 1.0f);
         SetElementColors(m_engine, std::vector<ElementColorRun>{{1, job.LastElement() + 1}}, kColors, 0);
 
-        const Analytic::CutStock stock =
-            Analytic::CutStock(Analytic::Box(kMin, kMax)).Cut({Analytic::EndMill(kBall, kBall, 20)}, kGroove);
+        const Analytic::CutStock stock = Analytic::CutStock(Analytic::Box(kMin, kMax)).Cut(cutter, path);
         const glm::vec3 origin = kMin - 1.37f * kCell;
         const glm::ivec3 cells = glm::ivec3((kMax - kMin) / kCell) + 4;
         SetStockField(m_engine, EncodeCubes([&](const glm::vec3& p) { return stock(origin + kCell * p); }, cells),
@@ -78,7 +111,10 @@ protected:
         EXPECT_EQ(UpdateStockModel(m_engine), UpdateOutcome::Published);
     }
 
-    ~Lucidra() override { DestroyEngine(m_engine); }
+    void LoadGroove() const
+    {
+        Load(EndMillRecord(float(kBall), float(kBall), 20), {Analytic::EndMill(kBall, kBall, 20)}, kGroove);
+    }
 
     LucidraMaps Compare(const CameraView& camera) const
     {
@@ -92,6 +128,7 @@ protected:
 
 TEST_F(Lucidra, AnOrthographicViewOfAGrooveShowsTheTrueCylinder)
 {
+    LoadGroove();
     const LucidraMaps maps = Compare(TopView());
     ASSERT_EQ(maps.width, kWidth);
     ASSERT_EQ(maps.height, kHeight);
@@ -142,6 +179,7 @@ TEST_F(Lucidra, AnOrthographicViewOfAGrooveShowsTheTrueCylinder)
 
 TEST_F(Lucidra, TheViewDrawsTheMapsOnceTheCameraHasComeToRest)
 {
+    LoadGroove();
     const Canvas canvas(kWidth, kHeight);
     glEnable(GL_DEPTH_TEST);
     const CameraView camera = TopView();
@@ -161,5 +199,62 @@ TEST_F(Lucidra, TheViewDrawsTheMapsOnceTheCameraHasComeToRest)
 
     SetParameter(m_engine, kLucidraMode, 0);
     EXPECT_FALSE(RenderView(m_engine, camera));
+}
+
+// A T-slot cutter leaves an undercut: wings under the top that only peeling shows. The part lies 0.3 under the top, so
+// the top is excess material and the floor of the slot, 4 deep, a gouge of 3.7.
+TEST_F(Lucidra, TheCompareMapHoldsTheDeviationAndHiddenClassesArePeeledAway)
+{
+    const Path slot{{-20, 0, 5}, {-20, 0, -4}, {20, 0, -4}};
+    Load(ToolThrough({{5, 0}, {5, 2}, {2, 2}, {2, 20}}), {Analytic::EndMill(5, 0, 2), Analytic::EndMill(2, 0, 20)},
+         slot);
+    const BoxPart part(kMin, {kMax.x, kMax.y, -0.3f});
+    SetPartModel(m_engine, part.View(), glm::mat4(1.0f));
+    CompareSettings compare{.active = true, .tolerance = 0.1f};
+    SetCompareSettings(m_engine, compare);
+
+    const LucidraMaps all = Compare(TopView());
+    compare.showAbove = false;
+    SetCompareSettings(m_engine, compare);
+    const LucidraMaps peeled = Compare(TopView());
+    ASSERT_EQ(all.compare.size(), all.distance.size());
+    ASSERT_EQ(peeled.compare.size(), peeled.distance.size());
+
+    struct Region
+    {
+        const char* name;
+        double fromY, toY;
+        double allHeight, allDeviation, peeledHeight, peeledDeviation;
+    };
+    constexpr double kNothing = kEyeZ - kFar; // The far plane: no stock seen.
+    const Region regions[] = {
+        {"neck", -1.5, 1.5, -4.0, -3.7, -4.0, -3.7},
+        {"wing", 2.5, 4.5, 0.0, 0.3, -4.0, -3.7},
+        {"beside", 5.5, 9.5, 0.0, 0.3, kNothing, 0.0},
+    };
+    for (const Region& region : regions)
+    {
+        SCOPED_TRACE(region.name);
+        size_t pixels = 0;
+        double worst[4] = {};
+        for (size_t pixel = 0; pixel < all.distance.size(); ++pixel)
+        {
+            const glm::dvec2 xy = PixelCenter(pixel);
+            if (std::abs(xy.x) > 11.0 || std::abs(xy.y) < region.fromY || std::abs(xy.y) > region.toY)
+                continue;
+            ++pixels;
+            const double errors[4] = {HeightAt(all, pixel) - region.allHeight, all.compare[pixel] - region.allDeviation,
+                                      HeightAt(peeled, pixel) - region.peeledHeight,
+                                      peeled.compare[pixel] - region.peeledDeviation};
+            for (int k = 0; k < 4; ++k)
+                worst[k] = std::max(worst[k], std::abs(errors[k]));
+        }
+        EXPECT_GT(pixels, 100u);
+        EXPECT_LT(worst[0], kCell / 50.0);
+        EXPECT_LT(worst[1], 0.005);
+        EXPECT_LT(worst[2], kCell / 50.0);
+        EXPECT_LT(worst[3], 0.005);
+    }
+    EXPECT_EQ(all.compare.front(), 0.0f) << "outside the stock";
 }
 } // namespace

@@ -141,7 +141,12 @@ QRX_API::LucidraMaps EnginePipelines::CompareStep(const EngineInputs& inputs, co
 {
     const ScopedGpuTimer timer("Lucidra");
     PrepareInputs(inputs);
-    return LucidraCompare(m_enhancement,
-                          {.model = model, .view = view, .compare = inputs.compare, .cellSize = inputs.cellSize});
+    DeviationPass deviation;
+    if (inputs.compare.active && m_target.Use(inputs.part))
+        deviation = [&](SSBO& points, uint32_t)
+        { m_target.WriteDeviations(points, inputs.cellSize * kDeviationSearchCells); };
+    return LucidraCompare(
+        m_enhancement,
+        {.model = model, .view = view, .compare = inputs.compare, .cellSize = inputs.cellSize, .deviation = deviation});
 }
 } // namespace Qrx
