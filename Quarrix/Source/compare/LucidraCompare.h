@@ -24,7 +24,7 @@ struct LucidraJob
     DeviationPass deviation;
 };
 
-/// Whether a comparison can make an image of that size in the current context: its per-pixel buffers must fit a
+/// Whether a comparison can make an image of that size, which must not be empty, in the current context: its per-pixel buffers must fit a
 /// storage block, and its depth buffer a renderbuffer.
 bool CanCompare(uint32_t width, uint32_t height);
 

@@ -139,6 +139,9 @@ bool EnginePipelines::WriteDeviations(const EngineInputs& inputs, Model& model, 
 QRX_API::LucidraMaps EnginePipelines::CompareStep(const EngineInputs& inputs, const Model& model,
                                                   const LucidraViewRecord& view)
 {
+    // Before any view is handed over there is nothing to see.
+    if (view.camera.width == 0 || view.camera.height == 0)
+        return {};
     const ScopedGpuTimer timer("Lucidra");
     PrepareInputs(inputs);
     DeviationPass deviation;
