@@ -159,5 +159,50 @@ TEST_F(Lucidra, UncutAndTurnedStockGiveEmptyMapsAndClosingReturns)
     EXPECT_EQ(OSV_CalculateLucidra(scene.view, &parameters, 7), 0);
     scene.Close();
 }
+TEST(LucidraView, TheContinuousComparisonTakesThePlaceOfTheMesh)
+{
+    StockScene scene(Placement::Offscreen);
+    OSV_Command(scene.view, Command::ToggleToolpath);
+    OSV_Command(scene.view, Command::ToggleTool);
+    ToolpathBuilder path;
+    path.Tool("T1", {-40.0, kGrooveY, 5.0}).Feed({-40.0, kGrooveY, kFloorZ}).Feed({40.0, kGrooveY, kFloorZ});
+    scene.Set(HostTools{BallMill(4, 30)});
+    scene.Set(path);
+    scene.Set(BoxStock({-30, -12, -12}, {30, 12, 0}));
+    scene.CutTo(1.0);
+    scene.Refined();
+
+    const HostCameraAxes axes{.up = {0.0, 0.8, 0.6}, .towardsEye = {0.0, -0.6, 0.8}};
+    const HostViewPair centre{0.0, 0.0}, size{70.0, 52.0};
+    OSV_SetCamera(scene.view, &axes, &centre, &size);
+    const Picture mesh = scene.SettledPicture();
+    mesh.Save("lucidra-off");
+
+    OSV_SetStockEnhanceSettings(scene.view, {.lucidraMode = true});
+    scene.WaitForPicture([&](const Picture& picture) { return picture != mesh; });
+    const Picture lucidra = scene.SettledPicture();
+    lucidra.Save("lucidra-on");
+
+    // Where the view shows stock, both show it: the image stands where the mesh stood.
+    const Rgb background = mesh.At(2, 2);
+    const auto stockIn = [&](const Picture& picture)
+    {
+        return picture.Find(
+            [&](const Rgb& color)
+            {
+                int difference = 0;
+                for (int channel = 0; channel < 3; ++channel)
+                    difference += std::abs(color[channel] - background[channel]);
+                return difference > 24;
+            });
+    };
+    const Picture::Region meshStock = stockIn(mesh), lucidraStock = stockIn(lucidra);
+    EXPECT_GT(meshStock.count, 1000);
+    EXPECT_NEAR(lucidraStock.left, meshStock.left, 2);
+    EXPECT_NEAR(lucidraStock.right, meshStock.right, 2);
+    EXPECT_NEAR(lucidraStock.top, meshStock.top, 2);
+    EXPECT_NEAR(lucidraStock.bottom, meshStock.bottom, 2);
+    EXPECT_NEAR(lucidraStock.count, meshStock.count, 0.02 * meshStock.count);
+}
 } // namespace
 } // namespace Testing

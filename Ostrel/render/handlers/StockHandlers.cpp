@@ -52,6 +52,8 @@ void Render::SetStockEnhanceSettings(const StockEnhanceSettings& settings)
 {
     if (SetupSimulation* setup = m_workspace->Setup())
         setup->SetEnhanceSettings(settings);
+    // The continuous Lucidra comparison learns the camera from a drawn frame.
+    RequestRedraw();
 }
 
 void Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
