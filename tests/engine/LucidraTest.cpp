@@ -257,4 +257,23 @@ TEST_F(Lucidra, TheCompareMapHoldsTheDeviationAndHiddenClassesArePeeledAway)
     }
     EXPECT_EQ(all.compare.front(), 0.0f) << "outside the stock";
 }
+
+TEST_F(Lucidra, TheHostsViewIsServedWhateverTheScreenShows)
+{
+    LoadGroove();
+    const Canvas canvas(48, 32);
+    CameraView screen = TopView();
+    screen.width = 48;
+    screen.height = 32;
+    RenderView(m_engine, screen);
+    for (int wait = 0; !AcknowledgeResults(m_engine) && wait < 2000; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(RenderView(m_engine, screen)) << "the screen has maps of its own";
+
+    const LucidraMaps requested = Compare(TopView());
+    EXPECT_EQ(requested.width, kWidth);
+    EXPECT_EQ(requested.height, kHeight);
+    EXPECT_EQ(requested.distance.size(), size_t{kWidth} * kHeight);
+    EXPECT_TRUE(RenderView(m_engine, screen)) << "and keeps them";
+}
 } // namespace
