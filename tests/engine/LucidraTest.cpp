@@ -35,19 +35,19 @@ constexpr uint32_t kHeight = 96;
 constexpr double kPixel = 0.25;
 constexpr double kEyeZ = 50.0, kNear = 1.0, kFar = 100.0;
 
-CameraView TopView()
+CameraView TopView(uint32_t width = kWidth, uint32_t height = kHeight, double pixelSize = kPixel)
 {
-    const double halfWidth = kWidth * kPixel / 2.0, halfHeight = kHeight * kPixel / 2.0;
+    const double halfWidth = width * pixelSize / 2.0, halfHeight = height * pixelSize / 2.0;
     const glm::dmat4 projection = glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, kNear, kFar);
     const glm::dmat4 view = glm::lookAt(glm::dvec3(0, 0, kEyeZ), glm::dvec3(0.0), glm::dvec3(0, 1, 0));
-    return {projection * view, kWidth, kHeight, {0, 0, kEyeZ}, {0, 0, -1}, false};
+    return {projection * view, width, height, {0, 0, kEyeZ}, {0, 0, -1}, false};
 }
 
-/// The centre of a pixel in world x and y.
-glm::dvec2 PixelCenter(size_t pixel)
+/// The centre of a pixel of the top view in world x and y.
+glm::dvec2 PixelCenter(size_t pixel, uint32_t width = kWidth, uint32_t height = kHeight, double pixelSize = kPixel)
 {
-    return {(double(pixel % kWidth) + 0.5 - kWidth / 2.0) * kPixel,
-            (double(pixel / kWidth) + 0.5 - kHeight / 2.0) * kPixel};
+    return {(double(pixel % width) + 0.5 - width / 2.0) * pixelSize,
+            (double(pixel / width) + 0.5 - height / 2.0) * pixelSize};
 }
 
 glm::vec3 NormalOf(uint32_t word)
@@ -126,55 +126,65 @@ protected:
     const EngineHandle m_engine = CreateEngine();
 };
 
+// The second image has more pixels than are probed directly, which finds the sweeps through coarser probes first.
 TEST_F(Lucidra, AnOrthographicViewOfAGrooveShowsTheTrueCylinder)
 {
     LoadGroove();
-    const LucidraMaps maps = Compare(TopView());
-    ASSERT_EQ(maps.width, kWidth);
-    ASSERT_EQ(maps.height, kHeight);
-    ASSERT_EQ(maps.distance.size(), size_t{kWidth} * kHeight);
-    ASSERT_EQ(maps.normal.size(), maps.distance.size());
-    ASSERT_EQ(maps.color.size(), maps.distance.size());
-    EXPECT_TRUE(maps.compare.empty()) << "the comparison with a part is off";
-
-    const double halfGroove = std::sqrt(kBall * kBall - kAxisZ * kAxisZ);
-    const uint32_t gray = glm::packUnorm4x8(kColors[0]), red = glm::packUnorm4x8(kColors[1]);
-    double worstDepth = 0.0, worstAngle = 0.0;
-    size_t groovePixels = 0, topPixels = 0, background = 0, notBackground = 0, wrongColor = 0;
-    for (size_t pixel = 0; pixel < maps.distance.size(); ++pixel)
+    const struct
     {
-        const glm::dvec2 xy = PixelCenter(pixel);
-        const double margin = 2.0 * kPixel;
-        if (xy.x < kMin.x - margin || xy.x > kMax.x + margin || xy.y < kMin.y - margin || xy.y > kMax.y + margin)
-        {
-            ++background;
-            notBackground += maps.distance[pixel] != 1.0f || maps.normal[pixel] != 0 || maps.color[pixel] != 0;
-            continue;
-        }
-        const double across = xy.y - kGrooveY;
-        const bool nearEdge = std::abs(std::abs(across) - halfGroove) < 0.5 || xy.x < kMin.x + margin ||
-                              xy.x > kMax.x - margin || xy.y < kMin.y + margin || xy.y > kMax.y - margin;
-        if (nearEdge)
-            continue;
+        uint32_t width, height;
+        double pixelSize;
+        size_t leastBackground;
+    } images[] = {{kWidth, kHeight, kPixel, 1000}, {1921, 1081, 0.0135, 0}};
+    for (const auto& [width, height, pixelSize, leastBackground] : images)
+    {
+        SCOPED_TRACE(width);
+        const LucidraMaps maps = Compare(TopView(width, height, pixelSize));
+        ASSERT_EQ(maps.width, width);
+        ASSERT_EQ(maps.height, height);
+        ASSERT_EQ(maps.distance.size(), size_t{width} * height);
+        ASSERT_EQ(maps.normal.size(), maps.distance.size());
+        ASSERT_EQ(maps.color.size(), maps.distance.size());
+        EXPECT_TRUE(maps.compare.empty()) << "the comparison with a part is off";
 
-        const bool inGroove = std::abs(across) < halfGroove;
-        const double expectedZ = inGroove ? kAxisZ - std::sqrt(kBall * kBall - across * across) : 0.0;
-        const glm::dvec3 expectedNormal =
-            inGroove ? glm::normalize(glm::dvec3(0.0, -across, kAxisZ - expectedZ)) : glm::dvec3(0, 0, 1);
-        const double z = kEyeZ - (kNear + (kFar - kNear) * maps.distance[pixel]);
-        worstDepth = std::max(worstDepth, std::abs(z - expectedZ));
-        const double cosine = glm::dot(glm::normalize(glm::dvec3(NormalOf(maps.normal[pixel]))), expectedNormal);
-        worstAngle = std::max(worstAngle, glm::degrees(std::acos(std::min(cosine, 1.0))));
-        wrongColor += maps.color[pixel] != (inGroove ? red : gray);
-        (inGroove ? groovePixels : topPixels)++;
+        const double halfGroove = std::sqrt(kBall * kBall - kAxisZ * kAxisZ);
+        const uint32_t gray = glm::packUnorm4x8(kColors[0]), red = glm::packUnorm4x8(kColors[1]);
+        double worstDepth = 0.0, worstAngle = 0.0;
+        size_t groovePixels = 0, topPixels = 0, background = 0, notBackground = 0, wrongColor = 0;
+        for (size_t pixel = 0; pixel < maps.distance.size(); ++pixel)
+        {
+            const glm::dvec2 xy = PixelCenter(pixel, width, height, pixelSize);
+            const double margin = 0.5;
+            if (xy.x < kMin.x - margin || xy.x > kMax.x + margin || xy.y < kMin.y - margin || xy.y > kMax.y + margin)
+            {
+                ++background;
+                notBackground += maps.distance[pixel] != 1.0f || maps.normal[pixel] != 0 || maps.color[pixel] != 0;
+                continue;
+            }
+            const double across = xy.y - kGrooveY;
+            const bool nearEdge = std::abs(std::abs(across) - halfGroove) < 0.5 || xy.x < kMin.x + margin ||
+                                  xy.x > kMax.x - margin || xy.y < kMin.y + margin || xy.y > kMax.y - margin;
+            if (nearEdge)
+                continue;
+
+            const bool inGroove = std::abs(across) < halfGroove;
+            const double expectedZ = inGroove ? kAxisZ - std::sqrt(kBall * kBall - across * across) : 0.0;
+            const glm::dvec3 expectedNormal =
+                inGroove ? glm::normalize(glm::dvec3(0.0, -across, kAxisZ - expectedZ)) : glm::dvec3(0, 0, 1);
+            worstDepth = std::max(worstDepth, std::abs(HeightAt(maps, pixel) - expectedZ));
+            const double cosine = glm::dot(glm::normalize(glm::dvec3(NormalOf(maps.normal[pixel]))), expectedNormal);
+            worstAngle = std::max(worstAngle, glm::degrees(std::acos(std::min(cosine, 1.0))));
+            wrongColor += maps.color[pixel] != (inGroove ? red : gray);
+            (inGroove ? groovePixels : topPixels)++;
+        }
+        EXPECT_GT(groovePixels, 2000u);
+        EXPECT_GT(topPixels, 4000u);
+        EXPECT_GE(background, leastBackground);
+        EXPECT_EQ(notBackground, 0u) << "outside the stock: depth 1.0, normal and colour 0";
+        EXPECT_LT(worstDepth, kCell / 50.0);
+        EXPECT_LT(worstAngle, 2.0);
+        EXPECT_EQ(wrongColor, 0u);
     }
-    EXPECT_GT(groovePixels, 2000u);
-    EXPECT_GT(topPixels, 4000u);
-    EXPECT_GT(background, 1000u);
-    EXPECT_EQ(notBackground, 0u) << "outside the stock: depth 1.0, normal and colour 0";
-    EXPECT_LT(worstDepth, kCell / 50.0);
-    EXPECT_LT(worstAngle, 2.0);
-    EXPECT_EQ(wrongColor, 0u);
 }
 
 TEST_F(Lucidra, TheViewDrawsTheMapsOnceTheCameraHasComeToRest)

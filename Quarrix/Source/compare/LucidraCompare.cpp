@@ -25,6 +25,10 @@ constexpr int kMostPeelLayers = 101;
 constexpr float kProbeTolerance = 0.5f;
 constexpr float kFirstLayerStep = 2.0f;
 constexpr float kLayerStep = 1.0f;
+/// Above this many probes (a full 1920 x 1080 image), the sweeps are first found for every second column and row, and
+/// every probe tries only those found around it.
+constexpr uint32_t kMostDirectProbes = 1920 * 1080;
+constexpr uint32_t kCoarseModulus = 2;
 /// In cells: how far a probe whose surface turned away from the camera is moved into the material to try again.
 constexpr float kBackFacingStep = 0.25f;
 
@@ -62,14 +66,35 @@ Probes FilterValidPixels(const SSBO& positions, uint32_t width, uint32_t modulus
     return probes;
 }
 
+/// The sweeps on which the surface point of each probe may lie, from the coarse probes around it: a record of four
+/// elements for each probe.
+SSBO AssignProbeCandidates(EnhanceVerticesFromToolsweep& enhancement, const SSBO& positions, const Probes& probes,
+                           const LucidraViewRecord& view)
+{
+    Probes coarse = FilterValidPixels(positions, view.camera.width, kCoarseModulus);
+    enhancement.Enhance(coarse.points, coarse.records, coarse.count);
+    const SSBO perPixel = BuildCandidateRecords(coarse.pixels, coarse.records, coarse.count, view, kCoarseModulus);
+    SSBO perProbe(BytesOf<glm::uvec4>(probes.count));
+    Kernels::SortUsingMapping(perPixel, perProbe, sizeof(glm::uvec4), probes.pixels, probes.count,
+                              MappingDirection::Gather);
+    return perProbe;
+}
+
 /// Moves the probes onto the true surface. A probe that lands on a surface turned away from the camera has been drawn
 /// to the wrong side of an edge; it tries again from a little deeper along its line of sight.
 void ProjectProbePoints(EnhanceVerticesFromToolsweep& enhancement, Probes& probes, const LucidraViewRecord& view,
-                        float cellSize)
+                        float cellSize, const SSBO* candidates)
 {
     SSBO fromPixels;
     fromPixels.SetData(probes.points);
-    enhancement.Enhance(probes.points, probes.records, probes.count);
+    if (candidates)
+    {
+        SSBO elements;
+        probes.records.SetCapacity(BytesOf<QRX_API::StockModel::VertexData>(probes.count));
+        enhancement.EnhanceWithSweepLists(*candidates, probes.points, probes.records, elements, probes.count);
+    }
+    else
+        enhancement.Enhance(probes.points, probes.records, probes.count);
 
     const SSBO backFacing = FilterBackFacingPoints(probes.points, probes.records, probes.count, view);
     const uint32_t count = backFacing.Count();
@@ -92,7 +117,13 @@ Probes ProbeVisiblePixels(EnhanceVerticesFromToolsweep& enhancement, const SSBO&
     if (probes.count == 0)
         return probes;
     enhancement.SetTolerance(kProbeTolerance * cellSize);
-    ProjectProbePoints(enhancement, probes, view, cellSize);
+    if (probes.count <= kMostDirectProbes)
+        ProjectProbePoints(enhancement, probes, view, cellSize, nullptr);
+    else
+    {
+        const SSBO candidates = AssignProbeCandidates(enhancement, positions, probes, view);
+        ProjectProbePoints(enhancement, probes, view, cellSize, &candidates);
+    }
     return probes;
 }
 

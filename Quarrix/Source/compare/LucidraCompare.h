@@ -24,8 +24,8 @@ struct LucidraJob
     DeviationPass deviation;
 };
 
-/// Whether a comparison can make an image of that size, which must not be empty, in the current context: its per-pixel buffers must fit a
-/// storage block, and its depth buffer a renderbuffer.
+/// Whether a comparison can make an image of that size, which must not be empty, in the current context: its per-pixel
+/// buffers must fit a storage block, and its depth buffer a renderbuffer.
 bool CanCompare(uint32_t width, uint32_t height);
 
 /// The maps of what the view sees of the stock: for every pixel the surface point seen there is moved onto the swept

@@ -196,6 +196,25 @@ void WorldToDepth(SSBO& depthImage, const SSBO& pixels, const SSBO& probes, uint
         .Dispatch(count);
 }
 
+SSBO BuildCandidateRecords(const SSBO& coarsePixels, const SSBO& coarseRecords, uint32_t coarseCount,
+                           const LucidraViewRecord& view, uint32_t modulus)
+{
+    const uint32_t pixelCount = PixelCount(view);
+    const SSBO coarseWords(BytesOf(pixelCount), 0u);
+    ComputeKernel("PrepareCandidateBuffer.comp")
+        .Bind(coarseWords, coarsePixels, coarseRecords)
+        .Set("indexCount", coarseCount)
+        .Dispatch(coarseCount);
+    SSBO candidates(BytesOf<glm::uvec4>(pixelCount));
+    ComputeKernel("AssignCandidateSweeps.comp")
+        .Bind(candidates, coarseWords)
+        .Set("width", view.camera.width)
+        .Set("pixelModulus", modulus)
+        .Set("bufferLen", pixelCount)
+        .Dispatch(pixelCount);
+    return candidates;
+}
+
 SSBO WriteCompareTextureMap(const SSBO& pixels, const SSBO& probes, uint32_t count, uint32_t pixelCount)
 {
     SSBO values(BytesOf<float>(pixelCount), 0u);

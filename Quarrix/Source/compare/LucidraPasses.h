@@ -53,6 +53,11 @@ void MarchAlongRay(const SSBO& in, SSBO& out, uint32_t count, const LucidraViewR
 void WorldToDepth(SSBO& depthImage, const SSBO& pixels, const SSBO& probes, uint32_t count,
                   const LucidraViewRecord& view);
 
+/// For every pixel, four elements whose sweeps its surface point may lie on: those of the coarse probes at the corners
+/// of its cell of the grid of every `modulus`-th column and row. 0 names none.
+SSBO BuildCandidateRecords(const SSBO& coarsePixels, const SSBO& coarseRecords, uint32_t coarseCount,
+                           const LucidraViewRecord& view, uint32_t modulus);
+
 /// W x H floats: each probe's fourth component at its pixel, 0 elsewhere.
 SSBO WriteCompareTextureMap(const SSBO& pixels, const SSBO& probes, uint32_t count, uint32_t pixelCount);
 
