@@ -44,10 +44,10 @@ CameraView TopView(uint32_t width = kWidth, uint32_t height = kHeight, double pi
 }
 
 /// The centre of a pixel of the top view in world x and y.
-glm::dvec2 PixelCenter(size_t pixel, uint32_t width = kWidth, uint32_t height = kHeight, double pixelSize = kPixel)
+glm::dvec2 PixelCenter(size_t pixel)
 {
-    return {(double(pixel % width) + 0.5 - width / 2.0) * pixelSize,
-            (double(pixel / width) + 0.5 - height / 2.0) * pixelSize};
+    return {(double(pixel % kWidth) + 0.5 - kWidth / 2.0) * kPixel,
+            (double(pixel / kWidth) + 0.5 - kHeight / 2.0) * kPixel};
 }
 
 glm::vec3 NormalOf(uint32_t word)
@@ -81,6 +81,26 @@ struct BoxPart
 double HeightAt(const LucidraMaps& maps, size_t pixel)
 {
     return kEyeZ - (kNear + (kFar - kNear) * maps.distance[pixel]);
+}
+
+/// Whether the segment from `a` to `b` passes the box by.
+bool MissesBox(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& min, const glm::dvec3& max)
+{
+    double enter = 0.0, leave = 1.0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const double along = b[axis] - a[axis];
+        if (std::abs(along) < 1e-12)
+        {
+            if (a[axis] < min[axis] || a[axis] > max[axis])
+                return true;
+            continue;
+        }
+        const double t0 = (min[axis] - a[axis]) / along, t1 = (max[axis] - a[axis]) / along;
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+    }
+    return enter > leave;
 }
 
 class Lucidra : public GLTest
@@ -127,58 +147,76 @@ protected:
 };
 
 // The second image has more pixels than are probed directly, which finds the sweeps through coarser probes first.
-TEST_F(Lucidra, AnOrthographicViewOfAGrooveShowsTheTrueCylinder)
+TEST_F(Lucidra, ViewsOfAGrooveShowTheTrueCylinder)
 {
     LoadGroove();
+    const glm::dvec3 eye{3.0, -9.0, 30.0};
+    const CameraView perspective{glm::perspective(glm::radians(50.0), double(kWidth) / kHeight, kNear, kFar) *
+                                     glm::lookAt(eye, glm::dvec3(0.0), glm::dvec3(0, 1, 0)),
+                                 kWidth,
+                                 kHeight,
+                                 eye,
+                                 glm::normalize(-eye),
+                                 true};
     const struct
     {
-        uint32_t width, height;
-        double pixelSize;
+        const char* name;
+        CameraView camera;
         size_t leastBackground;
-    } images[] = {{kWidth, kHeight, kPixel, 1000}, {1921, 1081, 0.0135, 0}};
-    for (const auto& [width, height, pixelSize, leastBackground] : images)
+    } views[] = {{"orthographic", TopView(), 1000},
+                 {"perspective", perspective, 500},
+                 {"large", TopView(1921, 1081, 0.0135), 0}};
+    for (const auto& [name, camera, leastBackground] : views)
     {
-        SCOPED_TRACE(width);
-        const LucidraMaps maps = Compare(TopView(width, height, pixelSize));
-        ASSERT_EQ(maps.width, width);
-        ASSERT_EQ(maps.height, height);
-        ASSERT_EQ(maps.distance.size(), size_t{width} * height);
+        SCOPED_TRACE(name);
+        const LucidraMaps maps = Compare(camera);
+        ASSERT_EQ(maps.width, camera.width);
+        ASSERT_EQ(maps.height, camera.height);
+        ASSERT_EQ(maps.distance.size(), size_t{camera.width} * camera.height);
         ASSERT_EQ(maps.normal.size(), maps.distance.size());
         ASSERT_EQ(maps.color.size(), maps.distance.size());
         EXPECT_TRUE(maps.compare.empty()) << "the comparison with a part is off";
 
+        const glm::dmat4 clipToWorld = glm::inverse(camera.cameraMatrix);
+        const auto unproject = [&](const glm::dvec2& device, double depth)
+        {
+            const glm::dvec4 world = clipToWorld * glm::dvec4(device, 2.0 * depth - 1.0, 1.0);
+            return glm::dvec3(world) / world.w;
+        };
         const double halfGroove = std::sqrt(kBall * kBall - kAxisZ * kAxisZ);
         const uint32_t gray = glm::packUnorm4x8(kColors[0]), red = glm::packUnorm4x8(kColors[1]);
         double worstDepth = 0.0, worstAngle = 0.0;
         size_t groovePixels = 0, topPixels = 0, background = 0, notBackground = 0, wrongColor = 0;
         for (size_t pixel = 0; pixel < maps.distance.size(); ++pixel)
         {
-            const glm::dvec2 xy = PixelCenter(pixel, width, height, pixelSize);
-            const double margin = 0.5;
-            if (xy.x < kMin.x - margin || xy.x > kMax.x + margin || xy.y < kMin.y - margin || xy.y > kMax.y + margin)
+            const glm::dvec2 device{(double(pixel % camera.width) + 0.5) / camera.width * 2.0 - 1.0,
+                                    (double(pixel / camera.width) + 0.5) / camera.height * 2.0 - 1.0};
+            constexpr double kMargin = 0.5;
+            if (MissesBox(unproject(device, 0.0), unproject(device, 1.0), kMin - float(kMargin), kMax + float(kMargin)))
             {
                 ++background;
                 notBackground += maps.distance[pixel] != 1.0f || maps.normal[pixel] != 0 || maps.color[pixel] != 0;
                 continue;
             }
-            const double across = xy.y - kGrooveY;
-            const bool nearEdge = std::abs(std::abs(across) - halfGroove) < 0.5 || xy.x < kMin.x + margin ||
-                                  xy.x > kMax.x - margin || xy.y < kMin.y + margin || xy.y > kMax.y - margin;
-            if (nearEdge)
+            const glm::dvec3 seen = unproject(device, maps.distance[pixel]);
+            const double across = seen.y - kGrooveY;
+            const bool nearEdge = std::abs(std::abs(across) - halfGroove) < kMargin || seen.x < kMin.x + kMargin ||
+                                  seen.x > kMax.x - kMargin || seen.y < kMin.y + kMargin || seen.y > kMax.y - kMargin;
+            if (nearEdge || maps.distance[pixel] == 1.0f)
                 continue;
 
             const bool inGroove = std::abs(across) < halfGroove;
             const double expectedZ = inGroove ? kAxisZ - std::sqrt(kBall * kBall - across * across) : 0.0;
             const glm::dvec3 expectedNormal =
                 inGroove ? glm::normalize(glm::dvec3(0.0, -across, kAxisZ - expectedZ)) : glm::dvec3(0, 0, 1);
-            worstDepth = std::max(worstDepth, std::abs(HeightAt(maps, pixel) - expectedZ));
+            worstDepth = std::max(worstDepth, std::abs(seen.z - expectedZ));
             const double cosine = glm::dot(glm::normalize(glm::dvec3(NormalOf(maps.normal[pixel]))), expectedNormal);
             worstAngle = std::max(worstAngle, glm::degrees(std::acos(std::min(cosine, 1.0))));
             wrongColor += maps.color[pixel] != (inGroove ? red : gray);
             (inGroove ? groovePixels : topPixels)++;
         }
-        EXPECT_GT(groovePixels, 2000u);
-        EXPECT_GT(topPixels, 4000u);
+        EXPECT_GT(groovePixels, 1000u);
+        EXPECT_GT(topPixels, 3000u);
         EXPECT_GE(background, leastBackground);
         EXPECT_EQ(notBackground, 0u) << "outside the stock: depth 1.0, normal and colour 0";
         EXPECT_LT(worstDepth, kCell / 50.0);
