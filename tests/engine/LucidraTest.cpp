@@ -324,4 +324,30 @@ TEST_F(Lucidra, TheHostsViewIsServedWhateverTheScreenShows)
     EXPECT_EQ(requested.distance.size(), size_t{kWidth} * kHeight);
     EXPECT_TRUE(RenderView(m_engine, screen)) << "and keeps them";
 }
+
+TEST_F(Lucidra, TheCompareValueOfAPixelIsCountedFromTheTopLeft)
+{
+    LoadGroove();
+    const BoxPart part(kMin, {kMax.x, kMax.y, -0.3f});
+    SetPartModel(m_engine, part.View(), glm::mat4(1.0f));
+    SetCompareSettings(m_engine, {.active = true, .tolerance = 0.1f});
+    const Canvas canvas(kWidth, kHeight);
+    const CameraView camera = TopView();
+    float value = 0.0f;
+    RenderView(m_engine, camera);
+    EXPECT_FALSE(GetLucidraCompareValue(m_engine, 0, 0, &value)) << "before the maps are made";
+    for (int wait = 0; !AcknowledgeResults(m_engine) && wait < 2000; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    // The floor of the groove lies 2.7 inside the part, the top 0.3 above it; the groove is off the middle.
+    const auto rowFromTop = [](double y) { return uint32_t(kHeight / 2.0 - y / kPixel); };
+    ASSERT_TRUE(GetLucidraCompareValue(m_engine, kWidth / 2, rowFromTop(kGrooveY), &value));
+    EXPECT_NEAR(value, kAxisZ - kBall + 0.3, 0.005);
+    ASSERT_TRUE(GetLucidraCompareValue(m_engine, kWidth / 2, rowFromTop(-kGrooveY), &value));
+    EXPECT_NEAR(value, 0.3, 0.005);
+    EXPECT_FALSE(GetLucidraCompareValue(m_engine, kWidth, 0, &value)) << "beyond the image";
+
+    RenderView(m_engine, TopView(kWidth, kHeight, 2.0 * kPixel));
+    EXPECT_FALSE(GetLucidraCompareValue(m_engine, kWidth / 2, rowFromTop(-kGrooveY), &value)) << "the view moved";
+}
 } // namespace
