@@ -127,12 +127,6 @@ Probes ProbeVisiblePixels(EnhanceVerticesFromToolsweep& enhancement, const SSBO&
     return probes;
 }
 
-template <class T>
-std::vector<T> ReadMap(const SSBO& buffer)
-{
-    return buffer.GetData<T>();
-}
-
 QRX_API::LucidraMaps WriteLucidraMaps(EnhanceVerticesFromToolsweep& enhancement, const LucidraJob& job,
                                       SSBO& depthImage, const SSBO& positions)
 {
@@ -146,14 +140,14 @@ QRX_API::LucidraMaps WriteLucidraMaps(EnhanceVerticesFromToolsweep& enhancement,
     {
         if (probes.count != 0)
             job.deviation(probes.points, probes.count);
-        maps.compare = ReadMap<float>(WriteCompareTextureMap(probes.pixels, probes.points, probes.count, pixelCount));
+        maps.compare = WriteCompareTextureMap(probes.pixels, probes.points, probes.count, pixelCount).GetData<float>();
     }
     WorldToDepth(depthImage, probes.pixels, probes.points, probes.count, view);
     const TextureMaps textures = WriteTextureMaps(probes.pixels, probes.records, depthImage,
                                                   GpuElementColors(enhancement.Colors()), probes.count, pixelCount);
-    maps.normal = ReadMap<uint32_t>(textures.normals);
-    maps.distance = ReadMap<float>(textures.distances);
-    maps.color = ReadMap<uint32_t>(textures.colors);
+    maps.normal = textures.normals.GetData();
+    maps.distance = textures.distances.GetData<float>();
+    maps.color = textures.colors.GetData();
     return maps;
 }
 
@@ -206,7 +200,7 @@ bool NeedsPeeling(const LucidraJob& job)
 }
 } // namespace
 
-bool CanCompare(uint32_t width, uint32_t height)
+bool CanCompareImage(uint32_t width, uint32_t height)
 {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
@@ -217,7 +211,7 @@ bool CanCompare(uint32_t width, uint32_t height)
 
 QRX_API::LucidraMaps LucidraCompare(EnhanceVerticesFromToolsweep& enhancement, const LucidraJob& job)
 {
-    if (!CanCompare(job.view.camera.width, job.view.camera.height))
+    if (!CanCompareImage(job.view.camera.width, job.view.camera.height))
         throw std::length_error("The Lucidra image is empty or larger than the graphics driver can hold");
 
     const SurfaceDrawing surface(job.model);

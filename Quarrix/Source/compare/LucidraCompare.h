@@ -11,7 +11,8 @@ namespace Qrx
 {
 class EnhanceVerticesFromToolsweep;
 
-/// Writes the signed deviation from the target part into the fourth component of the first `count` 16-byte points.
+/// Writes the signed deviation from the target part into the fourth component of the 16-byte points, of which the
+/// buffer holds `count`.
 using DeviationPass = std::function<void(SSBO& points, uint32_t count)>;
 
 struct LucidraJob
@@ -26,12 +27,12 @@ struct LucidraJob
 
 /// Whether a comparison can make an image of that size, which must not be empty, in the current context: its per-pixel
 /// buffers must fit a storage block, and its depth buffer a renderbuffer.
-bool CanCompare(uint32_t width, uint32_t height);
+bool CanCompareImage(uint32_t width, uint32_t height);
 
 /// The maps of what the view sees of the stock: for every pixel the surface point seen there is moved onto the swept
 /// surface that made it, and its normal, depth, element colour and, with a part, deviation are written. When classes
 /// of deviation are hidden, each pixel shows the first surface behind it of a shown class. Throws for an image that
-/// `CanCompare` refuses.
+/// `CanCompareImage` refuses.
 ///
 /// Uses the worker's context, leaving the depth test and face culling as it needs them.
 QRX_API::LucidraMaps LucidraCompare(EnhanceVerticesFromToolsweep& enhancement, const LucidraJob& job);
