@@ -346,6 +346,11 @@ TEST_F(Lucidra, TheCompareValueOfAPixelIsCountedFromTheTopLeft)
     ASSERT_TRUE(GetLucidraCompareValue(m_engine, kWidth / 2, rowFromTop(-kGrooveY), &value));
     EXPECT_NEAR(value, 0.3, 0.005);
     EXPECT_FALSE(GetLucidraCompareValue(m_engine, kWidth, 0, &value)) << "beyond the image";
+    glEnable(GL_DEPTH_TEST);
+    ASSERT_TRUE(RenderView(m_engine, camera));
+    canvas.Save("LucidraCompare");
+    EXPECT_GT(canvas.At(kWidth / 2, kHeight / 2 + int(kGrooveY / kPixel)).r, 100) << "the gouge in its colour";
+    EXPECT_GT(canvas.At(kWidth / 2, kHeight / 2 - int(kGrooveY / kPixel)).b, 100) << "the excess in its colour";
 
     RenderView(m_engine, TopView(kWidth, kHeight, 2.0 * kPixel));
     EXPECT_FALSE(GetLucidraCompareValue(m_engine, kWidth / 2, rowFromTop(-kGrooveY), &value)) << "the view moved";
