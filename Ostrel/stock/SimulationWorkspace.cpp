@@ -250,8 +250,7 @@ void SimulationWorkspace::DrawStock(const Camera& camera, const std::optional<Se
 {
     SetupSimulation* setup = ActiveSetup();
     // A section cuts the mesh, which the Lucidra image of the whole stock cannot show.
-    const bool clipping = section.has_value();
-    if (setup && (clipping || !setup->Current().RenderLucidraView(camera)))
+    if (setup && !setup->Current().RenderLucidraView(camera, section.has_value()))
         setup->Builder().Draw(camera, section);
 }
 

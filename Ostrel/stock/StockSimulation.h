@@ -192,8 +192,11 @@ public:
     // The Lucidra comparison, which only a record with an engine makes.
 
     /// GL. Lets the engine draw its overlays and, while its continuous comparison has maps for this camera, the stock
-    /// as they show it. True when it drew the stock.
-    bool RenderLucidraView(const Camera& camera) const;
+    /// as they show it. True when it drew the stock; never while a section clips the stock.
+    bool RenderLucidraView(const Camera& camera, bool clipping);
+
+    /// Whether the last frame showed the stock as the Lucidra maps, rather than as its mesh.
+    bool LucidraDrawn() const { return m_lucidra.drawn; }
 
     /// Starts a comparison for the camera of the parameters on a thread of its own, once the previous one has
     /// finished. Nothing without an engine.
@@ -294,6 +297,7 @@ private:
         std::uint32_t value = 0;
         std::atomic<bool> ready = false;
         std::thread collector;
+        bool drawn = false;
     };
     void FinishLucidraRun();
 

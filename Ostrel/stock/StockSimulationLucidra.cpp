@@ -36,9 +36,10 @@ std::unique_ptr<Host[]> HostCopy(const Map& map)
 }
 } // namespace
 
-bool StockSimulation::RenderLucidraView(const Camera& camera) const
+bool StockSimulation::RenderLucidraView(const Camera& camera, bool clipping)
 {
-    if (!m_link)
+    m_lucidra.drawn = false;
+    if (!m_link || clipping)
         return false;
     // Position and direction as the shaders will see them, so that a still camera is the same view every frame.
     const QRX_API::CameraView view{.cameraMatrix = camera.camMatrix,
@@ -47,7 +48,8 @@ bool StockSimulation::RenderLucidraView(const Camera& camera) const
                                    .position = glm::dvec3(glm::vec3(camera.pose.eye)),
                                    .direction = glm::dvec3(glm::vec3(camera.pose.forward)),
                                    .perspective = camera.perspective};
-    return QRX_API::RenderView(m_link->Handle(), view);
+    m_lucidra.drawn = QRX_API::RenderView(m_link->Handle(), view);
+    return m_lucidra.drawn;
 }
 
 void StockSimulation::CalculateLucidra(const LucidraParameters& parameters, std::uint32_t value)

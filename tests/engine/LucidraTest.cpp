@@ -346,6 +346,7 @@ TEST_F(Lucidra, TheCompareValueOfAPixelIsCountedFromTheTopLeft)
     ASSERT_TRUE(GetLucidraCompareValue(m_engine, kWidth / 2, rowFromTop(-kGrooveY), &value));
     EXPECT_NEAR(value, 0.3, 0.005);
     EXPECT_FALSE(GetLucidraCompareValue(m_engine, kWidth, 0, &value)) << "beyond the image";
+    EXPECT_FALSE(GetLucidraCompareValue(m_engine, 0, 0, &value)) << "no stock is seen there";
     glEnable(GL_DEPTH_TEST);
     ASSERT_TRUE(RenderView(m_engine, camera));
     canvas.Save("LucidraCompare");

@@ -56,18 +56,17 @@ void Render::RunInterface()
     ApplyCollisionPanel();
 }
 
-/// That of the Lucidra image on screen when it has one, else that of the mesh.
+/// That of what the last frame showed: the Lucidra image, or the mesh.
 std::optional<float> Render::DeviationUnderCursor(const SetupSimulation& setup) const
 {
-    if (!m_camera)
+    if (!setup.Current().LucidraDrawn() || !m_camera)
         return setup.Builder().ValueUnderCursor();
     // The Lucidra maps count rows from the top, in framebuffer pixels.
     const glm::dvec2 device = m_camera->ToDevice(m_camera->cursor);
     const glm::dvec2 pixel = (glm::dvec2(device.x, -device.y) + 1.0) / 2.0 * glm::dvec2(m_camera->viewport);
-    const bool inside = pixel.x >= 0.0 && pixel.y >= 0.0;
-    const std::optional<float> lucidra =
-        inside ? setup.Current().LucidraValueAt(uint32_t(pixel.x), uint32_t(pixel.y)) : std::nullopt;
-    return lucidra ? lucidra : setup.Builder().ValueUnderCursor();
+    if (pixel.x < 0.0 || pixel.y < 0.0)
+        return std::nullopt;
+    return setup.Current().LucidraValueAt(uint32_t(pixel.x), uint32_t(pixel.y));
 }
 
 void Render::ShowOperations()

@@ -115,7 +115,8 @@ bool RunLucidraCompare(EngineHandle handle);
 bool CancelLucidraCompare(EngineHandle handle);
 /// True, once, after new maps were published.
 bool AcknowledgeResults(EngineHandle handle);
-/// The deviation at a pixel counted from the top left; false unless the maps are current and hold deviations.
+/// The deviation at a pixel counted from the top left; false unless the maps are current, hold deviations and show
+/// stock there.
 bool GetLucidraCompareValue(EngineHandle handle, uint32_t x, uint32_t y, float* value);
 /// The colour, normal, distance and compare maps that served the last `RunLucidraCompare`, with their size.
 std::shared_ptr<const LucidraMaps> GetLucidraMaps(EngineHandle handle);

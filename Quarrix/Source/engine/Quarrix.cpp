@@ -237,7 +237,11 @@ std::optional<float> Quarrix::LucidraCompareValue(uint32_t x, uint32_t y) const
     const LucidraMaps& maps = *m_screenMaps;
     if (maps.compare.empty() || x >= maps.width || y >= maps.height)
         return std::nullopt;
-    return maps.compare[size_t{maps.width} * (maps.height - 1 - y) + x];
+    // Where no stock is seen the map holds 0, which is no deviation of anything.
+    const size_t pixel = size_t{maps.width} * (maps.height - 1 - y) + x;
+    if (maps.distance[pixel] >= 1.0f)
+        return std::nullopt;
+    return maps.compare[pixel];
 }
 
 std::shared_ptr<const LucidraMaps> Quarrix::RequestedMaps() const
