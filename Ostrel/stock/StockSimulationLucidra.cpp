@@ -2,6 +2,7 @@
 #include "Ostrel/stock/StockSimulation.h"
 
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/host/ErrorList.h"
 #include "Ostrel/stock/EngineLink.h"
 
 #include <cstring>
@@ -64,8 +65,17 @@ void StockSimulation::CalculateLucidra(const LucidraParameters& parameters, std:
     m_lucidra.collector = std::thread(
         [this, engine, value]
         {
-            QRX_API::RunLucidraCompare(engine);
-            const std::shared_ptr<const QRX_API::LucidraMaps> maps = QRX_API::GetLucidraMaps(engine);
+            // The host hears of a failure too, with maps that are empty.
+            std::shared_ptr<const QRX_API::LucidraMaps> maps;
+            try
+            {
+                QRX_API::RunLucidraCompare(engine);
+                maps = QRX_API::GetLucidraMaps(engine);
+            }
+            catch (...)
+            {
+                AddCurrentException();
+            }
             {
                 const std::lock_guard lock(m_lucidra.mutex);
                 m_lucidra.maps = maps;
@@ -86,13 +96,12 @@ void StockSimulation::FinishLucidraRun()
 LucidraResult StockSimulation::GetLucidraResult() const
 {
     const std::lock_guard lock(m_lucidra.mutex);
-    LucidraResult result;
+    LucidraResult result{.value = m_lucidra.value};
     if (!m_lucidra.maps)
         return result;
     const QRX_API::LucidraMaps& maps = *m_lucidra.maps;
     result.width = maps.width;
     result.height = maps.height;
-    result.value = m_lucidra.value;
     auto distance = HostCopy<float>(maps.distance);
     auto normal = HostCopy<std::uint8_t>(maps.normal);
     auto color = HostCopy<std::uint8_t>(maps.color);
