@@ -89,7 +89,7 @@ void DrawFrontFaces()
 
 ComputeKernel ViewKernel(std::string_view file, uint32_t count, const LucidraViewRecord& view)
 {
-    const ComputeKernel kernel(file);
+    ComputeKernel kernel(file);
     kernel.Set("vertexCount", count)
         .Set("isPerspective", uint32_t{view.camera.perspective})
         .Set("cameraPosition", view.camera.position)
