@@ -100,6 +100,15 @@ const NullViewCase kCases[] = {
          return int64_t{OSV_GetStockCompare(nullptr) == StockCompareSettings{false, 1.0f, 0.0f}};
      },
      1},
+    {"CalculateLucidra", [] { return OSV_CalculateLucidra(nullptr, nullptr, 0); }, 1},
+    {"GetLucidraResult",
+     []
+     {
+         const LucidraResult result = OSV_GetLucidraResult(nullptr);
+         return int64_t{result.width == 0 && result.height == 0 && result.value == 0 && !result.distance &&
+                        !result.normal && !result.color && !result.compare};
+     },
+     1},
     // Geometries, machine, collisions
     {"CreateGeometries", [] { return OSV_CreateGeometries(nullptr, {}, false); }, 1},
     {"GetGeometries", [] { return int64_t{IsZero(OSV_GetGeometries(nullptr))}; }, 1},
