@@ -4,53 +4,24 @@
 /// ray-capsule test and one conditional atomic for each grid line that crosses the box of a move. The exact model is
 /// timed from OSV_RunMeshRefinement to code 15, and stage by stage.
 
-#include "Ostrel/Ostrel.h"
+#include "bench/FinishingJob.h"
+
 #include "Ostrel/stock/StockGrid.h"
 #include "Quarrix/Source/compute/ScopedGpuTimer.h"
 #include "Quarrix/Source/gl/Context.h"
 #include "Quarrix/Source/gl/ProgramStore.h"
 #include "Quarrix/Source/gl/SSBO.h"
-#include "tests/support/HostToolpath.h"
-#include "tests/support/HostTools.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
-#include <semaphore>
 
 namespace
 {
 
-using namespace Ostrel;
+using namespace Bench;
 
-constexpr Qrx::AABB kBlock{{0.0f, 0.0f, -50.0f}, {100.0f, 100.0f, 0.0f}};
-constexpr float kQuality = 0.5f;
-constexpr float kToolRadius = 3.0f;
-constexpr float kToolLength = 25.0f;
-
-/// Zigzag passes with square steps, so that more moves finish the same surface more finely.
-std::vector<glm::dvec3> FinishingPath(std::int64_t moves)
-{
-    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(moves))));
-    std::vector<glm::dvec3> points;
-    for (int pass = 0; pass < side; ++pass)
-        for (int step = 0; step < side; ++step)
-        {
-            const double x = 100.0 * (pass % 2 == 0 ? step : side - 1 - step) / (side - 1);
-            const double y = 100.0 * pass / (side - 1);
-            points.emplace_back(x, y, -8.0 + 4.0 * std::sin(x / 9.0) * std::cos(y / 13.0) + 2.0 * std::sin(y / 7.0));
-        }
-    return points;
-}
-
-template <class Work>
-double Seconds(Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr Qrx::AABB kBlock{kBlockMinimum, kBlockMaximum};
 
 /// A line of the process's status, such as "VmHWM:"; 0 where the system has none.
 double Megabytes(std::string_view field)
@@ -125,64 +96,6 @@ double FloorSeconds(std::uint64_t rays)
     return Seconds([&] { run(rays); });
 }
 
-class Job final : public CallbackListener
-{
-public:
-    Job()
-    {
-        OSV_Hint(Hint::HiddenWindow, true);
-        m_view = OSV_CreateView(nullptr);
-        OSV_SetCallbackListener(m_view, this);
-        OSV_Command(m_view, Command::RunSimulation);
-    }
-    ~Job() { OSV_CloseView(m_view); }
-
-    /// Ends with the uncut stock, and with the kernels compiled.
-    void Load(const std::vector<glm::dvec3>& points)
-    {
-        Testing::HostTools tools{Testing::BallMill(kToolRadius, kToolLength)};
-        Testing::ToolpathBuilder path;
-        path.Tool("T1", points.front());
-        for (std::size_t i = 1; i < points.size(); ++i)
-            path.Feed(points[i]);
-
-        const HostToolTable table = tools.Table();
-        const HostToolpath toolpath = path.Host();
-        OSV_SetToolTable(m_view, &table);
-        OSV_SetToolpath(m_view, &toolpath);
-        OSV_SetStockRemovalSettings(m_view, {.gridSurfaceOnly = true});
-        OSV_CreateStock(m_view, {.kind = StockKind::BoxByCorners,
-                                 .boxMinimum = {kBlock.min.x, kBlock.min.y, kBlock.min.z},
-                                 .boxMaximum = {kBlock.max.x, kBlock.max.y, kBlock.max.z},
-                                 .quality = kQuality});
-        CutTo(0.001);
-        BuildExactModel();
-        CutTo(0.0);
-    }
-
-    void CutTo(double position)
-    {
-        OSV_SetProgress(m_view, position, ProgressMode::TimeFraction);
-        m_finished.acquire();
-    }
-
-    void BuildExactModel()
-    {
-        OSV_RunMeshRefinement(m_view);
-        m_finished.acquire();
-    }
-
-private:
-    void Notify(ListenerCode code, std::int32_t) override
-    {
-        if (code == ListenerCode::StockFinished || code == ListenerCode::StockMeshFinished)
-            m_finished.release();
-    }
-
-    Render* m_view = nullptr;
-    std::counting_semaphore<> m_finished{0};
-};
-
 void Finishing(benchmark::State& state)
 {
     const std::vector<glm::dvec3> path = FinishingPath(state.range(0));
@@ -194,6 +107,17 @@ void Finishing(benchmark::State& state)
         std::ofstream("/proc/self/clear_refs") << 5; // Starts the peak anew.
         const double emptyView = Megabytes("VmRSS:");
         job.Load(path);
+
+        // At the start of the toolpath, where only the collision run has its field to cut.
+        bool complete = false;
+        const double collision = Seconds(
+            [&]
+            {
+                job.SetTools();
+                complete = job.RunCollisionDetection();
+            });
+        if (!complete)
+            state.SkipWithError("A collision run was cut short");
 
         const double cut = Seconds([&] { job.CutTo(1.0); });
         state.SetIterationTime(cut);
@@ -208,6 +132,9 @@ void Finishing(benchmark::State& state)
                 state.counters[stage + "_s"] = (time.totalMs - stagesBefore[stage].totalMs) / 1000.0;
         state.counters["exact_s"] = exact;
         state.counters["exact/cut"] = exact / cut;
+
+        state.counters["collision_s"] = collision;
+        state.counters["collision/cut"] = collision / cut;
     }
     OSV_TerminateOpenGL();
 }
