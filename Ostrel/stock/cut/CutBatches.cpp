@@ -117,21 +117,42 @@ std::uint32_t ToolpathCut::EndOfBudget(const CutContext& context, const ToolLink
 }
 
 /// The parts are tested against the stock at the end of the batch, so they cannot see what a later move of the same
-/// batch takes away. Only moves that together are short against the cutter may therefore share one.
+/// batch takes away. Only moves that together are short against the cutter may therefore follow the first move whose
+/// parts reach the stock; the moves before it test nothing, and may share the batch however long they are.
 std::uint32_t ToolpathCut::EndOfLead(const ToolLink& link, std::uint32_t first) const
 {
+    const std::uint32_t tested = FirstTestedElement(first);
+    if (tested >= ElementCount())
+        return kNoLimit;
+
     const auto elements = Elements();
-    const std::uint32_t most = std::min(first + kMostLeadElements, ElementCount());
+    const std::uint32_t most = std::min(tested + kMostLeadElements, ElementCount());
     float travel = 0.0f;
-    for (std::uint32_t i = std::max(first, 1u); i < most; ++i)
+    for (std::uint32_t i = std::max(tested, 1u); i < most; ++i)
     {
         if (m_tracks[kCutterTrack].UnitsOf(i, i + 1) == 0)
             continue;
         travel += glm::distance(elements[i - 1].position, elements[i].position);
         if (travel > Cutters()[link.toolIndex].widestRadius)
-            return std::max(i, first + 1);
+            return std::max(i, tested + 1);
     }
     return most;
+}
+
+/// The first element from `first` on where a part other than the cutter has work; the element count where none has.
+std::uint32_t ToolpathCut::FirstTestedElement(std::uint32_t first) const
+{
+    std::uint32_t tested = ElementCount();
+    for (std::size_t part = kCutterTrack + 1; part < kTrackCount; ++part)
+    {
+        const ElementTrack& track = m_tracks[part];
+        if (first >= track.prefix.size() || track.UnitsOf(first, ElementCount()) == 0)
+            continue;
+        // The first prefix beyond the element's own is that of the element after the one with work.
+        const auto after = std::upper_bound(track.prefix.begin() + first + 1, track.prefix.end(), track.prefix[first]);
+        tested = std::min(tested, static_cast<std::uint32_t>(after - track.prefix.begin()) - 1);
+    }
+    return tested;
 }
 
 std::uint32_t ToolpathCut::ColorOf(const CutContext& context, const ToolLink& link, std::uint32_t first) const

@@ -98,6 +98,7 @@ private:
     std::uint32_t EndOfTypeRun(const PassUniforms& pass, std::uint32_t first) const;
     std::uint32_t EndOfBudget(const CutContext& context, const ToolLink& link, std::uint32_t first) const;
     std::uint32_t EndOfLead(const ToolLink& link, std::uint32_t first) const;
+    std::uint32_t FirstTestedElement(std::uint32_t first) const;
     std::uint32_t ColorOf(const CutContext& context, const ToolLink& link, std::uint32_t first) const;
 
     /// Returns the weight of the work.
