@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <semaphore>
+#include <string>
 #include <vector>
 
 namespace Bench
@@ -66,6 +67,16 @@ public:
     Job& operator=(const Job&) = delete;
 
     Render* View() const { return m_view; }
+
+    /// What the driver calls itself, in ASCII.
+    std::string Renderer() const
+    {
+        const char16_t* name = OSV_GetGLInfo(m_view).renderer;
+        std::string ascii;
+        for (; name && *name; ++name)
+            ascii += *name < 0x80 ? static_cast<char>(*name) : '?';
+        return ascii;
+    }
 
     /// Ends with the uncut stock, and with the kernels compiled.
     void Load(const std::vector<glm::dvec3>& points)

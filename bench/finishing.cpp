@@ -107,6 +107,7 @@ void Finishing(benchmark::State& state)
         std::ofstream("/proc/self/clear_refs") << 5; // Starts the peak anew.
         const double emptyView = Megabytes("VmRSS:");
         job.Load(path);
+        state.SetLabel(job.Renderer());
 
         // At the start of the toolpath, where only the collision run has its field to cut.
         bool complete = false;

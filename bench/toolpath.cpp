@@ -39,8 +39,10 @@ void TakeOverAndConvert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(TakeOverAndConvert)
-    ->RangeMultiplier(2)
-    ->Range(250'000, 1'000'000)
+    ->Arg(125'000)
+    ->Arg(250'000)
+    ->Arg(500'000)
+    ->Arg(1'000'000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
