@@ -16,6 +16,7 @@ loadBefore="$(load)"
 for bench in stl toolpath finishing playback; do
     echo "Running $bench" >&2
     scripts/with-display.sh "$build/bin/bench_$bench" \
-        --benchmark_out="$out/$bench.json" --benchmark_out_format=json >"$out/$bench.txt"
+        --benchmark_out="$out/$bench.json" --benchmark_out_format=json >"$out/$bench.txt" 2>&1 ||
+        { echo "bench_$bench failed; see $out/$bench.txt" >&2; exit 1; }
 done
 python3 scripts/bench-table.py "$out" "$(nproc)" "$loadBefore" "$(load)"
