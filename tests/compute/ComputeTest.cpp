@@ -10,6 +10,7 @@
 #include "tests/support/GLTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <random>
@@ -92,6 +93,20 @@ TEST_F(Compute, FloatSortsPutNegativeKeysFirstInEachSegment)
         SSBO payload(Iota(length * segments));
         GpuSorter::SortFloat(sorted, payload, length, segments);
         ExpectSorted(keys, sorted, payload, length);
+    }
+}
+
+TEST_F(Compute, FloatSortsByIndexPutEqualKeysInTheOrderOfTheirIndices)
+{
+    // On both sides of the switch from the bitonic to the radix sort, with a few dozen distinct keys.
+    for (const uint32_t count : {100u, 4'096u, 16'384u, 70'001u})
+    {
+        std::vector<float> keys(count);
+        std::ranges::generate(keys, [&] { return std::floor(RandomFloat() / 8.0f); });
+        SSBO sorted(keys);
+        SSBO indices(Iota(count));
+        GpuSorter::SortFloatByIndex(sorted, indices, count);
+        ExpectSorted(keys, sorted, indices, count);
     }
 }
 

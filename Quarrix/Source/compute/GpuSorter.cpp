@@ -13,6 +13,8 @@ namespace Qrx::GpuSorter
 namespace
 {
 constexpr uint32_t kLargestBitonicInput = 262'144;
+/// From here on one input is sorted faster by digits than by a bitonic network, though with many more dispatches.
+constexpr uint32_t kLeastRadixInput = 16'384;
 /// The elements of one work group, in both sorts.
 constexpr uint32_t kBlockSize = 512;
 constexpr uint32_t kStepsAcrossBlocks = 3;
@@ -94,10 +96,19 @@ void BitonicSortPadded(SSBO& keys, SSBO& payload, uint32_t count)
 
 void SortUint(SSBO& keys, SSBO& payload, uint32_t count)
 {
-    if (count > kLargestBitonicInput)
+    if (count >= kLeastRadixInput)
         RadixSort(kUintKernels, keys, payload, count);
     else if (count > 1)
         BitonicSortPadded(keys, payload, count);
+}
+
+void SortFloatByIndex(SSBO& keys, SSBO& indices, uint32_t count)
+{
+    // Both sorts then agree, so the choice is only one of speed.
+    if (count >= kLeastRadixInput || !std::has_single_bit(count) || count < kBlockSize)
+        RadixSort(kFloatKernels, keys, indices, count);
+    else
+        BitonicSortSegments(kFloatKernels, keys, indices, count, 1);
 }
 
 void SortFloat(SSBO& keys, SSBO& payload, uint32_t segmentLength, uint32_t segmentCount)

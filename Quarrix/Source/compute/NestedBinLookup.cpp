@@ -49,7 +49,10 @@ uint32_t NestedBinLookup::Build(const SSBO& points, SSBO& sorted, uint32_t count
 
         // Padding stays behind all points from tier to tier, so what holds nothing else is in order already.
         const uint32_t length = std::clamp(std::bit_ceil(count), kMinColumnSize, capacity / parents);
-        GpuSorter::SortFloat(keys, m_mapping, length, Utils::DivideRoundingUp(count, length));
+        if (tier == 0)
+            GpuSorter::SortFloatByIndex(keys, m_mapping, length); // The mapping still counts up.
+        else
+            GpuSorter::SortFloat(keys, m_mapping, length, Utils::DivideRoundingUp(count, length));
 
         const uint32_t binsInTier = parents * bins;
         ComputeKernel("CreateNestedBinRangesLookup.comp")
