@@ -40,6 +40,12 @@ def linearity(found, family):
     return (largeTime / large) / (smallTime / small), small, large
 
 
+def time_of(found, name):
+    """The seconds of the first run of that name."""
+    run = next((run for run_name, run in found.items() if run_name.startswith(name + "/")), None)
+    return seconds(run) if run else None
+
+
 def counter(found, name, key):
     for run_name, run in found.items():
         if run_name.startswith(name + "/") and key in run:
@@ -73,7 +79,7 @@ def main():
 
     finishing, context = runs(folder, "finishing")
     small, large = "Finishing/5000", "Finishing/50000"
-    cut5, cut50 = counter(finishing, small, "real_time"), counter(finishing, large, "real_time")
+    cut5, cut50 = time_of(finishing, small), time_of(finishing, large)
     row("Cut (code 17)", "cut / floor at 50,000 moves", counter(finishing, large, "cut/floor"), "at most 4")
     row("Cut (code 17)", "cut / floor at 5,000 moves", counter(finishing, small, "cut/floor"), "")
     row("Cut (code 17)", "time per move at 50,000 over 5,000",
@@ -93,7 +99,14 @@ def main():
     for moves in ("5000", "50000"):
         row("Frames while playing", f"playing / still frame, {int(moves):,} moves",
             counter(playback, f"Playing/{moves}", "playing/still"), "")
-    row("Part field", "", None, "")
+    partfield, _ = runs(folder, "partfield")
+    coarse, fine = time_of(partfield, "BuildField/1"), time_of(partfield, "BuildField/64")
+    triangles = counter(partfield, "BuildField/64", "triangles")
+    row("Part field", f"build for {triangles or 0:,.0f} triangles over that for 12", fine / coarse if coarse and fine else None,
+        "")
+    deviations = time_of(partfield, "FarDeviations")
+    row("Part field", "deviations of 2^20 far points / build for 12 triangles",
+        deviations / coarse if deviations and coarse else None, "")
 
     widths = [max(len(r[i]) for r in rows + [("Job", "Ratio", "Measured", "Target")]) for i in range(4)]
     line = lambda cells: "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
@@ -116,10 +129,13 @@ def main():
         print(f"Exact model at {moves} moves, by stage: {shown}")
     for moves, name in (("5,000", small), ("50,000", large)):
         figures = [(key, counter(finishing, name, key)) for key in ("floor_s", "collision_s", "exact_s")]
-        cut = counter(finishing, name, "real_time")
+        cut = time_of(finishing, name)
         shown = ", ".join(f"{k[:-2]} {v:.3f} s" for k, v in figures if v is not None)
         if cut is not None:
             print(f"At {moves} moves: cut {cut:.3f} s, {shown}")
+    if coarse and fine:
+        print(f"Part field of {counter(partfield, 'BuildField/1', 'cells'):,.0f} cells: built in {coarse:.2f} s for 12 "
+              f"triangles, {fine:.2f} s for {triangles:,.0f}; 2^20 far deviations in {1000 * deviations:.0f} ms")
     for moves in ("5000", "50000"):
         still = counter(playback, f"Playing/{moves}", "still_ms")
         playing = counter(playback, f"Playing/{moves}", "playing_ms")
