@@ -11,7 +11,9 @@ parallel=$(( ($(nproc) + 1) / 2 ))
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$suppressions/leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="suppressions=$suppressions/threads.supp:halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0"
+# Lock order is not checked: the driver takes locks of the X and unwinding libraries while it compiles shaders, under
+# the window system's lock, and no suppression by its name reaches those.
+export TSAN_OPTIONS="suppressions=$suppressions/threads.supp:halt_on_error=1:detect_deadlocks=0:report_signal_unsafe=0"
 
 # run PRESET LABELS TARGETS...: builds the targets in the preset's folder and runs the tests with those labels.
 run() {
@@ -23,6 +25,9 @@ run() {
         "${ctestArguments[@]}"
 }
 
-ctestArguments=("$@")
-run asan '^(host|stress)$' test_host test_stress
-run tsan '^(host|stress|engine|render)$' test_host test_stress test_engine test_render
+# Fifty views in a row measure the heap, which the sanitizers' allocators do not report; the plain run has them.
+ctestArguments=(--exclude-regex ViewCycles "$@")
+run asan '^(host|stress|fuzz)$' test_host test_stress test_fuzz
+# The OpenMP runtime is not built with the sanitizer either, which would take its barriers for races; so parallel
+# loops run on one thread, and the library's own threads are what is checked.
+OMP_NUM_THREADS=1 run tsan '^(host|stress|engine|render)$' test_host test_stress test_engine test_render

@@ -531,14 +531,16 @@ const char16_t* OddId(OddValues& odd)
     return ids[odd.Below(5)];
 }
 
-/// Reads every byte of a returned mesh, as a host that copies it does.
-void CheckMesh(Call& call, const char* name, const StockMeshResult& mesh)
+/// Reads every byte of a returned mesh, as a host that copies it does. A mesh moved by a finite offset, or by none,
+/// must have finite corners.
+void CheckMesh(Call& call, const char* name, const float* offset, const StockMeshResult& mesh)
 {
     if (!mesh.triangles)
         return;
+    const bool finiteOffset = !offset || Finite({offset, 3});
     for (const SimTriangle& triangle : std::span(mesh.triangles, mesh.count))
     {
-        if (!Finite({&triangle.corners[0][0], 9}))
+        if (finiteOffset && !Finite({&triangle.corners[0][0], 9}))
             return call.fault(std::string(name) + " returned a corner that is not finite");
     }
     if (mesh.values)
@@ -838,10 +840,10 @@ const Export kExports[] = {
     {"OSV_GetCurrentStockModel",
      [](Call& c)
      {
-         const float offset[3] = {c.odd.LengthF(), 0, 0};
+         const float moved[3] = {c.odd.LengthF(), 0, 0};
+         const float* offset = c.odd.Chance(0.5) ? moved : nullptr;
          const std::lock_guard lock(c.slot.results);
-         CheckMesh(c, "OSV_GetCurrentStockModel",
-                   OSV_GetCurrentStockModel(c.view, c.odd.Chance(0.5) ? offset : nullptr));
+         CheckMesh(c, "OSV_GetCurrentStockModel", offset, OSV_GetCurrentStockModel(c.view, offset));
      }},
     {"OSV_GetStockRenderingData",
      [](Call& c)
@@ -865,9 +867,10 @@ const Export kExports[] = {
     {"OSV_GetRefinedMesh",
      [](Call& c)
      {
-         const float offset[3] = {0, c.odd.LengthF(), 0};
+         const float moved[3] = {0, c.odd.LengthF(), 0};
+         const float* offset = c.odd.Chance(0.5) ? moved : nullptr;
          const std::lock_guard lock(c.slot.results);
-         CheckMesh(c, "OSV_GetRefinedMesh", OSV_GetRefinedMesh(c.view, c.odd.Chance(0.5) ? offset : nullptr));
+         CheckMesh(c, "OSV_GetRefinedMesh", offset, OSV_GetRefinedMesh(c.view, offset));
      }},
     {"OSV_ExportSolid", [](Call& c) { OSV_ExportSolid(c.view, c.files.Path(c.odd)); }},
     {"OSV_SetStockCompare",
