@@ -7,6 +7,7 @@
 #include "Ostrel/machine/definition/ReadDefinition.h"
 #include "Ostrel/session/SessionFormat.h"
 #include "Ostrel/tools/ToolMeshFile.h"
+#include "Quarrix/Source/math/ContentHash.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace Testing
 {
@@ -88,10 +90,18 @@ void ReadMachineDefinition(Bytes bytes)
     ApplyUserConfiguration(description.definitionText, description);
 }
 
+/// The image as it is, and with the closing hash that makes the reader look past it.
 void ReadSetupImage(Bytes bytes)
 {
     SessionContent content;
     ReadSessionBlob(content, bytes);
+
+    std::vector<std::uint8_t> sealed(bytes.begin(), bytes.end());
+    const std::uint64_t hash = Qrx::HashBytes(bytes.data(), bytes.size());
+    const auto* hashBytes = reinterpret_cast<const std::uint8_t*>(&hash);
+    sealed.insert(sealed.end(), hashBytes, hashBytes + sizeof hash);
+    SessionContent sealedContent;
+    ReadSessionBlob(sealedContent, sealed);
 }
 
 constexpr Reader kReaders[] = {{"stl", ReadStl},
