@@ -19,8 +19,9 @@ namespace
 constexpr int kCycles = 50;
 /// Caches, the driver's compiled shaders and the thread pools fill up in the first cycles.
 constexpr int kWarmUpCycles = 10;
-/// What the heap may hold beyond the warm-up; a cycle's stock grid and meshes alone take several times as much.
-constexpr size_t kHeapSlack = 4 << 20;
+/// What the heap may hold beyond the warm-up. The driver's dispatch library keeps a few KiB for each window it made;
+/// a cycle's stock grid and meshes alone take many times as much.
+constexpr size_t kHeapSlack = 1 << 20;
 
 /// A field of /proc/self/status, such as "VmRSS" in KiB or "Threads".
 int64_t ProcessStatus(const std::string& field)
