@@ -40,3 +40,12 @@ elseif(OSTREL_SANITIZE STREQUAL "thread")
 elseif(OSTREL_SANITIZE)
     message(FATAL_ERROR "OSTREL_SANITIZE is 'address' or 'thread', not '${OSTREL_SANITIZE}'")
 endif()
+
+if(OSTREL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "OSTREL_FUZZ needs clang, which has libFuzzer")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -146,7 +146,7 @@ void ToolpathCut::UploadTracks()
 
 bool ToolpathCut::HasWorkBetween(ToolpathPosition a, ToolpathPosition b, bool includeParts) const
 {
-    const auto [first, last] = std::minmax(a.element, b.element);
+    const auto first = std::min(a.element, b.element), last = std::max(a.element, b.element);
     const auto hasWork = [&](const ElementTrack& track) { return track.UnitsOf(first, last + 1) > 0; };
     return a != b && std::ranges::any_of(std::span(m_tracks).first(includeParts ? m_tracks.size() : 1), hasWork);
 }

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# sanitized-tests.sh: runs the tests of the public interface under the address and undefined-behaviour sanitizers,
+# and the tests that exercise the library's threads under the thread sanitizer. Further arguments go to both ctest runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+suppressions="$PWD/tests/sanitizers"
+parallel=$(( ($(nproc) + 1) / 2 ))
+
+# The graphics driver is not built with the sanitizers; what they report of it is suppressed by its libraries' names.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$suppressions/leaks.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Lock order is not checked: the driver takes locks of the X and unwinding libraries while it compiles shaders, under
+# the window system's lock, and no suppression by its name reaches those.
+export TSAN_OPTIONS="suppressions=$suppressions/threads.supp:halt_on_error=1:detect_deadlocks=0:report_signal_unsafe=0"
+
+# run PRESET TARGETS -- CTEST_SELECTION...: builds the targets in the preset's folder and runs the selected tests.
+run() {
+    local preset=$1 targets=()
+    shift
+    while [ "$1" != -- ]; do targets+=("$1"); shift; done
+    shift
+    cmake --preset "$preset" -DOSTREL_WERROR="${CI:-OFF}" >/dev/null
+    cmake --build "build-$preset" --target "${targets[@]}"
+    ctest --test-dir "build-$preset" --output-on-failure --no-tests=error --parallel "$parallel" "$@" "${extra[@]}"
+}
+
+# Fifty views in a row measure the heap, which the sanitizers' allocators do not report; the plain run has them.
+extra=(--exclude-regex ViewCycles "$@")
+
+run asan test_host test_stress test_fuzz -- --label-regex '^(host|stress|fuzz)$'
+
+# The OpenMP runtime is not built with the sanitizer either, and its barriers would look like races; so parallel loops
+# run on one thread. The tests that drive the user interface with a real mouse and keyboard stay out: they check no
+# threads, and time them.
+OMP_NUM_THREADS=1 run tsan test_host test_stress test_engine test_render -- \
+    --tests-regex '^(engine\.|stress\.|render\.(FrameLoop|PlaybackRequests)\.|host\.(View|StockProtocol|CollisionTest|Library)\.)'

@@ -1,0 +1,46 @@
+#pragma once
+
+/// A host that calls every export in a seeded random order from several threads, with odd values, and opens and
+/// closes views while they work. A watchdog ends the process when a call does not return, printing the seed and each
+/// thread's last calls.
+
+#include "tests/stress/OddValues.h"
+#include "tests/support/HostWindow.h"
+#include "tests/support/TempFolder.h"
+
+#include "Ostrel/Ostrel.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Testing
+{
+
+struct RandomHostSettings
+{
+    uint64_t seed = 1;
+    unsigned threads = 4;
+    unsigned callsPerThread = 200;
+    std::chrono::seconds patience{240}; ///< The longest that one call may take.
+};
+
+/// What the run saw, for the test to judge.
+struct RandomHostOutcome
+{
+    uint64_t calls = 0;
+    uint64_t viewsOpened = 0;
+    uint64_t notifications = 0;
+    std::vector<std::string> faults; ///< Results that no input excuses, with the call that gave them.
+};
+
+RandomHostOutcome RunRandomHost(const RandomHostSettings& settings);
+
+} // namespace Testing

@@ -1,0 +1,47 @@
+#include "tests/stress/RandomHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <span>
+#include <string>
+
+namespace Testing
+{
+namespace
+{
+
+using namespace Ostrel;
+
+/// A number from the environment, for runs longer than the test's own.
+uint64_t FromEnvironment(const char* name, uint64_t otherwise)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::stoull(text) : otherwise;
+}
+
+TEST(RandomHost, SurvivesEveryExportCalledAtRandomFromSeveralThreads)
+{
+    RandomHostSettings settings;
+    settings.seed = FromEnvironment("OSTREL_RANDOM_HOST_SEED", 20261228);
+    settings.callsPerThread = static_cast<unsigned>(FromEnvironment("OSTREL_RANDOM_HOST_CALLS", 150));
+    settings.threads = static_cast<unsigned>(FromEnvironment("OSTREL_RANDOM_HOST_THREADS", 4));
+    settings.patience = std::chrono::seconds(FromEnvironment("OSTREL_RANDOM_HOST_PATIENCE", 240));
+
+    const RandomHostOutcome outcome = RunRandomHost(settings);
+    std::cout << "seed " << settings.seed << ": " << outcome.calls << " calls, " << outcome.viewsOpened << " views, "
+              << outcome.notifications << " notifications\n";
+    EXPECT_EQ(outcome.faults, std::vector<std::string>()) << "seed " << settings.seed;
+    EXPECT_EQ(outcome.calls, uint64_t(settings.threads) * settings.callsPerThread);
+    EXPECT_GT(outcome.viewsOpened, 0u) << "The run never had a view to call";
+
+    // What the odd calls put in the error list is expected; taking it checks that the list is sound.
+    const ErrorArray errors = OSV_GetErrors();
+    for (const ErrorRecord& error : std::span(errors.items, errors.count))
+        EXPECT_TRUE(error.message && error.file) << "An error without text";
+    OSV_DestroyErrors(errors);
+}
+
+} // namespace
+} // namespace Testing
