@@ -140,7 +140,8 @@ void Finishing(benchmark::State& state)
     OSV_TerminateOpenGL();
 }
 
-BENCHMARK(Finishing)->Arg(5'000)->Arg(50'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Three runs, so that the median of each ratio passes over a burst of load in one of them.
+BENCHMARK(Finishing)->Arg(5'000)->Arg(50'000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -13,7 +13,7 @@ namespace
 using namespace Bench;
 
 constexpr int kStillFrames = 60;
-constexpr double kLongestPlay = 10.0; // Seconds
+constexpr double kLongestPlay = 5.0; // Seconds
 
 /// The mean length of a frame that only draws the scene.
 double StillFrameSeconds(Render* view)
@@ -73,7 +73,8 @@ void Playing(benchmark::State& state)
     OSV_TerminateOpenGL();
 }
 
-BENCHMARK(Playing)->Arg(5'000)->Arg(50'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Playing)->Arg(5'000)->Arg(50'000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 } // namespace
 

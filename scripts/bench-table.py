@@ -13,13 +13,21 @@ UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def runs(folder, bench):
-    """The iteration runs of one benchmark program, by the name of the run."""
+    """The runs of one benchmark program, by the name of the run."""
     path = folder / f"{bench}.json"
     if not path.exists():
         return {}, {}
     data = json.loads(path.read_text())
     found = {b["run_name"]: b for b in data["benchmarks"] if b.get("run_type") == "iteration"}
-    return found, data["context"]
+    # Of repeated runs the median stands for them all, its counters included; but of the peaks of memory the largest,
+    # since later runs in a process find memory that it already holds.
+    found.update({b["run_name"]: b for b in data["benchmarks"] if b.get("aggregate_name") == "median"})
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "iteration" and "peak_MB" in b:
+            found[b["run_name"]] = dict(found[b["run_name"]], peak_MB=max(found[b["run_name"]]["peak_MB"], b["peak_MB"]))
+    context = data["context"]
+    context["label"] = next((b["label"] for b in data["benchmarks"] if b.get("label")), None)
+    return found, context
 
 
 def seconds(run):
@@ -116,7 +124,7 @@ def main():
         print(line(r))
 
     print()
-    renderer = next((run["label"] for run in finishing.values() if run.get("label")), None)
+    renderer = context.get("label") if finishing else None
     print(f"Renderer: {renderer or 'unknown'}")
     print(f"Load average of {cores} cores: {loadBefore} before, {loadAfter} after")
     stages = {}
