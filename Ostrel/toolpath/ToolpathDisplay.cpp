@@ -33,7 +33,7 @@ float EndColour(MoveType type)
 
 glm::dvec3 OffsetOf(const ToolpathLists& path, int move)
 {
-    return move < std::ssize(path.appliedOffsets) ? path.appliedOffsets[move] : glm::vec3(0.0f);
+    return move >= 0 && move < std::ssize(path.appliedOffsets) ? path.appliedOffsets[move] : glm::vec3(0.0f);
 }
 
 /// Where the host put the end of the move, or of the nearest move there is.

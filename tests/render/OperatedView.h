@@ -51,8 +51,11 @@ protected:
         Release();
     }
 
+    /// Into the field that was clicked last. It takes the keyboard once the button is up, and the window system hands
+    /// it over in its own time.
     void Type(std::initializer_list<const char*> keys)
     {
+        EXPECT_TRUE(Eventually([&] { return scene.window.HasKeyboard(scene.ViewWindow()); }));
         for (const char* key : keys)
         {
             scene.window.PressKey(key);
