@@ -224,6 +224,7 @@ struct Call
     OddValues& odd;
     const Files& files;
     std::function<void(std::string)> fault;
+    bool fineStocks;
 };
 
 bool Finite(std::span<const float> values)
@@ -434,7 +435,8 @@ HostPlacement OddPlacement(OddValues& odd)
 /// A stock definition and the lists that it points into.
 struct OddStock
 {
-    OddStock(OddValues& odd, const Files& files)
+    /// Only a fine stock may have a grid of many cells, with which one call can take minutes on a software renderer.
+    OddStock(OddValues& odd, const Files& files, bool fine)
     {
         definition.kind = odd.Kind<StockKind>(7);
         definition.fitToToolpath = odd.Chance(0.3);
@@ -453,9 +455,11 @@ struct OddStock
         }
         // Coarse mostly, so that a run does many calls; now and then fine or absurd.
         definition.resolutionMode = odd.Kind<ResolutionMode>(3);
+        if (!fine && definition.resolutionMode == ResolutionMode::CellSize)
+            definition.resolutionMode = ResolutionMode::Quality;
         definition.quality = definition.resolutionMode == ResolutionMode::CellSize
                                  ? (odd.Chance(0.8) ? 1.0f + odd.Below(3) : odd.LengthF(1))
-                                 : (odd.Chance(0.8) ? 0.0f : static_cast<float>(odd.Fraction()));
+                                 : (odd.Chance(0.8) || !fine ? 0.0f : static_cast<float>(odd.Fraction()));
         definition.refinementRounds = odd.Signed(3);
         definition.enhance = odd.Chance(0.5);
         definition.lucidraMode = odd.Chance(0.1);
@@ -788,7 +792,7 @@ const Export kExports[] = {
     {"OSV_CreateStock",
      [](Call& c)
      {
-         const OddStock stock(c.odd, c.files);
+         const OddStock stock(c.odd, c.files, c.fineStocks);
          OSV_CreateStock(c.view, stock.definition);
      }},
     {"OSV_GetStock", [](Call& c) { OSV_GetStock(c.view); }},
@@ -989,7 +993,7 @@ private:
     {
         const Export& chosen = Pick(odd);
         Render* view = m_pool.Borrow(index);
-        Call call{view, m_pool.At(index), odd, m_files, {}};
+        Call call{view, m_pool.At(index), odd, m_files, {}, m_settings.fineStocks};
         trace.Begin(std::string(chosen.name) + " view " + (view ? std::to_string(index) : "null"));
         call.fault = [&](std::string fault)
         {

@@ -30,6 +30,9 @@ struct RandomHostSettings
     unsigned threads = 4;
     unsigned callsPerThread = 200;
     std::chrono::seconds patience{240}; ///< The longest that one call may take.
+    /// Stocks of any resolution. A grid of millions of cells makes single calls take minutes on a software renderer,
+    /// which a watchdog cannot tell from a hang; without this, stocks have the coarsest grid.
+    bool fineStocks = false;
 };
 
 /// What the run saw, for the test to judge.

@@ -28,6 +28,7 @@ TEST(RandomHost, SurvivesEveryExportCalledAtRandomFromSeveralThreads)
     settings.callsPerThread = static_cast<unsigned>(FromEnvironment("OSTREL_RANDOM_HOST_CALLS", 150));
     settings.threads = static_cast<unsigned>(FromEnvironment("OSTREL_RANDOM_HOST_THREADS", 4));
     settings.patience = std::chrono::seconds(FromEnvironment("OSTREL_RANDOM_HOST_PATIENCE", 240));
+    settings.fineStocks = FromEnvironment("OSTREL_RANDOM_HOST_FINE_STOCKS", 0) != 0;
 
     const RandomHostOutcome outcome = RunRandomHost(settings);
     std::cout << "seed " << settings.seed << ": " << outcome.calls << " calls, " << outcome.viewsOpened << " views, "
