@@ -177,14 +177,6 @@ Size GlWindow::GetSize() const
     return size;
 }
 
-Size GlWindow::GetFramebufferSize() const
-{
-    const auto lock = LockGlfw();
-    Size size;
-    glfwGetFramebufferSize(m_window, &size.width, &size.height);
-    return size;
-}
-
 void GlWindow::Resize(Size size)
 {
     const auto lock = LockGlfw();

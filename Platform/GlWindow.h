@@ -82,7 +82,6 @@ public:
 
     WindowHandle NativeHandle() const { return m_nativeHandle; }
     Size GetSize() const;
-    Size GetFramebufferSize() const;
     void Resize(Size size);
 
     /// Shows a borderless window as a child that fills the client area of `host`, and gives it the keyboard.

@@ -167,14 +167,4 @@ bool Camera::ApplyCamMatrix(const ShaderProgram& program) const
     return SetIfPresent(program, "camMatrix", camMatrix);
 }
 
-bool Camera::ApplyView(const ShaderProgram& program) const
-{
-    return SetIfPresent(program, "view", glm::mat4(view));
-}
-
-bool Camera::ApplyProjection(const ShaderProgram& program) const
-{
-    return SetIfPresent(program, "projection", glm::mat4(projection));
-}
-
 } // namespace Ostrel

@@ -69,14 +69,13 @@ public:
 
     /// @}
     /// @name Uniforms
-    /// The Apply functions set one in the program in use, and return false when it has no such uniform.
+    /// `ApplyCamMatrix` sets the combined matrix in the program in use, and returns false when the program has no such
+    /// uniform. A program that takes view and projection apart gets them from `Uniforms` (see `Mesh::Draw`).
     /// @{
 
     CameraUniforms Uniforms() const;
 
-    bool ApplyCamMatrix(const ShaderProgram& program) const;  ///< "camMatrix", a dmat4
-    bool ApplyView(const ShaderProgram& program) const;       ///< "view", a mat4
-    bool ApplyProjection(const ShaderProgram& program) const; ///< "projection", a mat4
+    bool ApplyCamMatrix(const ShaderProgram& program) const; ///< "camMatrix", a dmat4
 
     /// @}
 

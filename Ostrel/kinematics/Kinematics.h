@@ -60,9 +60,6 @@ public:
     const std::optional<glm::dmat4>& TableOffsetTransform() const { return m_tableOffset; }
     const MachinePosition& AxisValues() const { return m_values; }
 
-    /// The chains are empty when the machine has no such axes.
-    const AxisChain& HeadChain() const { return m_head; }
-    const AxisChain& TableChain() const { return m_table; }
     bool HasAxis(AxisLetterCode letter) const { return m_present.Holds(letter) && m_present[letter]; }
     bool HasRotaryAxis() const;
     /// Every lettered axis but the spindle, with its travel, in display order.

@@ -31,7 +31,6 @@ public:
     const glm::dmat4& GetMatrix(const glm::dvec3& input);
 
     void SetDirectionMode(bool directionMode);
-    bool IsDirectionMode() const { return m_directionMode; }
 
     const std::optional<RotaryAxis>& Primary() const { return m_primary; }
     const std::optional<RotaryAxis>& Secondary() const { return m_secondary; }

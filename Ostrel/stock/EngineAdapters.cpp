@@ -80,10 +80,4 @@ void SetEngineMeshStock(QRX_API::EngineHandle handle, const GPUModel& model, con
 {
     QRX_API::SetMeshStock(handle, MakeMeshView(model), transform);
 }
-
-QRX_API::StockModel::Arrays CopyEngineStockModel(QRX_API::EngineHandle handle)
-{
-    const auto model = QRX_API::GetStockModel(handle);
-    return model ? *model : QRX_API::StockModel::Arrays{};
-}
 } // namespace Ostrel

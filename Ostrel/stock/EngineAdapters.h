@@ -15,7 +15,4 @@ QRX_API::MeshView MakeMeshView(const GPUModel& model);
 
 /// Makes the model the engine's initial stock.
 void SetEngineMeshStock(QRX_API::EngineHandle handle, const GPUModel& model, const glm::mat4& transform);
-
-/// A copy of the model the engine published last; empty without an engine.
-QRX_API::StockModel::Arrays CopyEngineStockModel(QRX_API::EngineHandle handle);
 } // namespace Ostrel

@@ -26,6 +26,7 @@ int FindMotionEntry(const MotionTimeline& timeline, std::uint32_t move)
 void MotionTrack::Fill(std::span<const HostMotionRecord> records)
 {
     *this = {};
+    m_present = !records.empty();
     for (const HostMotionRecord& record : records)
     {
         const MotionEntry entry{record.move, glm::make_mat4(record.m)};
@@ -37,14 +38,12 @@ void MotionTrack::Fill(std::span<const HostMotionRecord> records)
             m_stock.push_back(entry);
         if (record.name)
             m_named[Qrx::Fnv1a(record.name)].push_back(entry);
-        if (m_distinctMoves.empty() || m_distinctMoves.back() != record.move)
-            m_distinctMoves.push_back(record.move);
     }
 }
 
 MotionTransforms MotionTrack::GetTransformsAt(std::uint32_t move) const
 {
-    MotionTransforms transforms{.trackPresent = !m_distinctMoves.empty(),
+    MotionTransforms transforms{.trackPresent = m_present,
                                 .part = MatrixAt(m_part, move),
                                 .fixture = MatrixAt(m_fixture, move),
                                 .stock = MatrixAt(m_stock, move)};
@@ -52,11 +51,6 @@ MotionTransforms MotionTrack::GetTransformsAt(std::uint32_t move) const
         if (const auto matrix = MatrixAt(timeline, move))
             transforms.named.emplace(name, *matrix);
     return transforms;
-}
-
-int MotionTrack::FindMotionSlot(std::uint32_t move) const
-{
-    return LastBeginningBy(m_distinctMoves, move);
 }
 
 } // namespace Ostrel

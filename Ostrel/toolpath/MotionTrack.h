@@ -45,17 +45,13 @@ public:
 
     MotionTransforms GetTransformsAt(std::uint32_t move) const;
 
-    /// The index of the last move, at or before this one, at which anything changes; -1 when there is none.
-    /// Moves of one slot have the same transforms.
-    int FindMotionSlot(std::uint32_t move) const;
-
     const MotionTimeline& Part() const { return m_part; }
     const MotionTimeline& Fixture() const { return m_fixture; }
     const MotionTimeline& Stock() const { return m_stock; }
     const std::map<std::uint64_t, MotionTimeline>& Named() const { return m_named; }
 
 private:
-    std::vector<std::uint32_t> m_distinctMoves;
+    bool m_present = false; ///< The host gave records, even if none of them moves anything.
     MotionTimeline m_part;
     MotionTimeline m_fixture;
     MotionTimeline m_stock;

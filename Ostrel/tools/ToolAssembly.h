@@ -39,7 +39,6 @@ public:
     /// Of the record, only the extra section ever changes: under the view's lock and the table's.
     const ToolRecord& Record() const { return m_record; }
     double Precision() const { return m_precision; }
-    bool MeshesHidden() const { return m_meshesHidden; }
     bool AllPartsHaveMeshes() const { return m_allPartsHaveMeshes; }
 
     const VertexGroup& HolderGroup() const { return m_holderGroup; }

@@ -132,15 +132,6 @@ ToolAssembly* ToolTable::FindTool(uint64_t id) const
     return Lookup(id);
 }
 
-bool ToolTable::VisitTool(uint64_t id, const std::function<void(const ToolAssembly&)>& visit) const
-{
-    const std::shared_lock lock(m_mutex);
-    const ToolAssembly* assembly = Lookup(id);
-    if (assembly)
-        visit(*assembly);
-    return assembly != nullptr;
-}
-
 void ToolTable::VisitTools(const std::function<void(uint64_t id, const ToolAssembly&)>& visit) const
 {
     const std::shared_lock lock(m_mutex);

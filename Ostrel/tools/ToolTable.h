@@ -59,13 +59,10 @@ public:
     /// Render thread only.
     void DeleteRetiredTools();
 
-    /// Null for an unknown id. Only the render thread may follow the pointer; others use `VisitTool`.
+    /// Null for an unknown id. Only the render thread may follow the pointer; other threads only test it.
     ToolAssembly* FindTool(uint64_t id) const;
 
-    /// Calls `visit`, which must not use the table, on the tool of that id under the lock. False when there is none.
-    bool VisitTool(uint64_t id, const std::function<void(const ToolAssembly&)>& visit) const;
-
-    /// The same for every tool that an id finds, in order of id.
+    /// Calls `visit`, which must not use the table, on every tool that an id finds, in order of id, under the lock.
     void VisitTools(const std::function<void(uint64_t id, const ToolAssembly&)>& visit) const;
 
     Records GetToolRecords() const;

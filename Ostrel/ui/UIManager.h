@@ -53,7 +53,6 @@ public:
     // Playback. Times are normalised.
 
     double GetPlaybackTime() const { return GetState().playback.Time(); }
-    double GetSpeedFactor() const { return GetState().playback.SpeedFactor(); }
     bool IsPlaying() const { return GetState().playback.playing; }
     /// Moves the slider as the user would: the next `TakeSeek` reports it.
     void SetPlaybackTime(double time) { Edit()->playback.Seek(time); }

@@ -21,8 +21,6 @@ public:
     /// Shows `shown`, except while the user is editing. Returns the number whenever the user changed the text.
     std::optional<double> Draw(std::u16string_view shown);
 
-    bool IsFocused() const { return m_focused; }
-
 private:
     using Clock = std::chrono::steady_clock;
 

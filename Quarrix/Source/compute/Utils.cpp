@@ -53,17 +53,4 @@ Rectangle BoundingRect2D(std::span<const glm::vec2> points)
         bounds = {glm::min(bounds.min, point), glm::max(bounds.max, point)};
     return bounds;
 }
-
-AABB BoundingBox3D(std::span<const glm::vec4> points)
-{
-    AABB bounds;
-    for (const glm::vec4& point : points)
-        bounds.Extend(glm::vec3(point));
-    return bounds;
-}
-
-int64_t ElapsedMs(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 } // namespace Qrx::Utils

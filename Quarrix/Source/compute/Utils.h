@@ -2,7 +2,6 @@
 
 #include "Quarrix/Source/math/AABB.h"
 
-#include <chrono>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -58,8 +57,4 @@ struct Rectangle
 };
 
 Rectangle BoundingRect2D(std::span<const glm::vec2> points);
-AABB BoundingBox3D(std::span<const glm::vec4> points);
-
-/// Whole milliseconds since `start`.
-int64_t ElapsedMs(std::chrono::steady_clock::time_point start);
 } // namespace Qrx::Utils

@@ -38,7 +38,6 @@ protected:
             BreakOnContextMismatch(where);
     }
 
-    void DetachContext() { m_context = nullptr; }
     void RecaptureContext(const ContextAssertion& where = ContextAssertion::current());
     void Swap(OpenGLObjectContext& other) noexcept { std::swap(m_context, other.m_context); }
 

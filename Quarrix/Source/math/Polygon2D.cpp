@@ -159,12 +159,6 @@ Polygon2D SimplifyPolyline(std::span<const glm::vec2> points, float tolerance)
     return kept;
 }
 
-bool LineSeparatesPoints(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, bool bPositive, const glm::vec2& p)
-{
-    const auto isPositive = [&](const glm::vec2& q) { return Cross2D(q - a, p - a) > 0.0f; };
-    return isPositive(b) == bPositive && isPositive(c) != bPositive;
-}
-
 float PointSegmentDistance2D(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b)
 {
     return DistanceToSegment(p, a, b);

@@ -43,11 +43,6 @@ Polygon2D RemoveDuplicatePoints(std::span<const glm::vec2> points, float toleran
 /// `tolerance` from the result.
 Polygon2D SimplifyPolyline(std::span<const glm::vec2> points, float tolerance);
 
-/// Whether `b` and `c` lie on different sides of the line from `a` through `p`, with cross(b - a, p - a) positive
-/// exactly when `bPositive` is set. A point on the line counts as not positive.
-bool LineSeparatesPoints(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, bool bPositive,
-                         const glm::vec2& p);
-
 /// Distance from `p` to the nearest point of the segment from `a` to `b`.
 float PointSegmentDistance2D(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b);
 float PointSegmentDistance(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b);

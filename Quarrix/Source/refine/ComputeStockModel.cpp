@@ -119,9 +119,4 @@ Arrays ReadBackStockSurface(const StockSurface& surface)
     model.instanceData.resize(surface.TriangleCount());
     return model;
 }
-
-StockSurface UploadStockSurface(const Arrays& model)
-{
-    return {SSBO(model.vertices), SSBO(model.indices), SSBO(model.vertexData)};
-}
 } // namespace Qrx

@@ -30,6 +30,4 @@ std::optional<QRX_API::StockModel::Arrays> ComputeStockModel(EnhanceVerticesFrom
 
 /// The vertices and indices of a surface, with instance data of zeros.
 QRX_API::StockModel::Arrays ReadBackStockSurface(const StockSurface& surface);
-
-StockSurface UploadStockSurface(const QRX_API::StockModel::Arrays& model);
 } // namespace Qrx
