@@ -25,9 +25,14 @@ endfunction()
 
 # The same for the platform layer: its shared sources and one backend.
 function(ostrel_platform target folder)
-    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/x11/*.cpp)
+    if(WIN32)
+        set(backend win32)
+    else()
+        set(backend x11)
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/${backend}/*.cpp)
     ostrel_static_library(${target} SOURCES ${sources} ${ARGN})
-    target_link_libraries(${target} PRIVATE X11Platform ${CMAKE_DL_LIBS})
+    target_link_libraries(${target} PRIVATE PlatformLibraries ${CMAKE_DL_LIBS})
 endfunction()
 
 # ostrel_embed(<target> <function> [FLAT] <patterns>...): a library whose one function lists the matching files with

@@ -11,7 +11,16 @@ target_link_libraries(Ostrel PRIVATE ostrel_exports)
 target_compile_features(Ostrel INTERFACE cxx_std_20)
 target_include_directories(Ostrel INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/Ostrel/include>
                                             $<INSTALL_INTERFACE:include>)
-target_link_options(Ostrel PRIVATE LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
+if(WIN32)
+    # The public functions are exported by their attribute alone, under their plain names; the file version is a
+    # resource of the DLL.
+    set_target_properties(Ostrel PROPERTIES PREFIX "")
+    configure_file(cmake/Version.rc.in ${PROJECT_BINARY_DIR}/generated/Version.rc @ONLY)
+    target_sources(Ostrel PRIVATE ${PROJECT_BINARY_DIR}/generated/Version.rc)
+    target_link_options(Ostrel PRIVATE LINKER:--exclude-all-symbols)
+else()
+    target_link_options(Ostrel PRIVATE LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
+endif()
 if(OSTREL_STRICT_LINK)
     target_link_options(Ostrel PRIVATE LINKER:--no-undefined)
 else()

@@ -1,0 +1,192 @@
+#include "Platform/PresentationWindow.h"
+
+#include "Platform/Window.h"
+#include "Platform/win32/Win32.h"
+
+#include <windowsx.h>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+namespace Platform
+{
+namespace
+{
+
+constexpr const wchar_t* kClassName = L"OstrelPresentation";
+constexpr int kControlId = 10000;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr double kWheelNotch = WHEEL_DELTA;
+const std::array<LPCWSTR, kCursorKindCount> kCursorShapes{IDC_ARROW, IDC_HAND, IDC_CROSS, IDC_IBEAM};
+
+/// An ordinary child window of the host's. Its messages are handled by the host's message loop, on the host's thread;
+/// the render thread only swaps frames in and asks for a paint, which Windows allows from any thread.
+class Win32PresentationWindow final : public PresentationWindow
+{
+public:
+    explicit Win32PresentationWindow(InputListener& listener) : m_listener(listener) {}
+
+    ~Win32PresentationWindow() override
+    {
+        if (m_window)
+        {
+            SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+            DestroyWindow(m_window);
+        }
+    }
+
+    bool Create(HWND host)
+    {
+        RECT client{};
+        GetClientRect(host, &client);
+        m_window =
+            CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, host,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)), Win32::ThisModule(), this);
+        if (!m_window)
+            return false;
+        ShowWindow(m_window, SW_SHOW);
+        UpdateWindow(m_window);
+        return true;
+    }
+
+    WindowHandle Handle() const override { return m_window; }
+
+    void Present(Frame& frame) override
+    {
+        {
+            const std::lock_guard lock(m_frameMutex);
+            std::swap(m_frame, frame);
+        }
+        InvalidateRect(m_window, nullptr, FALSE);
+    }
+
+    void SetCursor(CursorKind kind) override { m_cursor = kind; }
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCCREATE)
+        {
+            const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<Win32PresentationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self)
+            if (const std::optional<LRESULT> result = self->Handle(window, message, wParam, lParam))
+                return *result;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    static void RegisterClassOnce()
+    {
+        static const ATOM atom = []
+        {
+            WNDCLASSEXW windowClass{};
+            windowClass.cbSize = sizeof windowClass;
+            windowClass.style = CS_HREDRAW | CS_VREDRAW;
+            windowClass.lpfnWndProc = Procedure;
+            windowClass.hInstance = Win32::ThisModule();
+            windowClass.lpszClassName = kClassName;
+            return RegisterClassExW(&windowClass);
+        }();
+        (void)atom;
+    }
+
+private:
+    /// Nothing for the messages that take the default processing alone.
+    std::optional<LRESULT> Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        switch (message)
+        {
+        case WM_PAINT: Paint(window); return 0;
+        case WM_ERASEBKGND: EraseBackground(window, reinterpret_cast<HDC>(wParam)); return TRUE;
+        case WM_LBUTTONDOWN:
+            m_listener.OnButton(MouseButton::Left, true);
+            SetCapture(window);
+            return 0;
+        case WM_LBUTTONUP:
+            m_listener.OnButton(MouseButton::Left, false);
+            ReleaseCapture();
+            return 0;
+        case WM_RBUTTONDOWN: m_listener.OnButton(MouseButton::Right, true); return 0;
+        case WM_RBUTTONUP: m_listener.OnButton(MouseButton::Right, false); return 0;
+        case WM_MBUTTONDOWN: m_listener.OnButton(MouseButton::Middle, true); return 0;
+        case WM_MBUTTONUP: m_listener.OnButton(MouseButton::Middle, false); return 0;
+        case WM_MOUSEWHEEL: m_listener.OnWheel(GET_WHEEL_DELTA_WPARAM(wParam) / kWheelNotch); return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) != HTCLIENT)
+                return std::nullopt;
+            ::SetCursor(LoadCursorW(nullptr, kCursorShapes[static_cast<int>(m_cursor.load())]));
+            return TRUE;
+        default: return std::nullopt;
+        }
+    }
+
+    static void EraseBackground(HWND window, HDC context)
+    {
+        RECT client{};
+        GetClientRect(window, &client);
+        HBRUSH white = CreateSolidBrush(kWhite);
+        FillRect(context, &client, white);
+        DeleteObject(white);
+    }
+
+    void Paint(HWND window)
+    {
+        PAINTSTRUCT paint{};
+        HDC context = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        if (client.right > 0 && client.bottom > 0)
+            PaintFrame(context, {client.right, client.bottom});
+        EndPaint(window, &paint);
+    }
+
+    /// The frame is already a bottom-up DIB of 24 bits a pixel, rows padded to four bytes.
+    void PaintFrame(HDC context, Size client)
+    {
+        const std::lock_guard lock(m_frameMutex);
+        const Size size = m_frame.size;
+        if (size.IsEmpty())
+            return;
+
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = size.width;
+        info.bmiHeader.biHeight = size.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = Frame::kBytesPerPixel * 8;
+        info.bmiHeader.biCompression = BI_RGB;
+        if (client == size)
+        {
+            SetDIBitsToDevice(context, 0, 0, size.width, size.height, 0, 0, 0, size.height, m_frame.pixels.data(),
+                              &info, DIB_RGB_COLORS);
+            return;
+        }
+        SetStretchBltMode(context, COLORONCOLOR);
+        StretchDIBits(context, 0, 0, client.width, client.height, 0, 0, size.width, size.height, m_frame.pixels.data(),
+                      &info, DIB_RGB_COLORS, SRCCOPY);
+    }
+
+    InputListener& m_listener;
+    HWND m_window = nullptr;
+    std::atomic<CursorKind> m_cursor = CursorKind::Arrow;
+
+    std::mutex m_frameMutex;
+    Frame m_frame;
+};
+
+} // namespace
+
+std::unique_ptr<PresentationWindow> PresentationWindow::Create(WindowHandle host, InputListener& listener)
+{
+    if (ClientSize(host).IsEmpty())
+        return nullptr;
+
+    Win32PresentationWindow::RegisterClassOnce();
+    auto window = std::make_unique<Win32PresentationWindow>(listener);
+    return window->Create(Win32::ToHwnd(host)) ? std::move(window) : nullptr;
+}
+
+} // namespace Platform

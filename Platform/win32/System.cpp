@@ -1,0 +1,93 @@
+#include "Platform/System.h"
+
+#include "Platform/win32/Win32.h"
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+namespace Platform
+{
+namespace
+{
+
+std::filesystem::path KnownFolder(const KNOWNFOLDERID& folder)
+{
+    PWSTR path = nullptr;
+    std::filesystem::path result;
+    if (SUCCEEDED(SHGetKnownFolderPath(folder, KF_FLAG_DEFAULT, nullptr, &path)))
+        result = path;
+    CoTaskMemFree(path);
+    return result;
+}
+
+} // namespace
+
+std::string EnvironmentVariable(const char* name)
+{
+    const std::wstring wideName = Win32::Widen(name);
+    const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    if (size == 0)
+        return {};
+    std::wstring value(size, L'\0');
+    value.resize(GetEnvironmentVariableW(wideName.c_str(), value.data(), size));
+    return Win32::Narrow(value);
+}
+
+std::filesystem::path ExecutablePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size())
+        {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::filesystem::path UserSettingsRoot()
+{
+    return KnownFolder(FOLDERID_LocalAppData);
+}
+
+std::filesystem::path UserDataRoot()
+{
+    const std::string appData = EnvironmentVariable("APPDATA");
+    return appData.empty() ? std::filesystem::path() : std::filesystem::path(Win32::Widen(appData));
+}
+
+std::u16string DecodeAnsi(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::u16string wide(size, u'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), reinterpret_cast<wchar_t*>(wide.data()),
+                        size);
+    return wide;
+}
+
+std::string EncodeAnsi(std::u16string_view text)
+{
+    if (text.empty())
+        return {};
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, "?", nullptr);
+    std::string narrow(size, '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide, length, narrow.data(), size, "?", nullptr);
+    return narrow;
+}
+
+void BreakIntoDebugger()
+{
+    if (IsDebuggerPresent())
+        DebugBreak();
+}
+
+} // namespace Platform
