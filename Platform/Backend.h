@@ -17,8 +17,12 @@ void Disconnect();
 
 WindowHandle NativeHandle(GLFWwindow* window);
 
-/// Makes an invisible, undecorated window a child of `parent`, at its top-left corner; null makes it top-level again.
+/// Makes an invisible, undecorated window a child of `parent`, at its top-left corner.
 void SetParent(GLFWwindow* window, WindowHandle parent);
+
+/// Hides a window that went through SetParent or AttachUnseen and makes it top-level again, without drawing anything of
+/// the host's: the host's thread may be waiting for ours.
+void Detach(GLFWwindow* window);
 
 /// Prepares an invisible window to take the keyboard on behalf of `host`, without ever being seen.
 void AttachUnseen(GLFWwindow* window, WindowHandle host);

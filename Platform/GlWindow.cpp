@@ -107,10 +107,7 @@ GlWindow::~GlWindow()
 {
     const auto lock = LockGlfw();
     if (m_embedded)
-    {
-        glfwHideWindow(m_window);
-        Backend::SetParent(m_window, nullptr);
-    }
+        Backend::Detach(m_window);
     glfwDestroyWindow(m_window);
     for (GLFWcursor* cursor : m_cursors)
         glfwDestroyCursor(cursor);

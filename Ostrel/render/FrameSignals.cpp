@@ -1,5 +1,7 @@
 #include "Ostrel/render/FrameSignals.h"
 
+#include "Platform/WindowSystem.h"
+
 namespace Ostrel
 {
 
@@ -60,8 +62,12 @@ uint64_t FrameSignals::FinishedFrames() const
 
 void FrameSignals::WaitForFrameAfter(uint64_t finishedFrames)
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_finishedFrames > finishedFrames || IsClosing(); });
+    Platform::WaitServingWindows(
+        [&](std::chrono::milliseconds timeout)
+        {
+            std::unique_lock lock(m_mutex);
+            return m_changed.wait_for(lock, timeout, [&] { return m_finishedFrames > finishedFrames || IsClosing(); });
+        });
 }
 
 void FrameSignals::WaitForCallsToEnd()

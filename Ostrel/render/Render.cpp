@@ -20,6 +20,7 @@
 #include "Ostrel/tools/ToolTable.h"
 #include "Ostrel/ui/UIManager.h"
 #include "Platform/GlWindow.h"
+#include "Platform/WindowSystem.h"
 
 #include <random>
 
@@ -73,6 +74,8 @@ bool Render::StartView()
         std::promise<bool> started;
         std::future<bool> result = started.get_future();
         m_renderThread = std::thread(&Render::RenderThreadMain, this, std::move(started));
+        Platform::WaitServingWindows([&](std::chrono::milliseconds timeout)
+                                     { return result.wait_for(timeout) == std::future_status::ready; });
         if (!result.get())
             return false;
     }

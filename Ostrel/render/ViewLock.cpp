@@ -1,5 +1,7 @@
 #include "Ostrel/render/ViewLock.h"
 
+#include "Platform/WindowSystem.h"
+
 #include <utility>
 
 namespace Ostrel
@@ -7,8 +9,18 @@ namespace Ostrel
 
 void ViewLock::lock()
 {
-    std::unique_lock guard(m_mutex);
-    m_turnChanged.wait(guard, [this, ticket = m_nextTicket++] { return m_turn == ticket; });
+    const auto ticket = [this]
+    {
+        const std::lock_guard guard(m_mutex);
+        return m_nextTicket++;
+    }();
+    Platform::WaitServingWindows(
+        [&](std::chrono::milliseconds timeout)
+        {
+            std::unique_lock guard(m_mutex);
+            return m_turnChanged.wait_for(guard, timeout, [&] { return m_turn == ticket; });
+        });
+    const std::lock_guard guard(m_mutex);
     m_holder = std::this_thread::get_id();
 }
 

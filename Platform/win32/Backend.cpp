@@ -11,16 +11,17 @@ namespace Platform
 namespace
 {
 
-/// Far enough outside any parent that none of the window is ever drawn.
-constexpr int kFarOutside = -30000;
-
-void MakeChild(HWND window, HWND parent, int x, int y)
+void MakeChild(HWND window, HWND parent)
 {
-    // A child keeps only what says that it is one; captions, frames and the rest would draw inside the host.
+    // A child keeps only the clipping that OpenGL needs: captions and frames would draw inside the host, and a popup
+    // child would be activated as a top-level window, which waits for the thread of the host's window.
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-    SetWindowLongPtrW(window, GWL_STYLE, (style & (WS_POPUP | WS_CHILD)) | WS_CHILD);
+    SetWindowLongPtrW(window, GWL_STYLE, (style & (WS_CLIPSIBLINGS | WS_CLIPCHILDREN)) | WS_CHILD);
+    // The host's thread may be waiting for ours, as it does while it closes the view; a notification sent to it then
+    // would never return.
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_NOPARENTNOTIFY);
     ::SetParent(window, parent);
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 } // namespace
@@ -39,32 +40,34 @@ WindowHandle Backend::NativeHandle(GLFWwindow* window)
 
 void Backend::SetParent(GLFWwindow* window, WindowHandle parent)
 {
-    HWND native = glfwGetWin32Window(window);
-    if (parent)
-    {
-        MakeChild(native, Win32::ToHwnd(parent), 0, 0);
-        return;
-    }
+    MakeChild(glfwGetWin32Window(window), Win32::ToHwnd(parent));
+}
 
-    // A top-level window again, undecorated as it was created.
+void Backend::Detach(GLFWwindow* window)
+{
+    // Hidden without a redraw, which would have the host's thread erase what the window uncovers, and wait for it.
+    HWND native = glfwGetWin32Window(window);
+    HWND host = GetParent(native);
+    SetWindowPos(native, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetParent(native, nullptr);
     const LONG_PTR style = GetWindowLongPtrW(native, GWL_STYLE);
     SetWindowLongPtrW(native, GWL_STYLE, (style & ~WS_CHILD) | WS_POPUP);
-    SetWindowPos(native, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // Now the host's window may redraw where the view was, when its thread gets to it.
+    if (host)
+        InvalidateRect(host, nullptr, TRUE);
 }
 
-void Backend::AttachUnseen(GLFWwindow* window, WindowHandle host)
+void Backend::AttachUnseen(GLFWwindow*, WindowHandle)
 {
-    // Only a visible window can have the keyboard, so it is shown where its parent clips all of it.
-    HWND native = glfwGetWin32Window(window);
-    MakeChild(native, Win32::ToHwnd(host), kFarOutside, kFarOutside);
-    ShowWindow(native, SW_SHOWNA);
+    // The window stays a hidden top-level window: the presentation window, a child of the host's, is what the user
+    // sees and clicks.
 }
 
 void Backend::FocusChild(GLFWwindow* window)
 {
-    // GLFW would activate the window, which only a top-level window can be; a child takes the keyboard instead.
+    // GLFW would activate the window, which only a top-level window can be; a child takes the keyboard instead. That
+    // waits until the host's thread has seen its window lose the keyboard (see WaitServingWindows).
     SetFocus(glfwGetWin32Window(window));
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/System.h"
+#include "Platform/WindowSystem.h"
 
 #include "Platform/win32/Win32.h"
 
@@ -18,6 +19,20 @@ std::filesystem::path KnownFolder(const KNOWNFOLDERID& folder)
         result = path;
     CoTaskMemFree(path);
     return result;
+}
+
+bool OwnsWindows()
+{
+    bool found = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND, LPARAM found) -> BOOL
+        {
+            *reinterpret_cast<bool*>(found) = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 } // namespace
@@ -82,6 +97,21 @@ std::string EncodeAnsi(std::u16string_view text)
     std::string narrow(size, '\0');
     WideCharToMultiByte(CP_ACP, 0, wide, length, narrow.data(), size, "?", nullptr);
     return narrow;
+}
+
+void WaitServingWindows(const TimedWait& wait)
+{
+    // Often enough that a sent message costs the view no more than a frame's pace.
+    constexpr std::chrono::milliseconds kServingInterval(5);
+    constexpr std::chrono::hours kLongWait(1);
+    if (!OwnsWindows())
+    {
+        while (!wait(kLongWait))
+            continue;
+        return;
+    }
+    for (MSG message; !wait(kServingInterval);)
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
 void BreakIntoDebugger()

@@ -72,10 +72,11 @@ void MakeForeground(WindowHandle window)
 {
     if (!window)
         return;
+    // Within the top-level window, the keyboard goes to the window itself. A thread may give it to a window of another
+    // thread's only when their input is joined, as it is for a child window and its parent.
     HWND native = ToHwnd(window);
     SetForegroundWindow(GetAncestor(native, GA_ROOT));
-    if (GetWindowThreadProcessId(native, nullptr) == GetCurrentThreadId())
-        SetFocus(native);
+    SetFocus(native);
 }
 
 WindowHandle TopLevelWindow(WindowHandle window)

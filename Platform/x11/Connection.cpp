@@ -85,7 +85,15 @@ WindowHandle Backend::NativeHandle(GLFWwindow* window)
 void Backend::SetParent(GLFWwindow* window, WindowHandle parent)
 {
     Display* display = glfwGetX11Display();
-    XReparentWindow(display, glfwGetX11Window(window), parent ? X11::ToId(parent) : DefaultRootWindow(display), 0, 0);
+    XReparentWindow(display, glfwGetX11Window(window), X11::ToId(parent), 0, 0);
+    XSync(display, False);
+}
+
+void Backend::Detach(GLFWwindow* window)
+{
+    glfwHideWindow(window);
+    Display* display = glfwGetX11Display();
+    XReparentWindow(display, glfwGetX11Window(window), DefaultRootWindow(display), 0, 0);
     XSync(display, False);
 }
 

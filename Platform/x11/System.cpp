@@ -1,4 +1,5 @@
 #include "Platform/System.h"
+#include "Platform/WindowSystem.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -67,6 +68,14 @@ std::string EncodeAnsi(std::u16string_view text)
     for (const char16_t character : text)
         narrow += character <= 0xFF ? static_cast<char>(character) : '?';
     return narrow;
+}
+
+void WaitServingWindows(const TimedWait& wait)
+{
+    // X11 has no messages that wait for their receiver.
+    constexpr std::chrono::hours kLongWait(1);
+    while (!wait(kLongWait))
+        continue;
 }
 
 void BreakIntoDebugger()
