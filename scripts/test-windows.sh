@@ -8,16 +8,19 @@ scripts/setup.sh scripts/packages.txt scripts/packages-windows.txt
 build=build-windows
 JOBS=${JOBS:-$(nproc)} scripts/windows-deps.sh "$build/deps"
 cmake --preset windows -DOSTREL_WERROR="${CI:-OFF}"
-cmake --build "$build"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 
 # The DLL exports the public functions under their plain names and needs nothing but the system's own libraries.
 dll=$build/bin/Ostrel.dll
-dump=$(x86_64-w64-mingw32-objdump -p "$dll")
-exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | grep -c '\] OSV_' || true)
-declared=$(grep -ho 'OSV_API [^(]*(' Ostrel/include/Ostrel/*.h | grep -o 'OSV_[A-Za-z0-9_]*' | sort -u | wc -l)
-others=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | grep '\] ' | grep -vc '\] OSV_' || true)
-echo "Ostrel.dll exports $exports functions of the $declared that the headers declare, and $others others"
-[ "$exports" = "$declared" ] && [ "$others" = 0 ] || { echo "The DLL's exports do not match the headers" >&2; exit 1; }
+exported=$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+    sed -nE 's/^\s*\[ *[0-9]+\] //p' | sort)
+declared=$(grep -ho 'OSV_API [^(]*(' Ostrel/include/Ostrel/*.h | grep -oE 'OSV_[A-Z][a-z][A-Za-z0-9_]*' | sort -u)
+echo "Ostrel.dll exports $(wc -l <<<"$exported") names; the headers declare $(wc -l <<<"$declared")"
+if [ "$exported" != "$declared" ]; then
+    diff <(echo "$declared") <(echo "$exported") >&2 || true
+    echo "The DLL's exports differ from the headers' declarations (< declared only, > exported only)" >&2
+    exit 1
+fi
 for binary in "$dll" "$build"/bin/*.exe; do
     for needed in $(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
         case ${needed,,} in

@@ -21,6 +21,9 @@ void MakeChild(HWND window, HWND parent)
     // would never return.
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_NOPARENTNOTIFY);
     ::SetParent(window, parent);
+    // Windows joins the input of a child's thread to its parent's, so that the keyboard can move between them; not
+    // every implementation of the interface does it by itself.
+    AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(parent, nullptr), TRUE);
     SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -51,6 +54,8 @@ void Backend::Detach(GLFWwindow* window)
     SetWindowPos(native, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetParent(native, nullptr);
+    if (host)
+        AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(host, nullptr), FALSE);
     const LONG_PTR style = GetWindowLongPtrW(native, GWL_STYLE);
     SetWindowLongPtrW(native, GWL_STYLE, (style & ~WS_CHILD) | WS_POPUP);
     // Now the host's window may redraw where the view was, when its thread gets to it.

@@ -18,8 +18,9 @@ namespace
 
 namespace Gdi = Gdiplus::DllExports;
 
-/// The interface face, then faces that every Windows (and Wine) has.
-constexpr std::array<const wchar_t*, 3> kFaces{L"Segoe UI", L"Tahoma", L"Arial"};
+/// The interface face, then faces of the same kind: older Windows have Tahoma and Arial, and Open Sans is what the
+/// library uses elsewhere (and what Wine finds on the systems that it runs on).
+constexpr std::array<const wchar_t*, 4> kFaces{L"Segoe UI", L"Tahoma", L"Arial", L"Open Sans"};
 constexpr float kLayoutExtent = 1000.0f;
 constexpr int kOpaque = 255;
 
@@ -37,7 +38,17 @@ Gdiplus::GpFontFamily* OpenFamily()
     for (const wchar_t* face : kFaces)
         if (Gdi::GdipCreateFontFamilyFromName(face, nullptr, &family) == Gdiplus::Ok)
             return family;
-    return Gdi::GdipGetGenericFontFamilySansSerif(&family) == Gdiplus::Ok ? family : nullptr;
+    if (Gdi::GdipGetGenericFontFamilySansSerif(&family) == Gdiplus::Ok)
+        return family;
+
+    // Any installed face is better than no text at all.
+    Gdiplus::GpFontCollection* installed = nullptr;
+    INT count = 0;
+    if (Gdi::GdipNewInstalledFontCollection(&installed) != Gdiplus::Ok ||
+        Gdi::GdipGetFontCollectionFamilyList(installed, 1, &family, &count) != Gdiplus::Ok || count == 0)
+        return nullptr;
+    Gdiplus::GpFontFamily* copy = nullptr;
+    return Gdi::GdipCloneFontFamily(family, &copy) == Gdiplus::Ok ? copy : nullptr;
 }
 
 /// GDI+ with the face at one size. Rasterises each character into a small ARGB bitmap, white on transparent, so that

@@ -41,9 +41,10 @@ public:
     {
         RECT client{};
         GetClientRect(host, &client);
-        m_window =
-            CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, host,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)), Win32::ThisModule(), this);
+        // The host's thread need not be the caller's, and may be waiting for it; so nothing is sent to the host.
+        m_window = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+                                   client.bottom, host, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId)),
+                                   Win32::ThisModule(), this);
         if (!m_window)
             return false;
         ShowWindow(m_window, SW_SHOW);
