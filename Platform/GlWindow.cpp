@@ -188,6 +188,7 @@ void GlWindow::Embed(WindowHandle host)
     const auto lock = LockGlfw();
     Backend::SetParent(m_window, host);
     m_embedded = true;
+    m_host = host;
     glfwSetWindowFocusCallback(m_window, [](GLFWwindow* window, int) { Backend::OnChildFocusChanged(window); });
     glfwShowWindow(m_window);
     Backend::FocusChild(m_window);
@@ -198,6 +199,7 @@ void GlWindow::AttachUnseen(WindowHandle host)
     const auto lock = LockGlfw();
     Backend::AttachUnseen(m_window, host);
     m_embedded = true;
+    m_host = host;
 }
 
 void GlWindow::Focus()
@@ -218,7 +220,7 @@ bool GlWindow::HasFocus() const
 bool GlWindow::ShouldClose() const
 {
     const auto lock = LockGlfw();
-    return glfwWindowShouldClose(m_window) || (m_embedded && !WindowExists(m_nativeHandle));
+    return glfwWindowShouldClose(m_window) || (m_embedded && (!WindowExists(m_nativeHandle) || !WindowExists(m_host)));
 }
 
 bool GlWindow::IsButtonDown(MouseButton button) const

@@ -93,7 +93,7 @@ public:
     void Focus();
     bool HasFocus() const;
 
-    /// The user asked to close the window, or it was destroyed along with the window it is embedded in.
+    /// The user asked to close the window, or the window it is embedded in or attached to is gone.
     bool ShouldClose() const;
 
     /// A press is reported at least once, however short it was.
@@ -113,6 +113,7 @@ private:
     GLFWwindow* m_window;
     WindowHandle m_nativeHandle;
     bool m_embedded = false;
+    WindowHandle m_host = nullptr; ///< Of Embed or AttachUnseen; the window ends with it.
     std::array<GLFWcursor*, kCursorKindCount> m_cursors{};
     std::vector<WindowEvent> m_events; ///< Under LockGlfw: another thread's poll may be the one that fills it.
 };

@@ -157,6 +157,27 @@ Picture HostWindow::Capture() const
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, corner.x, corner.y, SRCCOPY);
+
+    // What a child draws with OpenGL may be kept apart from the screen's pixels; its own device context has it.
+    const auto copyChild = [&](HWND child)
+    {
+        RECT area{};
+        if (!IsWindowVisible(child) || !GetWindowRect(child, &area))
+            return;
+        POINT origin{area.left, area.top};
+        ScreenToClient(window, &origin);
+        HDC childContext = GetDC(child);
+        BitBlt(memory, origin.x, origin.y, area.right - area.left, area.bottom - area.top, childContext, 0, 0, SRCCOPY);
+        ReleaseDC(child, childContext);
+    };
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM copy) -> BOOL
+        {
+            (*reinterpret_cast<decltype(copyChild)*>(copy))(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&copyChild));
     GdiFlush();
 
     Picture picture{width, height, {}};
