@@ -3,6 +3,7 @@
 
 #include "Platform/win32/Win32.h"
 
+#include <array>
 #include <knownfolders.h>
 #include <shlobj.h>
 
@@ -21,15 +22,19 @@ std::filesystem::path KnownFolder(const KNOWNFOLDERID& folder)
     return result;
 }
 
-bool OwnsWindows()
+/// Whether the calling thread owns windows of the host's kind: not those of GLFW, whose threads handle their messages
+/// only under the window system's lock, in their frame loop.
+bool OwnsHostWindows()
 {
     bool found = false;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND, LPARAM found) -> BOOL
+        [](HWND window, LPARAM found) -> BOOL
         {
-            *reinterpret_cast<bool*>(found) = true;
-            return FALSE;
+            std::array<wchar_t, 64> name{};
+            GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+            *reinterpret_cast<bool*>(found) = std::wstring_view(name.data()) != L"GLFW30";
+            return !*reinterpret_cast<bool*>(found);
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
@@ -104,7 +109,7 @@ void WaitServingWindows(const TimedWait& wait)
     // Often enough that a sent message costs the view no more than a frame's pace.
     constexpr std::chrono::milliseconds kServingInterval(5);
     constexpr std::chrono::hours kLongWait(1);
-    if (!OwnsWindows())
+    if (!OwnsHostWindows())
     {
         while (!wait(kLongWait))
             continue;
