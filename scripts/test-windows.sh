@@ -45,19 +45,19 @@ knownFailures=(
     # Failed under Wine, not yet looked into.
     'StoredColours\.ComeBackInAFreshProcess' 'ToolpathDisplay\.FollowsTheMouse'
     'Commands\.RemovingTheStockEndsWhatDependsOnIt'
-    # Now and then a run does not end under Wine (each seen at least once, none when run alone): not yet understood.
-    'Turning\.LeavesTheClosedFormVolume' 'Turning\.OnlyTheInsertCutsInACollisionRun'
-    'ToolpathDisplay\.TrackingKeepsTheToolInItsPlace' 'StockProtocol\.RefiningAStockThatIsCutAwayStillEnds'
-    'StockProtocol\.ARequestIsReportedOnceAndOnlyWhenReached'
 )
 excluded=$(IFS='|'; echo "${knownFailures[*]}")
+
+# Now and then a test does not end under Wine, a different one each run and none when run alone; that is not yet
+# understood, so a test that ran out of time runs once more.
 
 # A private Wine prefix, made once. The tests share one virtual display and one Wine server, three at a time.
 export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 mkdir -p "$WINEPREFIX"
 scripts/with-display.sh bash -c '
     wineboot --init >/dev/null 2>&1
-    ctest --test-dir "$0" --output-on-failure --no-tests=error --exclude-regex "$1" --parallel 3 "${@:2}"
+    ctest --test-dir "$0" --output-on-failure --no-tests=error --exclude-regex "$1" --parallel 3 \
+        --repeat after-timeout:2 "${@:2}"
     status=$?
     wineserver --kill
     exit $status' "$build" "$excluded" "$@"
