@@ -51,13 +51,16 @@ excluded=$(IFS='|'; echo "${knownFailures[*]}")
 # Now and then a test does not end under Wine, a different one each run and none when run alone; that is not yet
 # understood, so a test that ran out of time runs once more.
 
-# A private Wine prefix, made once. The tests share one virtual display and one Wine server, three at a time.
+# A private Wine prefix, made once. The tests share one virtual display and one Wine server: those that move the
+# pointer or take the keyboard one at a time, then the others three at a time.
+inputTests='View\.|VisibleView\.|ToolpathDisplay\.'
 export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 mkdir -p "$WINEPREFIX"
 scripts/with-display.sh bash -c '
     wineboot --init >/dev/null 2>&1
-    ctest --test-dir "$0" --output-on-failure --no-tests=error --exclude-regex "$1" --parallel 3 \
-        --repeat after-timeout:2 "${@:2}"
+    run() { ctest --test-dir "$0" --output-on-failure --no-tests=error --repeat after-timeout:2 "$@"; }
+    run --exclude-regex "$1" --tests-regex "$2" "${@:3}"
     status=$?
+    run --exclude-regex "$1|$2" --parallel 3 "${@:3}" || status=$?
     wineserver --kill
-    exit $status' "$build" "$excluded" "$@"
+    exit $status' "$build" "$excluded" "$inputTests" "$@"
