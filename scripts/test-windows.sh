@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# test-windows.sh [CTEST ARGUMENTS...]: cross-builds the DLL, the example hosts and the tests of the public interface
-# for 64-bit Windows, checks what the DLL exports and needs, and runs the tests under Wine with software OpenGL.
+# test-windows.sh [--build-only | CTEST ARGUMENTS...]: cross-builds the DLL, the example hosts and the tests of the
+# public interface for 64-bit Windows, checks what the DLL exports and needs, and runs the tests under Wine with
+# software OpenGL. With --build-only it stops after the checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +31,11 @@ for binary in "$dll" "$build"/bin/*.exe; do
         esac
     done
 done
+
+if [ "${1:-}" = --build-only ]; then
+    echo "Ostrel.dll and the Windows tests are built; the tests were not run"
+    exit 0
+fi
 
 # Tests that do not pass under Wine, and why. They run on Linux; none may be added here without a reason.
 knownFailures=(
