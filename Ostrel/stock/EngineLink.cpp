@@ -62,6 +62,12 @@ void EngineLink::SetToolpathElements(std::span<const QRX_API::Toolpath::LinearEl
     m_dirty = true;
 }
 
+bool EngineLink::HasToolpathAt(std::uint32_t element, float fraction)
+{
+    const std::lock_guard lock(m_mutex);
+    return m_elementCount > 0 || (element == 0 && fraction <= 0.0f);
+}
+
 void EngineLink::SetColorTable(const ColorTable& colors)
 {
     const std::lock_guard lock(m_mutex);

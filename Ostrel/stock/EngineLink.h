@@ -36,6 +36,10 @@ public:
     /// Sends the elements to the engine and keeps their count.
     void SetToolpathElements(std::span<const QRX_API::Toolpath::LinearElement> elements);
 
+    /// Whether the engine can build a model at this position now. Past the start of a toolpath that it does not have,
+    /// it would wait for that toolpath until the request is cancelled.
+    bool HasToolpathAt(std::uint32_t element, float fraction);
+
     void SetColorTable(const ColorTable& colors);
     /// The colour index of uncut material: 0 for a colour of its own, 2 for the plain cut colour.
     void SetColorMode(uint32_t initialColorIndex);

@@ -113,6 +113,7 @@ void StockMeshWorker::Run()
         m_product = {};
     }
     m_done = true;
+    m_done.notify_all();
 }
 
 bool StockMeshWorker::BuildWithEngine()
@@ -124,6 +125,10 @@ bool StockMeshWorker::BuildWithEngine()
         const QRX_API::EngineHandle engine = m_job.engine->Handle();
         if (const StockSurface* surface = m_job.surface.get())
         {
+            // A surface that was cut along a toolpath which has since been emptied is one that the engine would wait
+            // for without end; the half-edge mesh stands in for it.
+            if (!m_job.engine->HasToolpathAt(surface->position.element, surface->position.fraction))
+                return false;
             QRX_API::SetToolpathPosition(engine, surface->position.element, surface->position.fraction);
             QRX_API::SetStockField(engine, surface->cubeWords, surface->grid.CellCounts(), surface->WorldFromGrid());
         }
