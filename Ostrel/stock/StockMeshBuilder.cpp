@@ -194,6 +194,16 @@ void StockMeshBuilder::RequestRebuild()
     AbortStockModelWorker();
 }
 
+void StockMeshBuilder::WithdrawEngineRequests()
+{
+    RequestRebuild();
+    if (m_refiner && m_refiner->worker->Job().engine && !m_refiner->worker->IsDone())
+    {
+        m_refiner->worker->Abort();
+        m_refinementRequest = m_due;
+    }
+}
+
 // ---- The frame
 
 bool StockMeshBuilder::Update()
