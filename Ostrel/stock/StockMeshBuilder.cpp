@@ -197,9 +197,11 @@ void StockMeshBuilder::RequestRebuild()
 void StockMeshBuilder::WithdrawEngineRequests()
 {
     RequestRebuild();
-    if (m_refiner && m_refiner->worker->Job().engine && !m_refiner->worker->IsDone())
+    // A run that the host has aborted stays aborted.
+    StockMeshWorker* const worker = m_refiner ? m_refiner->worker.get() : nullptr;
+    if (worker && worker->Job().engine && !worker->IsDone() && !worker->IsAborted())
     {
-        m_refiner->worker->Abort();
+        worker->Abort();
         m_refinementRequest = m_due;
     }
 }
