@@ -196,7 +196,10 @@ void StockMeshBuilder::RequestRebuild()
 
 void StockMeshBuilder::WithdrawEngineRequests()
 {
-    RequestRebuild();
+    // Also a worker for turned stock that a field has overtaken, which no surface would abort yet.
+    Invalidate();
+    AbortStockModelWorker();
+
     // A run that the host has aborted stays aborted.
     StockMeshWorker* const worker = m_refiner ? m_refiner->worker.get() : nullptr;
     if (worker && worker->Job().engine && !worker->IsDone() && !worker->IsAborted())
