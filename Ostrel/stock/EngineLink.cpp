@@ -62,6 +62,19 @@ void EngineLink::SetToolpathElements(std::span<const QRX_API::Toolpath::LinearEl
     m_dirty = true;
 }
 
+void EngineLink::SetToolpathPosition(std::uint32_t element, float fraction)
+{
+    QRX_API::SetToolpathPosition(m_handle, element, fraction);
+    const std::lock_guard lock(m_mutex);
+    m_pastStart = element > 0 || fraction > 0.0f;
+}
+
+bool EngineLink::AwaitsToolpath()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_elementCount == 0 && m_pastStart;
+}
+
 void EngineLink::SetColorTable(const ColorTable& colors)
 {
     const std::lock_guard lock(m_mutex);

@@ -36,6 +36,13 @@ public:
     /// Sends the elements to the engine and keeps their count.
     void SetToolpathElements(std::span<const QRX_API::Toolpath::LinearElement> elements);
 
+    /// Places the engine on the toolpath and keeps the place.
+    void SetToolpathPosition(std::uint32_t element, float fraction);
+
+    /// Whether the engine is placed past the start of a toolpath that it does not have. It would then wait for that
+    /// toolpath until the request for a model is cancelled.
+    bool AwaitsToolpath();
+
     void SetColorTable(const ColorTable& colors);
     /// The colour index of uncut material: 0 for a colour of its own, 2 for the plain cut colour.
     void SetColorMode(uint32_t initialColorIndex);
@@ -62,6 +69,7 @@ private:
     uint32_t m_colorMode = 0;
     ColorTable m_colors;
     uint32_t m_elementCount = 0;
+    bool m_pastStart = false;
 };
 
 /// The base runs up to `elementCount`, with the highlight colour laid over them in the given ranges.

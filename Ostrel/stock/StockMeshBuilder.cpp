@@ -194,6 +194,21 @@ void StockMeshBuilder::RequestRebuild()
     AbortStockModelWorker();
 }
 
+void StockMeshBuilder::WithdrawEngineRequests()
+{
+    // Also a worker for turned stock that a field has overtaken, which no surface would abort yet.
+    Invalidate();
+    AbortStockModelWorker();
+
+    // A run that the host has aborted stays aborted.
+    StockMeshWorker* const worker = m_refiner ? m_refiner->worker.get() : nullptr;
+    if (worker && worker->Job().engine && !worker->IsDone() && !worker->IsAborted())
+    {
+        worker->Abort();
+        m_refinementRequest = m_due;
+    }
+}
+
 // ---- The frame
 
 bool StockMeshBuilder::Update()

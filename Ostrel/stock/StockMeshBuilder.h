@@ -98,6 +98,10 @@ public:
     /// Has the finished mesh built again, because something that the engine works from has changed.
     void RequestRebuild();
 
+    /// Withdraws what the workers asked of the engine, which now has no toolpath to place their surfaces on. A host's
+    /// refinement under way is started again.
+    void WithdrawEngineRequests();
+
     // ---- The frame
 
     /// True when the surface or the mesh is new.

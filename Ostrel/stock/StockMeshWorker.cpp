@@ -113,6 +113,7 @@ void StockMeshWorker::Run()
         m_product = {};
     }
     m_done = true;
+    m_done.notify_all();
 }
 
 bool StockMeshWorker::BuildWithEngine()
@@ -124,10 +125,15 @@ bool StockMeshWorker::BuildWithEngine()
         const QRX_API::EngineHandle engine = m_job.engine->Handle();
         if (const StockSurface* surface = m_job.surface.get())
         {
-            QRX_API::SetToolpathPosition(engine, surface->position.element, surface->position.fraction);
+            m_job.engine->SetToolpathPosition(surface->position.element, surface->position.fraction);
             QRX_API::SetStockField(engine, surface->cubeWords, surface->grid.CellCounts(), surface->WorldFromGrid());
         }
         m_job.engine->PushElementColors();
+
+        // A surface cut along a toolpath that has since been emptied is one that the engine would wait for without
+        // end; the half-edge mesh stands in for it.
+        if (m_job.engine->AwaitsToolpath())
+            return false;
 
         const auto progress = [this](int percent)
         { ReportProgress(kStartPercent + percent * kEngineSpanPercent / 100); };

@@ -52,6 +52,7 @@ public:
     const StockMeshJob& Job() const { return m_job; }
     bool IsAborted() const { return m_abort; }
     bool IsDone() const { return m_done; }
+    void WaitUntilDone() const { m_done.wait(false); }
 
     /// The percentages reported since the last call. They stay below 100: the owner announces the end.
     std::vector<int> TakeProgress();

@@ -75,8 +75,13 @@ void StockSimulation::SetToolpath(std::shared_ptr<const Toolpath::GPUToolpath> t
 {
     m_cut->SetToolpath(std::move(toolpath));
     m_finalVolume.reset();
-    if (m_link)
-        m_link->SetToolpathElements(m_cut->Elements());
+    if (!m_link)
+        return;
+    m_link->SetToolpathElements(m_cut->Elements());
+
+    // The engine keeps a request past the start of a toolpath until that toolpath comes, and an empty one never does.
+    if (m_cut->Elements().empty())
+        m_builder->WithdrawEngineRequests();
 }
 
 void StockSimulation::SetToolLinks(const std::vector<std::uint16_t>& toolIndices, const std::vector<bool>& turningBits,

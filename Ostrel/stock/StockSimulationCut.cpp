@@ -210,7 +210,7 @@ bool StockSimulation::HandOver()
 {
     if (m_engineDriven)
     {
-        QRX_API::SetToolpathPosition(m_link->Handle(), m_target.element, m_target.fraction);
+        m_link->SetToolpathPosition(m_target.element, m_target.fraction);
         m_builder->RequestEngineUpdate();
     }
     else if (m_builder->CanTakeField())
