@@ -43,6 +43,18 @@ float DepthOf(double z)
 }
 
 /// The result, copied, and given back to the library.
+/// Mills the ball groove along x through the block and waits for its exact model.
+void CutGroove(StockScene& scene)
+{
+    ToolpathBuilder path;
+    path.Tool("T1", {-40.0, kGrooveY, 5.0}).Feed({-40.0, kGrooveY, kFloorZ}).Feed({40.0, kGrooveY, kFloorZ});
+    scene.Set(HostTools{BallMill(4, 30)});
+    scene.Set(path);
+    scene.Set(BoxStock({-30, -12, -12}, {30, 12, 0}));
+    scene.CutTo(1.0);
+    scene.Refined();
+}
+
 struct Maps
 {
     explicit Maps(const LucidraResult& result)
@@ -84,13 +96,7 @@ protected:
 
 TEST_F(Lucidra, TheHostGetsTheExactStockBottomRowFirst)
 {
-    ToolpathBuilder path;
-    path.Tool("T1", {-40.0, kGrooveY, 5.0}).Feed({-40.0, kGrooveY, kFloorZ}).Feed({40.0, kGrooveY, kFloorZ});
-    scene.Set(HostTools{BallMill(4, 30)});
-    scene.Set(path);
-    scene.Set(BoxStock({-30, -12, -12}, {30, 12, 0}));
-    scene.CutTo(1.0);
-    scene.Refined();
+    CutGroove(scene);
 
     const Maps maps = Calculate(TopView(), 77);
     ASSERT_EQ(maps.width, kWidth);
@@ -164,13 +170,7 @@ TEST(LucidraView, TheContinuousComparisonTakesThePlaceOfTheMesh)
     StockScene scene(Placement::Offscreen);
     OSV_Command(scene.view, Command::ToggleToolpath);
     OSV_Command(scene.view, Command::ToggleTool);
-    ToolpathBuilder path;
-    path.Tool("T1", {-40.0, kGrooveY, 5.0}).Feed({-40.0, kGrooveY, kFloorZ}).Feed({40.0, kGrooveY, kFloorZ});
-    scene.Set(HostTools{BallMill(4, 30)});
-    scene.Set(path);
-    scene.Set(BoxStock({-30, -12, -12}, {30, 12, 0}));
-    scene.CutTo(1.0);
-    scene.Refined();
+    CutGroove(scene);
 
     const HostCameraAxes axes{.up = {0.0, 0.8, 0.6}, .towardsEye = {0.0, -0.6, 0.8}};
     const HostViewPair centre{0.0, 0.0}, size{70.0, 52.0};
