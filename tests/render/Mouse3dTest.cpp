@@ -176,9 +176,12 @@ TEST(Mouse3d, MovesTheCameraOfAViewAndConnectsAgainWhenThatComesToTheFront)
     Scene scene(Placement::Embedded, 200, 200);
     const HostWindow other(100, 100);
     scene.window.GiveKeyboard(other.Handle());
+    ASSERT_TRUE(scene.window.HasKeyboard(other.Handle()));
     AwaitFrames(scene);
     const int opened = driver.opened;
     scene.window.GiveKeyboard(scene.window.Handle());
+    ASSERT_TRUE(scene.window.HasKeyboard(scene.window.Handle()));
+    EXPECT_TRUE(Eventually([&] { return driver.opened == opened + 1; })) << driver.opened << " after " << opened;
     AwaitFrames(scene, 2);
     EXPECT_EQ(driver.opened, opened + 1);
     EXPECT_EQ(driver.profile, "KORVA Simulation");
