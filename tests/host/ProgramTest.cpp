@@ -1,0 +1,219 @@
+// A program as a CAM system writes one: several tools, arcs in every plane, a helix, tilted tools, operations; played,
+// rewound and handed over again while the stock is being cut.
+
+#include "tests/support/StockScene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace Testing
+{
+namespace
+{
+
+constexpr glm::vec3 kBlockMin{-40.0f, -30.0f, -20.0f};
+constexpr glm::vec3 kBlockMax{40.0f, 30.0f, 0.0f};
+constexpr double kBlockVolume = 80.0 * 60.0 * 20.0;
+
+HostStockDefinition Block()
+{
+    HostStockDefinition stock = BoxStock(kBlockMin, kBlockMax);
+    stock.enhance = false;
+    return stock;
+}
+
+HostTools ProgramTools()
+{
+    return HostTools{FlatMill(4, 30), BallMill(3, 30).Id("T2").Number(2), BullNoseMill(3, 1, 30).Id("T3").Number(3),
+                     FlatMill(2, 30).Id("T4").Number(4)};
+}
+
+/// An arc move, or the same arc in chords of a quarter degree, which a view cuts as ordinary feeds. The sense is the
+/// right-hand rule about the axis for a counter-clockwise arc.
+struct ArcWriter
+{
+    void operator()(ToolpathBuilder& path, const glm::dvec3& end, const glm::dvec3& center, bool clockwise,
+                    const glm::dvec3& axis) const
+    {
+        if (!inChords)
+        {
+            path.Arc(end, center, clockwise, axis);
+            return;
+        }
+
+        const glm::dvec3 start = ToVector(path.moves.back().end);
+        const double startHeight = glm::dot(start - center, axis);
+        const double endHeight = glm::dot(end - center, axis);
+        const glm::dvec3 from = start - center - startHeight * axis;
+        const glm::dvec3 to = end - center - endHeight * axis;
+        double sweep = std::atan2(glm::dot(glm::cross(from, to), axis), glm::dot(from, to));
+        if (clockwise)
+            sweep = sweep >= 0.0 ? sweep - 2.0 * std::numbers::pi : sweep;
+        else
+            sweep = sweep <= 0.0 ? sweep + 2.0 * std::numbers::pi : sweep;
+        if (glm::distance(from, to) < 1e-9)
+            sweep = clockwise ? -2.0 * std::numbers::pi : 2.0 * std::numbers::pi;
+
+        const int chords = static_cast<int>(std::ceil(std::abs(sweep) / (0.25 * std::numbers::pi / 180.0)));
+        for (int k = 1; k <= chords; ++k)
+        {
+            const double t = static_cast<double>(k) / chords;
+            const glm::dmat3 turn = glm::dmat3(glm::rotate(glm::dmat4(1.0), t * sweep, axis));
+            path.Feed(center + turn * from + (startHeight + t * (endHeight - startHeight)) * axis);
+        }
+    }
+
+    static glm::dvec3 ToVector(const double (&v)[3]) { return {v[0], v[1], v[2]}; }
+
+    bool inChords = false;
+};
+
+constexpr glm::dvec3 kZ{0, 0, 1}, kY{0, 1, 0}, kX{1, 0, 0};
+
+/// Four tools and four operations: a ring of full circles, a plunge roughing of arcs in the XZ plane, a helical
+/// entry into a round pocket, arcs in the YZ plane, and a finishing contour of quarter arcs both ways round.
+ToolpathBuilder Program(ArcWriter arc = {})
+{
+    ToolpathBuilder path;
+
+    // A ring around (-22, 12): a flat mill on a circle of 8 at two depths.
+    path.Tool("T1", {-14, 12, 5}).Feed({-14, 12, -2});
+    arc(path, {-14, 12, -2}, {-22, 12, -2}, false, kZ);
+    path.Feed({-14, 12, -4});
+    arc(path, {-14, 12, -4}, {-22, 12, -4}, true, kZ);
+    path.Rapid({-14, 12, 5}).EndOperation(1);
+
+    // A ball mill on arcs in the XZ plane, which dip below the top between their ends.
+    path.Tool("T2", {0, -20, 5}).Feed({0, -20, 1});
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        const double y = -20.0 + 3.0 * pass;
+        path.Feed({0, y, 1});
+        arc(path, {24, y, 1}, {12, y, 8}, pass % 2 == 0, kY);
+        path.Rapid({24, y, 5}).Rapid({0, y + 3.0, 5}).Feed({0, y + 3.0, 1});
+    }
+    path.Rapid({0, -8, 5}).EndOperation(2);
+
+    // A bull-nose mill enters a pocket at (20, 14) on a helix of two turns, then clears its floor.
+    path.Tool("T3", {26, 14, 1});
+    arc(path, {26, 14, -3}, {20, 14, 0}, false, kZ);
+    arc(path, {26, 14, -6}, {20, 14, 0}, false, kZ);
+    arc(path, {26, 14, -6}, {20, 14, -6}, false, kZ);
+    path.Feed({23, 14, -6});
+    arc(path, {23, 14, -6}, {20, 14, -6}, true, kZ);
+    path.Rapid({23, 14, 5}).EndOperation(3);
+
+    // A small flat mill on arcs in the YZ plane, then a contour of quarter arcs that turn both ways.
+    path.Tool("T4", {-30, -25, 2}).Feed({-30, -25, 0.5});
+    arc(path, {-30, -5, 0.5}, {-30, -15, 6}, true, kX);
+    arc(path, {-30, -25, 0.5}, {-30, -15, 6}, false, kX);
+    path.Rapid({-30, -25, 5}).Rapid({-10, -28, 5}).Feed({-10, -28, -1.5});
+    arc(path, {-4, -22, -1.5}, {-4, -28, -1.5}, true, kZ);
+    arc(path, {2, -16, -1.5}, {-4, -16, -1.5}, false, kZ);
+    arc(path, {8, -10, -1.5}, {8, -16, -1.5}, true, kZ);
+    path.Rapid({8, -10, 5}).EndOperation(4);
+    return path;
+}
+
+/// A fresh view that cuts the whole program in one go.
+ReturnedMesh CutInOneGo(const ToolpathBuilder& path)
+{
+    StockScene scene;
+    scene.Set(ProgramTools());
+    scene.Set(path);
+    scene.Set(Block());
+    scene.CutTo(1.0);
+    return scene.Surface();
+}
+
+void ExpectASoundStock(const ReturnedMesh& mesh)
+{
+    EXPECT_TRUE(mesh.IsClosed());
+    const auto [min, max] = mesh.Bounds();
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_GE(min[axis], kBlockMin[axis] - 0.01);
+        EXPECT_LE(max[axis], kBlockMax[axis] + 0.01);
+    }
+}
+
+TEST(Program, ArcsInEveryPlaneCutWhatTheirChordsCut)
+{
+    const ReturnedMesh arcs = CutInOneGo(Program());
+    const ReturnedMesh chords = CutInOneGo(Program({.inChords = true}));
+    ExpectASoundStock(arcs);
+    ExpectASoundStock(chords);
+
+    const double removed = kBlockVolume - chords.Volume();
+    EXPECT_GT(removed, 4000.0);
+    // The cut follows an arc in chords that stay within 0.02 of it, which leaves a little more on the walls; an arc
+    // taken the wrong way round, in another plane or at another height would differ by hundreds.
+    EXPECT_NEAR(kBlockVolume - arcs.Volume(), removed, 0.005 * removed);
+}
+
+TEST(Program, TheStockIsTheSameHoweverPlaybackAndTheHostGotThere)
+{
+    const ToolpathBuilder path = Program();
+    const ReturnedMesh oneGo = CutInOneGo(path);
+
+    StockScene scene;
+    scene.Set(ProgramTools());
+    scene.Set(path);
+    scene.Set(Block());
+    double previousVolume = kBlockVolume + 1.0;
+    for (const double position : {0.1, 0.25, 0.4, 0.55})
+    {
+        scene.CutTo(position);
+        const double volume = scene.Surface().Volume();
+        EXPECT_LE(volume, previousVolume) << position;
+        previousVolume = volume;
+    }
+
+    // The host hands everything over again while the stock is being cut, and moves on before it is done.
+    scene.Seek(0.9);
+    scene.Set(path);
+    scene.Set(ProgramTools());
+    scene.Seek(0.3);
+    scene.Set(Block());
+    scene.CutTo(1.0);
+    ExpectASoundStock(scene.Surface());
+    EXPECT_TRUE(scene.Surface().HasSameGeometry(oneGo));
+
+    scene.CutTo(0.2);
+    scene.CutTo(1.0);
+    EXPECT_TRUE(scene.Surface().HasSameGeometry(oneGo));
+}
+
+TEST(Program, AFlatMillLaidOnItsSideCutsWithItsWholeLength)
+{
+    // The tool lies along its axis from the tip at a side face into the open, its centre line on the top face: each
+    // pass removes half of the stadium that its circle sweeps, over the 10 of its length that are inside the block.
+    constexpr double kRadius = 4.0, kTravel = 20.0, kInside = 10.0;
+    constexpr double kRemoved = kInside * (kTravel * kRadius + 0.5 * std::numbers::pi * kRadius * kRadius);
+    ToolpathBuilder path;
+    path.Axis(kX).Tool("T1", {30, -10, 0}).Feed({30, 10, 0});
+    path.Axis(-kY).Tool("T4", {-10, -20, 0}).Feed({10, -20, 0});
+
+    OSV_Hint(Hint::ToolAxisIsDirection, true);
+    StockScene scene;
+    OSV_Hint(Hint::ToolAxisIsDirection, false);
+    scene.Set(HostTools{FlatMill(4, 30), FlatMill(4, 30).Id("T4").Number(4)});
+    scene.Set(path);
+    // Curved walls need cells of a quarter or so to come within a percent of their volume.
+    HostStockDefinition stock = Block();
+    stock.quality = 0.4f;
+    scene.Set(stock);
+    const double uncut = scene.Surface().Volume();
+
+    scene.CutTo(0.5);
+    EXPECT_NEAR(uncut - scene.Surface().Volume(), kRemoved, 0.005 * kRemoved);
+    scene.CutTo(1.0);
+    const ReturnedMesh surface = scene.Surface();
+    ExpectASoundStock(surface);
+    EXPECT_NEAR(uncut - surface.Volume(), 2.0 * kRemoved, 0.01 * kRemoved);
+}
+
+} // namespace
+} // namespace Testing
