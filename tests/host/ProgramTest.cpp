@@ -215,5 +215,78 @@ TEST(Program, AFlatMillLaidOnItsSideCutsWithItsWholeLength)
     EXPECT_NEAR(uncut - surface.Volume(), 2.0 * kRemoved, 0.01 * kRemoved);
 }
 
+TEST(Program, EachToolCutsItsOwnSlotsAcrossManyToolChanges)
+{
+    // Eight tools of different radii, each taken up twice in a changing order, and one change to a tool that the
+    // table lacks, whose moves cut nothing. Each slot is 20 long and 2 deep.
+    constexpr glm::vec3 kMin{-60.0f, -45.0f, -10.0f}, kMax{60.0f, 45.0f, 0.0f};
+    constexpr double kHalfLength = 10.0, kDepth = 2.0;
+    const auto radius = [](int tool) { return 1.0 + 0.25 * tool; };
+    constexpr int kOrder[] = {0, 3, 5, 1, 7, 2, 6, 4, -1, 4, 1, 6, 0, 2, 7, 3, 5};
+
+    HostTools tools;
+    for (int tool = 0; tool < 8; ++tool)
+    {
+        const std::string id = "T" + std::to_string(tool + 1);
+        tools.tools.push_back(FlatMill(static_cast<float>(radius(tool)), 30).Id(id).Number(tool + 1));
+    }
+
+    struct Slot
+    {
+        glm::dvec2 centre;
+        double radius;
+    };
+    std::vector<Slot> slots;
+    ToolpathBuilder path;
+    for (int k = 0; k < static_cast<int>(std::size(kOrder)); ++k)
+    {
+        const glm::dvec2 centre{-45.0 + 30.0 * (k % 4), -36.0 + 18.0 * (k / 4)};
+        const int tool = kOrder[k];
+        path.Tool(tool < 0 ? "T99" : "T" + std::to_string(tool + 1), {centre.x - kHalfLength, centre.y, 5});
+        path.Feed({centre.x - kHalfLength, centre.y, -kDepth}).Feed({centre.x + kHalfLength, centre.y, -kDepth});
+        path.Rapid({centre.x + kHalfLength, centre.y, 5});
+        if (tool >= 0)
+            slots.push_back({centre, radius(tool)});
+    }
+
+    StockScene scene;
+    scene.Set(tools);
+    scene.Set(path);
+    HostStockDefinition stock = BoxStock(kMin, kMax);
+    stock.enhance = false;
+    stock.quality = 0.4f;
+    scene.Set(stock);
+    scene.CutTo(1.0);
+
+    const auto cut = [&](const glm::dvec3& p)
+    {
+        double inSlot = INFINITY;
+        for (const Slot& slot : slots)
+        {
+            const glm::dvec2 along{std::clamp(p.x, slot.centre.x - kHalfLength, slot.centre.x + kHalfLength),
+                                   slot.centre.y};
+            inSlot = std::min(inSlot, std::max(glm::distance(glm::dvec2(p), along) - slot.radius, -kDepth - p.z));
+        }
+        return std::max(DistanceToBox(p, kMin, kMax), -inSlot);
+    };
+    const ReturnedMesh surface = scene.Surface();
+    EXPECT_TRUE(surface.IsClosed());
+
+    // Judged on the walls and floors of the slots alone, which are few beside the faces of the block.
+    const double cell = scene.CellSize();
+    size_t inSlots = 0, onSurface = 0, nearSurface = 0;
+    for (const glm::dvec3& vertex : surface.vertices)
+    {
+        if (vertex.z > -0.01 || vertex.z < -kDepth - 0.01 || std::abs(vertex.x) > 59.0 || std::abs(vertex.y) > 44.0)
+            continue;
+        ++inSlots;
+        onSurface += std::abs(cut(vertex)) <= cell / 16.0;
+        nearSurface += std::abs(cut(vertex)) <= cell / 4.0;
+    }
+    EXPECT_GT(inSlots, 1000u);
+    EXPECT_GE(static_cast<double>(onSurface) / static_cast<double>(inSlots), 0.99);
+    EXPECT_EQ(nearSurface, inSlots);
+}
+
 } // namespace
 } // namespace Testing
