@@ -288,5 +288,34 @@ TEST(Program, EachToolCutsItsOwnSlotsAcrossManyToolChanges)
     EXPECT_EQ(nearSurface, inSlots);
 }
 
+TEST(Program, TheExactModelIsTheSameHoweverTheHostGotThere)
+{
+    const ToolpathBuilder arcs = Program(), chords = Program({.inChords = true});
+    const auto refine = [](StockScene& scene, const ToolpathBuilder& path)
+    {
+        scene.Set(ProgramTools());
+        scene.Set(path);
+        scene.Set(BoxStock(kBlockMin, kBlockMax));
+        scene.CutTo(1.0);
+        return scene.Refined();
+    };
+    StockScene fresh;
+    const ReturnedMesh oneGo = refine(fresh, chords);
+    EXPECT_TRUE(oneGo.IsClosed());
+
+    // The engine has modelled another toolpath, and the host replaces it while the stock is on its way to the end.
+    StockScene scene;
+    scene.Set(ProgramTools());
+    scene.Set(arcs);
+    scene.Set(BoxStock(kBlockMin, kBlockMax));
+    scene.CutTo(0.6);
+    EXPECT_GT(scene.Refined().Volume(), oneGo.Volume());
+    scene.Seek(1.0);
+    scene.Set(chords);
+    scene.Set(ProgramTools());
+    scene.CutTo(1.0);
+    EXPECT_TRUE(scene.Refined().HasSameGeometry(oneGo));
+}
+
 } // namespace
 } // namespace Testing
