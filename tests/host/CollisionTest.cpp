@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <numbers>
+
 namespace Testing
 {
 namespace
@@ -294,6 +296,25 @@ TEST_F(CollisionTest, TheToleranceIsInTheViewsUnitsAndOnlyFirstEventsAreListedBy
     EXPECT_FLOAT_EQ(OSV_GetCollisionDetectionSettings(view).tolerance, 2.54f);
     EXPECT_THAT(Check(From(0, -5).Rapid({80, 0, -5}).Feed({80, 20, -5}).Rapid({-80, 20, -5})),
                 ElementsAre("rapid 1-1"));
+}
+
+TEST_F(CollisionTest, ContactsOnArcsAreTimedOnTheirArc)
+{
+    // Arcs have an element more than their pieces, which must not shift the moves after them. The holder reaches 2
+    // into the wall while the centre of the last arc's tool is within 14 of x = 0: a rim 15 wide at 43 from the wall's
+    // plane, on an arc of radius 50 whose top is at y = -43.
+    ToolpathBuilder path = ToolpathBuilder().Tool("T1", {-80, 40, 5});
+    path.Arc({-60, 40, 5}, {-70, 40, 5}, false).Arc({-80, 40, 5}, {-70, 40, 5}, false); // 1, 2: in the air
+    path.Feed({-50, -93, 5}).Feed({-50, -93, -18});
+    path.Arc({50, -93, -18}, {0, -93, -18}, true);                                     // 5
+    path.Feed({50, -93, 5}).Rapid({-80, 0, 5}).Rapid({-80, 0, -3}).Rapid({80, 0, -3}); // 9: through the block
+    EXPECT_EQ(Check(path), (Findings{"holder 5-5", "rapid 9-9"}));
+
+    const double arcStart = 2.0 * 10.0 * std::numbers::pi + std::hypot(30.0, 133.0) + 23.0;
+    const double halfContact = std::asin(14.0 / 50.0);
+    const CollisionReportItem holder = OSV_GetCollisionReport(view)[0];
+    EXPECT_NEAR(holder.startTime * 1000.0, arcStart + 50.0 * (0.5 * std::numbers::pi - halfContact), 2.5);
+    EXPECT_NEAR(holder.endTime * 1000.0, arcStart + 50.0 * (0.5 * std::numbers::pi + halfContact), 2.5);
 }
 
 } // namespace
