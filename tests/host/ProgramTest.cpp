@@ -1,6 +1,7 @@
 // A program as a CAM system writes one: several tools, arcs in every plane, a helix, tilted tools, operations; played,
 // rewound and handed over again while the stock is being cut.
 
+#include "tests/support/FixtureMachines.h"
 #include "tests/support/StockScene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -315,6 +316,58 @@ TEST(Program, TheExactModelIsTheSameHoweverTheHostGotThere)
     scene.Set(ProgramTools());
     scene.CutTo(1.0);
     EXPECT_TRUE(scene.Refined().HasSameGeometry(oneGo));
+}
+
+TEST(Program, ATrunnionTiltsTheToolByItsRotaryAngles)
+{
+    // A flat mill of radius 4 moves 20 along x with its tip's centre on the top; the cradle turns the block about x,
+    // which tilts the tool towards -y for a positive angle. Laid flat, it cuts half of what its circle sweeps over
+    // the 30 of its length inside the block; at 45 degrees a prism of a right triangle with legs of 4, and the wedge
+    // of its end that lies below the top.
+    constexpr double kRadius = 4.0, kTravel = 20.0;
+    constexpr double kHalfStadium = kTravel * kRadius + 0.5 * std::numbers::pi * kRadius * kRadius;
+    const struct
+    {
+        double degrees;
+        double depth;
+        double removed;
+        double fromY, toY; ///< Where the cut lies across the block.
+    } cases[] = {
+        {0.0, 2.0, 2.0 * (2.0 * kRadius * kTravel + std::numbers::pi * kRadius * kRadius), -kRadius, kRadius},
+        {90.0, 0.0, 30.0 * kHalfStadium, -30.0, 0.0},
+        {-90.0, 0.0, 30.0 * kHalfStadium, 0.0, 30.0},
+        {45.0, 0.0, kTravel * 8.0 + 2.0 / 3.0 * kRadius * kRadius * kRadius, -2.0 * kRadius * std::sqrt(0.5), 0.0},
+    };
+    for (const auto& [degrees, depth, removed, fromY, toY] : cases)
+    {
+        SCOPED_TRACE(degrees);
+        StockScene scene;
+        MakeTrunnion().LoadInto(scene.view);
+        scene.Set(HostTools{FlatMill(static_cast<float>(kRadius), 30)});
+        ToolpathBuilder path;
+        path.Axis({glm::radians(degrees), 0, 0}).Tool("T1", {-10, 0, -depth}).Feed({10, 0, -depth});
+        scene.Set(path);
+        HostStockDefinition stock = Block();
+        stock.quality = 0.4f;
+        scene.Set(stock);
+        const double uncut = scene.Surface().Volume();
+        scene.CutTo(1.0);
+
+        const ReturnedMesh surface = scene.Surface();
+        ExpectASoundStock(surface);
+        EXPECT_NEAR(uncut - surface.Volume(), removed, 0.01 * removed);
+        double least = INFINITY, most = -INFINITY;
+        for (const glm::dvec3& vertex : surface.vertices)
+        {
+            const bool inside = vertex.z < -0.01 && vertex.z > kBlockMin.z + 0.01 && std::abs(vertex.y) < 29.99 &&
+                                std::abs(vertex.x) < 39.99;
+            least = inside ? std::min(least, vertex.y) : least;
+            most = inside ? std::max(most, vertex.y) : most;
+        }
+        // The vertices of the walls lie on the grid's lines across them, and those on the block's sides are left out.
+        EXPECT_NEAR(least, fromY, 1.5 * scene.CellSize());
+        EXPECT_NEAR(most, toY, 1.5 * scene.CellSize());
+    }
 }
 
 } // namespace
