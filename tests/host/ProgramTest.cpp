@@ -370,5 +370,71 @@ TEST(Program, ATrunnionTiltsTheToolByItsRotaryAngles)
     }
 }
 
+TEST(Program, ASecondSetupTakesTheCutStockOverTurnedUpsideDown)
+{
+    // The same slot, 3 deep, in both setups: the second finds the first on the bottom of the stock it takes over,
+    // whether it takes the stock's dexels or its triangles.
+    constexpr double kRadius = 4.0, kHalfLength = 20.0, kDepth = 3.0;
+    constexpr double kSlot = kDepth * (4.0 * kRadius * kHalfLength + std::numbers::pi * kRadius * kRadius);
+    ToolpathBuilder slot;
+    slot.Tool("T1", {-kHalfLength, 0, 5}).Feed({-kHalfLength, 0, -kDepth}).Feed({kHalfLength, 0, -kDepth});
+    slot.Rapid({kHalfLength, 0, 5});
+    const auto inSlot = [&](const glm::dvec3& p, double floor, double sign)
+    {
+        const glm::dvec2 along{std::clamp(p.x, -kHalfLength, kHalfLength), 0.0};
+        return std::max(glm::distance(glm::dvec2(p), along) - kRadius, sign * (floor - p.z));
+    };
+    const auto cut = [&](const glm::dvec3& p)
+    {
+        const double slots = std::min(inSlot(p, -kDepth, 1.0), inSlot(p, kBlockMin.z + kDepth, -1.0));
+        return std::max(DistanceToBox(p, kBlockMin, kBlockMax), -slots);
+    };
+
+    StockScene first;
+    first.Set(HostTools{FlatMill(static_cast<float>(kRadius), 30)});
+    first.Set(slot);
+    HostStockDefinition block = Block();
+    block.quality = 0.4f;
+    first.Set(block);
+    const double uncut = first.Surface().Volume();
+    first.CutTo(1.0);
+    EXPECT_NEAR(uncut - first.Surface().Volume(), kSlot, 0.005 * kSlot);
+
+    const DexelData dexels = OSV_GetDexelData(first.view);
+    const StockMeshResult mesh = OSV_GetCurrentStockModel(first.view, nullptr);
+    const std::vector<SimTriangle> triangles(mesh.triangles, mesh.triangles + mesh.count);
+    HostStockDefinition fromDexels{.kind = StockKind::Dexels,
+                                   .dexelOffsetCount = dexels.offsetCount,
+                                   .dexelOffsets = dexels.offsets,
+                                   .dexelSegmentCount = dexels.segmentCount,
+                                   .dexelSegments = dexels.segments,
+                                   .dexelCellSize = dexels.cellSize};
+    std::ranges::copy(dexels.pointCounts, fromDexels.dexelPointCounts);
+    std::ranges::copy(dexels.gridFromWorld, fromDexels.dexelMatrix);
+    const HostStockDefinition fromTriangles{.kind = StockKind::Triangles,
+                                            .triangles = triangles.data(),
+                                            .triangleCount = static_cast<uint32_t>(triangles.size())};
+
+    for (HostStockDefinition stock : {fromDexels, fromTriangles})
+    {
+        SCOPED_TRACE(static_cast<int>(stock.kind));
+        stock.quality = 0.4f;
+        stock.enhance = false;
+        stock.setupPlacement = {
+            .mode = PlacementMode::AnglesAndPosition, .position = {0, 0, kBlockMin.z}, .angles = {0, 180, 0}};
+        StockScene second;
+        second.Set(HostTools{FlatMill(static_cast<float>(kRadius), 30)});
+        second.Set(slot);
+        second.Set(stock);
+        second.CutTo(1.0);
+
+        const ReturnedMesh surface = second.Surface();
+        ExpectASoundStock(surface);
+        EXPECT_NEAR(uncut - surface.Volume(), 2.0 * kSlot, 0.01 * kSlot) << "triangles are sampled once more";
+        EXPECT_GE(surface.ShareWithin(cut, second.CellSize() / 8.0), 0.99);
+        EXPECT_EQ(surface.ShareWithin(cut, second.CellSize()), 1.0);
+    }
+}
+
 } // namespace
 } // namespace Testing
