@@ -219,7 +219,7 @@ TEST(Program, AFlatMillLaidOnItsSideCutsWithItsWholeLength)
 TEST(Program, EachToolCutsItsOwnSlotsAcrossManyToolChanges)
 {
     // Eight tools of different radii, each taken up twice in a changing order, and one change to a tool that the
-    // table lacks, whose moves cut nothing. Each slot is 20 long and 2 deep.
+    // table lacks, whose moves cut nothing. Each slot is 20 long and 2 deep, and the next tool's jump is above it.
     constexpr glm::vec3 kMin{-60.0f, -45.0f, -10.0f}, kMax{60.0f, 45.0f, 0.0f};
     constexpr double kHalfLength = 10.0, kDepth = 2.0;
     const auto radius = [](int tool) { return 1.0 + 0.25 * tool; };
@@ -257,6 +257,20 @@ TEST(Program, EachToolCutsItsOwnSlotsAcrossManyToolChanges)
     stock.enhance = false;
     stock.quality = 0.4f;
     scene.Set(stock);
+    // Going from tool to tool, the stock holds the slots of the tools before and nothing of the next one, not even
+    // its plunge, the least of which is 6.3.
+    const double uncut = scene.Surface().Volume();
+    double removed = 0.0;
+    std::vector<double> removedBefore;
+    for (int k = 0; k + 1 < static_cast<int>(std::size(kOrder)); ++k)
+    {
+        OSV_GotoCommand(scene.view, GotoTarget::NextTool);
+        ASSERT_TRUE(scene.events.WaitFor(ListenerCode::StockFinished));
+        const double r = kOrder[k] < 0 ? 0.0 : radius(kOrder[k]);
+        removed += kDepth * (4.0 * r * kHalfLength + std::numbers::pi * r * r);
+        EXPECT_NEAR(uncut - scene.Surface().Volume(), removed, 0.002 * removed + 0.5) << k;
+        removedBefore.push_back(removed);
+    }
     scene.CutTo(1.0);
 
     const auto cut = [&](const glm::dvec3& p)
@@ -287,6 +301,14 @@ TEST(Program, EachToolCutsItsOwnSlotsAcrossManyToolChanges)
     EXPECT_GT(inSlots, 1000u);
     EXPECT_GE(static_cast<double>(onSurface) / static_cast<double>(inSlots), 0.99);
     EXPECT_EQ(nearSurface, inSlots);
+
+    // And back again, which cuts the stock anew from the start.
+    for (int k = static_cast<int>(removedBefore.size()) - 1; k >= 12; --k)
+    {
+        OSV_GotoCommand(scene.view, GotoTarget::PreviousTool);
+        ASSERT_TRUE(scene.events.WaitFor(ListenerCode::StockFinished));
+        EXPECT_NEAR(uncut - scene.Surface().Volume(), removedBefore[k], 0.002 * removedBefore[k] + 0.5) << k;
+    }
 }
 
 TEST(Program, TheExactModelIsTheSameHoweverTheHostGotThere)
