@@ -458,5 +458,51 @@ TEST(Program, ASecondSetupTakesTheCutStockOverTurnedUpsideDown)
     }
 }
 
+TEST(Program, PositionsByTimeAndByDistanceReachTheSameStock)
+{
+    // Two slots of 40, 2 deep, whose feeds take 40 s each, with rapids of a tenth of a second and a second between.
+    ToolpathBuilder path;
+    path.Tool("T1", {-30, -10, 5}).Feed({-30, -10, -2}).Feed({10, -10, -2}).Rapid({10, -10, 5});
+    path.Rapid({-30, 10, 5}).Feed({-30, 10, -2}).Feed({10, 10, -2}).Rapid({10, 10, 5});
+    const std::vector<double> times{0, 7, 47, 47.1, 48.1, 55.1, 95.1, 95.2};
+    HostToolpath host = path.Host();
+    host.times = times.data();
+
+    StockScene scene;
+    scene.Set(HostTools{FlatMill(4, 30)});
+    EXPECT_EQ(OSV_SetToolpath(scene.view, &host), 0);
+    HostStockDefinition stock = Block();
+    stock.quality = 0.4f;
+    scene.Set(stock);
+    const double uncut = scene.Surface().Volume();
+
+    constexpr double kSlot = 2.0 * (2.0 * 4.0 * 40.0 + std::numbers::pi * 16.0);
+    constexpr double kHalfSlotShort = 2.0 * 8.0 * 20.0;
+    const double length = 7.0 + 40.0 + 7.0 + std::hypot(40.0, 20.0) + 7.0 + 40.0 + 7.0;
+    const double halfwayInTheSecond = 47.0 + 7.0 + std::hypot(40.0, 20.0) + 7.0 + 20.0;
+    const struct
+    {
+        double value;
+        ProgressMode mode;
+        double removed;
+    } cases[] = {
+        // No two in a row ask for the same position, which would be no request.
+        {47.0 / 95.2, ProgressMode::TimeFraction, kSlot},
+        {27.0, ProgressMode::Time, kSlot - kHalfSlotShort},
+        {75.1, ProgressMode::Time, 2.0 * kSlot - kHalfSlotShort},
+        {47.0, ProgressMode::Distance, kSlot},
+        {halfwayInTheSecond, ProgressMode::Distance, 2.0 * kSlot - kHalfSlotShort},
+        {27.0 / 95.2, ProgressMode::TimeFraction, kSlot - kHalfSlotShort},
+        {halfwayInTheSecond / length, ProgressMode::DistanceFraction, 2.0 * kSlot - kHalfSlotShort},
+    };
+    for (const auto& [value, mode, removed] : cases)
+    {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(OSV_SetProgress(scene.view, value, mode), 1);
+        ASSERT_TRUE(scene.events.WaitFor(ListenerCode::StockFinished));
+        EXPECT_NEAR(uncut - scene.Surface().Volume(), removed, 0.002 * removed);
+    }
+}
+
 } // namespace
 } // namespace Testing
