@@ -7,7 +7,9 @@ namespace Qrx
 namespace
 {
 constexpr uint32_t kSweepsPerChunk = 1'048'575;
-constexpr uint32_t kGroupsPerSweep = 2;
+/// Groups that share a sweep split its slabs, but each loads the sweep and searches the bins anew: on a renderer that
+/// runs groups on processor threads one group a sweep does the least work, and there are sweeps enough to go round.
+constexpr uint32_t kGroupsPerSweep = 1;
 } // namespace
 
 void ForEachSweepChunk(uint32_t total, const std::function<void(uint32_t, uint32_t)>& dispatch)
