@@ -163,15 +163,11 @@ public:
         const SSBO meanNormals = MeanNormals(corners, lengths.narrowTriangle);
 
         const SSBO edges(BytesOf(vertexCount));
-        StarKernel(corners, "SimplifyNFlowVertexEdge.comp", edges, meanNormals)
-            .Set("CollapseThreshold", lengths.collapseThreshold)
-            .Dispatch(vertexCount);
-
         const SSBO scores(BytesOf(vertexCount));
-        StarKernel(corners, "SimplifyVertexEdgeCollapseScores.comp", edges, scores)
-            .BindFrom(kVertexRecordsBinding, m_surface.records)
-            .Set("UnitLen", lengths.scoreStep)
+        StarKernel(corners, "SimplifyNFlowVertexEdge.comp", edges, meanNormals)
+            .BindFrom(kVertexRecordsBinding, m_surface.records, scores)
             .Set("CollapseThreshold", lengths.collapseThreshold)
+            .Set("UnitLen", lengths.scoreStep)
             .Set("UseStockCompare", m_useStockCompare)
             .Dispatch(vertexCount);
 
