@@ -275,39 +275,59 @@ TEST_F(Enhancement, AMoveInMorePiecesThanOneBatchTakesIsTheSameMove)
                     RandomPoints(1'200, {{-18, -1, -1.2f}, {18, 1, -0.3f}}));
 }
 
+/// The sweeps of one end mill along a path, bare, as the range queries see them.
+class QuerySweeps
+{
+public:
+    explicit QuerySweeps(const Path& path)
+        : m_job(EngineJob().Cut(EndMillRecord(3, 1, 20), path)), m_elements(m_job.elements)
+    {
+        m_tools.SetTools(m_job.tools);
+        m_tools.SetLinks(m_job.links);
+        m_boxes = ComputeSweepBoundingBoxes(m_elements, m_tools);
+    }
+
+    LinkSweeps Sweeps() const
+    {
+        const Tools::Tool& tool = *m_tools.MillingTool(m_tools.Links().front());
+        const uint32_t count = m_job.LastElement();
+        return {.tool = tool,
+                .shape = Tools::ToolShape(tool),
+                .elements = m_elements,
+                .boxes = m_boxes,
+                .first = 1,
+                .count = count,
+                .position = {count, 1.0f},
+                .types = {},
+                .tolerance = kTolerance};
+    }
+
+private:
+    EngineJob m_job;
+    ToolState m_tools;
+    SSBO m_elements;
+    SSBO m_boxes;
+};
+
+const Path kQueryPath{{-10, 0, 5}, {-10, 0, -4}, {10, 0, -4}, {10, 8, -4}, {-6, -8, -7}};
+
 TEST_F(Enhancement, RangeQueriesListEveryNearPointAndFewOthers)
 {
-    const Path path{{-10, 0, 5}, {-10, 0, -4}, {10, 0, -4}, {10, 8, -4}, {-6, -8, -7}};
-    const EngineJob job = EngineJob().Cut(EndMillRecord(3, 1, 20), path);
-    ToolState tools;
-    tools.SetTools(job.tools);
-    tools.SetLinks(job.links);
-    const SSBO elements(job.elements);
-    const SSBO boxes = ComputeSweepBoundingBoxes(elements, tools);
-    const Tools::Tool& tool = *tools.MillingTool(tools.Links().front());
-    const uint32_t sweepCount = job.LastElement();
-    const LinkSweeps sweeps{.tool = tool,
-                            .shape = Tools::ToolShape(tool),
-                            .elements = elements,
-                            .boxes = boxes,
-                            .first = 1,
-                            .count = sweepCount,
-                            .position = {sweepCount, 1.0f},
-                            .types = {},
-                            .tolerance = kTolerance};
-
+    const QuerySweeps rig(kQueryPath);
+    const LinkSweeps sweeps = rig.Sweeps();
     const Points points = RandomPoints(200'000);
     const RangeQuery query(SSBO(points), static_cast<uint32_t>(points.size()));
     CandidateWork work;
     query.Count(sweeps, work);
     const std::vector<uint32_t> counts = work.counts.GetData();
-    ASSERT_EQ(counts.size(), sweepCount);
+    ASSERT_EQ(counts.size(), sweeps.count);
 
     const Analytic::Solid everywhere = [](const glm::dvec3&) { return -1e9; };
-    for (uint32_t sweep = 0; sweep < sweepCount; ++sweep)
+    for (uint32_t sweep = 0; sweep < sweeps.count; ++sweep)
     {
         SCOPED_TRACE(sweep);
-        const CutStock alone = CutStock(everywhere).Cut({EndMill(3, 1, 20)}, {path[sweep], path[sweep + 1]});
+        const CutStock alone =
+            CutStock(everywhere).Cut({EndMill(3, 1, 20)}, {kQueryPath[sweep], kQueryPath[sweep + 1]});
         const auto within = [&](double reach)
         { return std::ranges::count_if(points, [&](const glm::vec4& point) { return -alone(point) <= reach; }); };
 
@@ -315,6 +335,56 @@ TEST_F(Enhancement, RangeQueriesListEveryNearPointAndFewOthers)
         // Single precision may decide either way right at the tolerance.
         EXPECT_GE(counts[sweep], within(kTolerance - 1e-4));
         EXPECT_LE(counts[sweep], within(kTolerance + 1.0));
+    }
+}
+
+/// The candidates of each sweep as the listing gives them, in order of their index.
+std::vector<std::vector<uint32_t>> ListedCandidates(const RangeQuery& query, const LinkSweeps& sweeps,
+                                                    CandidateWork& work)
+{
+    const std::vector<uint32_t> counts = work.counts.GetData();
+    const std::vector<uint32_t> prefix = work.workPrefix.GetData();
+    std::vector<std::vector<uint32_t>> lists(sweeps.count);
+    for (const Utils::Batch& batch : Utils::SplitIntoBatches(prefix, 131'072))
+    {
+        query.Query(sweeps, batch, work);
+        const std::vector<uint32_t> slots = work.candidates.GetData();
+        for (uint32_t sweep = batch.first; sweep <= batch.last; ++sweep)
+        {
+            const uint32_t unitsBefore = (sweep == 0 ? 0 : prefix[sweep - 1]) - batch.prefix;
+            const auto first = slots.begin() + unitsBefore * CandidateWork::kSlotsPerUnit;
+            lists[sweep].assign(first, first + counts[sweep]);
+            std::ranges::sort(lists[sweep]);
+        }
+    }
+    return lists;
+}
+
+TEST_F(Enhancement, TheListingGivesWhatItsCountFoundWhetherTheCountKeptItOrNot)
+{
+    const QuerySweeps rig(kQueryPath);
+    const LinkSweeps sweeps = rig.Sweeps();
+    // Few points, which the count keeps for all sweeps; then so many that it cannot keep them for any.
+    for (const auto& [pointCount, kept] : {std::pair{3'000, true}, {200'000, false}})
+    {
+        SCOPED_TRACE(pointCount);
+        const Points points = RandomPoints(pointCount);
+        const RangeQuery query(SSBO(points), static_cast<uint32_t>(points.size()));
+        CandidateWork work;
+        query.Count(sweeps, work);
+        work.PrepareWorkDistribution();
+        const std::vector<uint32_t> complete = work.found.complete.GetData();
+        ASSERT_EQ(complete, std::vector<uint32_t>(sweeps.count, kept ? 1 : 0));
+
+        const auto lists = ListedCandidates(query, sweeps, work);
+        work.found.perLane = 0; // The listing searches anew.
+        EXPECT_EQ(ListedCandidates(query, sweeps, work), lists);
+        for (const std::vector<uint32_t>& list : lists)
+        {
+            EXPECT_FALSE(list.empty());
+            EXPECT_EQ(std::ranges::adjacent_find(list), list.end());
+            EXPECT_LT(list.back(), query.SortedCount());
+        }
     }
 }
 

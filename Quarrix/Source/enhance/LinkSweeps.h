@@ -35,5 +35,14 @@ struct CandidateWork
     SSBO counts;     ///< The candidates of each sweep.
     SSBO workPrefix; ///< The inclusive prefix sum of the units of each sweep.
     SSBO candidates; ///< Point indices of the current batch, unit by unit.
+
+    /// What the count found, so that the listing need not search again; see RangeQuery3DCounts.comp.
+    struct Found
+    {
+        uint32_t perLane = 0; ///< 0 when nothing was kept.
+        SSBO points;          ///< Of each sweep, up to `perLane` points that each invocation of its group found.
+        SSBO laneCounts;      ///< Of each sweep, how many points each invocation found.
+        SSBO complete;        ///< Of each sweep, 1 when no invocation found more than it could keep.
+    } found;
 };
 } // namespace Qrx

@@ -7,9 +7,19 @@ namespace Qrx
 namespace
 {
 constexpr uint32_t kSweepsPerChunk = 1'048'575;
-/// Groups that share a sweep split its slabs, but each loads the sweep and searches the bins anew: on a renderer that
-/// runs groups on processor threads one group a sweep does the least work, and there are sweeps enough to go round.
-constexpr uint32_t kGroupsPerSweep = 1;
+/// The local size of the query kernels.
+constexpr uint32_t kQueryLanes = 32;
+/// A sweep finds tens of candidates, rarely a few hundred. The count keeps them, as far as they fit in this many words
+/// for all sweeps of a link, and each invocation of the group in this many places.
+constexpr uint32_t kFoundWords = 8u << 20;
+constexpr uint32_t kMostFoundPerLane = 16;
+
+/// Places for the points that each invocation of a count finds, with room for its number.
+uint32_t FoundPerLane(uint32_t sweeps)
+{
+    const uint32_t words = kFoundWords / std::max(sweeps, 1u) / kQueryLanes;
+    return std::min(words, kMostFoundPerLane + 1) - std::min(words, 1u);
+}
 } // namespace
 
 void ForEachSweepChunk(uint32_t total, const std::function<void(uint32_t, uint32_t)>& dispatch)
@@ -44,8 +54,17 @@ ComputeKernel RangeQuery::SweepKernel(std::string_view file, const LinkSweeps& s
 void RangeQuery::Count(const LinkSweeps& sweeps, CandidateWork& work) const
 {
     work.counts.SetCapacity(BytesOf(sweeps.count));
+    CandidateWork::Found& found = work.found;
+    found.perLane = FoundPerLane(sweeps.count);
+    // Never empty, so that they may be bound.
+    found.points.SetCapacity(BytesOf(std::max<size_t>(size_t{found.perLane} * kQueryLanes * sweeps.count, 1)));
+    found.laneCounts.SetCapacity(BytesOf(std::max<size_t>(found.perLane == 0 ? 0 : kQueryLanes * sweeps.count, 1)));
+    found.complete.SetCapacity(BytesOf(std::max<size_t>(found.perLane == 0 ? 0 : sweeps.count, 1)));
+
     const ComputeKernel kernel = SweepKernel("RangeQuery3DCounts.comp", sweeps);
-    kernel.Bind(m_sortedPoints, m_bins.Table(), sweeps.boxes, work.counts).BindFrom(6, sweeps.elements);
+    kernel.Bind(m_sortedPoints, m_bins.Table(), sweeps.boxes, work.counts, found.points, found.laneCounts)
+        .BindFrom(6, sweeps.elements, found.complete)
+        .Set("foundPerLane", found.perLane);
     ForEachSweepChunk(sweeps.count,
                       [&](uint32_t first, uint32_t count)
                       {
@@ -65,12 +84,13 @@ void RangeQuery::Query(const LinkSweeps& sweeps, const Utils::Batch& batch, Cand
     const uint32_t count = batch.last - batch.first + 1;
     SweepKernel("RangeQuery3D.comp", sweeps)
         .Bind(m_sortedPoints, sweeps.elements, work.workPrefix, work.candidates, sweeps.boxes, work.counts,
-              m_bins.Table())
+              m_bins.Table(), work.found.points, work.found.laneCounts, work.found.complete)
+        .Set("foundPerLane", work.found.perLane)
         .Set("nQueries", count)
         .Set("nElementsPerPrefixSumIncrement", CandidateWork::kSlotsPerUnit)
         .Set("firstQueryIndexAbsolute", sweeps.first + batch.first)
         .Set("firstQueryIndexRelativeToLink", batch.first)
         .Set("lastPrefixOfPreviousBatch", batch.prefix)
-        .DispatchGroups(count, kGroupsPerSweep);
+        .DispatchGroups(count);
 }
 } // namespace Qrx

@@ -1,6 +1,6 @@
 #version 430
-// Lists the candidate points of each sweep of a batch. Two groups share a sweep's slabs and fill its slots from either
-// end.
+// Lists the candidate points of each sweep of a batch: those that its count kept, or else those that a search finds
+// again.
 
 layout(local_size_x = 32) in;
 
@@ -14,12 +14,17 @@ layout(local_size_x = 32) in;
 layout(std430, binding = 2) readonly buffer WorkPrefixBuffer { uint workPrefix[]; };
 layout(std430, binding = 3) writeonly buffer CandidatesBuffer { uint candidates[]; };
 layout(std430, binding = 5) readonly buffer CountsBuffer { uint counts[]; };
+// What the count kept; see RangeQuery3DCounts.comp.
+layout(std430, binding = 7) readonly buffer FoundPointsBuffer { uint foundPoints[]; };
+layout(std430, binding = 8) readonly buffer LaneCountsBuffer { uint laneCounts[]; };
+layout(std430, binding = 9) readonly buffer CompleteBuffer { uint complete[]; };
 
 uniform uint nQueries;
 uniform uint nElementsPerPrefixSumIncrement;
 uniform uint firstQueryIndexAbsolute;
 uniform uint firstQueryIndexRelativeToLink;
 uniform uint lastPrefixOfPreviousBatch;
+uniform uint foundPerLane;
 
 shared uint listed;
 
@@ -32,8 +37,19 @@ void main()
 
     if (gl_LocalInvocationID.x == 0u)
         listed = 0u;
-    FindCellsOfSweep(count != 0u, firstQueryIndexAbsolute + GroupIndex());
+    // The same for the whole group.
+    if (count != 0u && foundPerLane != 0u && complete[sweep] != 0u)
+    {
+        barrier();
+        uint lane = gl_LocalInvocationID.x;
+        uint found = laneCounts[sweep * gl_WorkGroupSize.x + lane];
+        uint place = found != 0u ? atomicAdd(listed, found) : 0u;
+        for (uint j = 0u; j < found; ++j)
+            candidates[firstSlot + place + j] = foundPoints[(sweep * foundPerLane + j) * gl_WorkGroupSize.x + lane];
+        return;
+    }
 
+    FindCellsOfSweep(count != 0u, firstQueryIndexAbsolute + GroupIndex());
     uint rangeCount = pointRangeCount;
     for (uint r = 0u; r < rangeCount; ++r)
     {
@@ -44,7 +60,7 @@ void main()
                 continue;
             uint place = atomicAdd(listed, 1u);
             if (place < count)
-                candidates[firstSlot + (gl_WorkGroupID.z == 0u ? place : count - 1u - place)] = point;
+                candidates[firstSlot + place] = point;
         }
     }
 }

@@ -1,5 +1,6 @@
 #version 430
-// Counts the candidate points of each sweep.
+// Counts the candidate points of each sweep, and keeps what it finds where there is room, so that the listing need not
+// search again. Each invocation keeps its own points: invocation i puts its j-th at (sweep * foundPerLane + j) * 32 + i.
 
 layout(local_size_x = 32) in;
 
@@ -11,19 +12,26 @@ layout(local_size_x = 32) in;
 #include "SweepQuery.glsl"
 
 layout(std430, binding = 3) writeonly buffer CountsBuffer { uint counts[]; };
+layout(std430, binding = 4) writeonly buffer FoundPointsBuffer { uint foundPoints[]; };
+layout(std430, binding = 5) writeonly buffer LaneCountsBuffer { uint laneCounts[]; };
+layout(std430, binding = 7) writeonly buffer CompleteBuffer { uint complete[]; };
 
 uniform uint nQueries;
 uniform uint firstQueryIndexAbsolute;
 uniform uint firstQueryIndexRelativeToLink;
+uniform uint foundPerLane; // 0 keeps nothing.
 
 shared uint nearPoints;
+shared uint mostFoundByALane;
 
 void main()
 {
     if (gl_LocalInvocationID.x == 0u)
-        nearPoints = 0u;
+        nearPoints = mostFoundByALane = 0u;
     FindCellsOfSweep(GroupIndex() < nQueries, firstQueryIndexAbsolute + GroupIndex());
 
+    uint sweep = firstQueryIndexRelativeToLink + GroupIndex();
+    uint firstPlace = sweep * foundPerLane * gl_WorkGroupSize.x + gl_LocalInvocationID.x;
     bool crowded = pointsInRanges > kCrowdedCutoff;
     uint rangesToTest = crowded ? 0u : pointRangeCount;
     uint found = 0u;
@@ -31,12 +39,28 @@ void main()
     {
         uvec2 range = pointRanges[r];
         for (uint point = range.x + gl_LocalInvocationID.x; point < range.x + range.y; point += gl_WorkGroupSize.x)
-            found += uint(IsNearSweep(points[point].xyz));
+        {
+            bool near = IsNearSweep(points[point].xyz);
+            if (near && found < foundPerLane)
+                foundPoints[firstPlace + found * gl_WorkGroupSize.x] = point;
+            found += uint(near);
+        }
     }
     if (found != 0u)
+    {
         atomicAdd(nearPoints, found);
+        atomicMax(mostFoundByALane, found);
+    }
     barrier();
 
-    if (gl_LocalInvocationID.x == 0u && GroupIndex() < nQueries)
-        counts[firstQueryIndexRelativeToLink + GroupIndex()] = crowded ? pointsInRanges : nearPoints;
+    if (GroupIndex() >= nQueries)
+        return;
+    if (foundPerLane != 0u)
+        laneCounts[sweep * gl_WorkGroupSize.x + gl_LocalInvocationID.x] = found;
+    if (gl_LocalInvocationID.x == 0u)
+    {
+        counts[sweep] = crowded ? pointsInRanges : nearPoints;
+        if (foundPerLane != 0u)
+            complete[sweep] = uint(!crowded && mostFoundByALane <= foundPerLane);
+    }
 }
