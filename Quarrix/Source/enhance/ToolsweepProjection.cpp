@@ -5,6 +5,7 @@ namespace Qrx
 namespace
 {
 constexpr GLuint kProfileBinding = 8;
+constexpr GLuint kUnitSweepsBinding = 9;
 
 std::string_view KernelFor(const Tools::Tool& tool)
 {
@@ -30,12 +31,23 @@ ComputeKernel ToolsweepProjection::BatchKernel(std::string_view file, const Cand
         .Set("firstSweepIndexRelative", batch.first)
         .Set("numSweepsInBatch", batch.last - batch.first + 1)
         .Set("lastPrefixOfPreviousBatch", batch.prefix)
-        .Set("maxError", m_sweeps.tolerance);
+        .Set("nUnitsInBatch", batch.count)
+        .Set("maxError", m_sweeps.tolerance)
+        .BindFrom(kUnitSweepsBinding, m_unitSweeps);
 }
 
 void ToolsweepProjection::ProjectBatch(const CandidateWork& work, const Utils::Batch& batch)
 {
     m_results.ExpandCapacity(BytesOf<glm::uvec2>(batch.count) * CandidateWork::kSlotsPerUnit);
+    const uint32_t sweepsInBatch = batch.last - batch.first + 1;
+    m_unitSweeps.ExpandCapacity(BytesOf(batch.count));
+    ComputeKernel("MapUnitsToSweeps.comp")
+        .Bind(work.workPrefix, m_unitSweeps)
+        .Set("firstSweepIndexRelative", batch.first)
+        .Set("numSweepsInBatch", sweepsInBatch)
+        .Set("lastPrefixOfPreviousBatch", batch.prefix)
+        .Dispatch(sweepsInBatch);
+
     BatchKernel(KernelFor(m_sweeps.tool), work, batch)
         .BindFrom(kProfileBinding, m_profile)
         .Set("surfaceSegments", m_sweeps.shape.surfaceSegments)

@@ -21,6 +21,7 @@ private:
     const LinkSweeps& m_sweeps;
     PointProjections& m_target;
     UBO m_profile;
-    SSBO m_results; ///< Distance and normal of each candidate slot.
+    SSBO m_results;    ///< Distance and normal of each candidate slot.
+    SSBO m_unitSweeps; ///< The sweep of each unit of the batch.
 };
 } // namespace Qrx

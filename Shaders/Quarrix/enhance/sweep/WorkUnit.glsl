@@ -22,7 +22,11 @@ uniform uint firstSweepIndexAbsolute;
 uniform uint firstSweepIndexRelative;
 uniform uint numSweepsInBatch;
 uniform uint lastPrefixOfPreviousBatch;
+uniform uint nUnitsInBatch;
 uniform float maxError;
+
+// The sweep of each unit of the batch, relative to the link; see MapUnitsToSweeps.comp.
+layout(std430, binding = 9) readonly buffer UnitSweepsBuffer { uint unitSweeps[]; };
 
 const uint kSlotsPerUnit = 128u;
 
@@ -35,21 +39,14 @@ struct WorkUnit
 
 WorkUnit FindWorkUnit()
 {
-    uint unit = lastPrefixOfPreviousBatch + GroupIndex();
-    uint sweep = firstSweepIndexRelative;
-    uint unitsBefore = lastPrefixOfPreviousBatch;
-    for (uint remaining = numSweepsInBatch; remaining > 1u; remaining -= remaining / 2u)
-    {
-        uint prefix = workPrefix[sweep + remaining / 2u - 1u];
-        if (prefix <= unit)
-        {
-            sweep += remaining / 2u;
-            unitsBefore = prefix;
-        }
-    }
-
-    uint slots = min(counts[sweep] - min(counts[sweep], (unit - unitsBefore) * kSlotsPerUnit), kSlotsPerUnit);
     uint firstSlot = GroupIndex() * kSlotsPerUnit;
+    if (GroupIndex() >= nUnitsInBatch)
+        return WorkUnit(firstSweepIndexAbsolute + numSweepsInBatch - 1u, firstSlot, firstSlot);
+
+    uint sweep = unitSweeps[GroupIndex()];
+    uint unit = lastPrefixOfPreviousBatch + GroupIndex();
+    uint unitsBefore = sweep == firstSweepIndexRelative ? lastPrefixOfPreviousBatch : workPrefix[sweep - 1u];
+    uint slots = min(counts[sweep] - min(counts[sweep], (unit - unitsBefore) * kSlotsPerUnit), kSlotsPerUnit);
     return WorkUnit(firstSweepIndexAbsolute + sweep - firstSweepIndexRelative, firstSlot, firstSlot + slots);
 }
 
