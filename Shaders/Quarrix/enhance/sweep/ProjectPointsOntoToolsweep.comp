@@ -1,7 +1,9 @@
 #version 430
 // Projects candidate points onto the sweeps of a convex revolved tool.
 
-layout(local_size_x = 32) in;
+// A unit holds tens of candidates of one sweep, which every invocation loads: a renderer that runs a group in vectors
+// of eight on one processor thread spends least on that with one vector a group.
+layout(local_size_x = 8) in;
 
 #include "Kernel.glsl"
 

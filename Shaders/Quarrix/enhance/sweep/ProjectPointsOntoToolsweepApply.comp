@@ -2,7 +2,9 @@
 // Gives each point the projection of the sweep that came nearest. Sweeps that coincide there are told apart by their
 // element and not by chance: in the first phase they bid for the point, in the second the winner writes it.
 
-layout(local_size_x = 32) in;
+// A unit holds tens of candidates of one sweep, which every invocation loads: a renderer that runs a group in vectors
+// of eight on one processor thread spends least on that with one vector a group.
+layout(local_size_x = 8) in;
 
 #include "Kernel.glsl"
 #include "WorkUnit.glsl"
