@@ -97,6 +97,7 @@ void SetupSimulation::ApplyStockDescription(const StockDescription& description)
     if (m_description)
         resolved->featureSize = m_description->featureSize;
     m_description = std::move(resolved);
+    Builder().ForgetRefinement();
     BuildStock();
 }
 
@@ -124,6 +125,7 @@ void SetupSimulation::RemoveStock()
 {
     CancelCut();
     ForgetPlayback();
+    Builder().ForgetRefinement();
     m_active = false;
     m_definition = {};
 }

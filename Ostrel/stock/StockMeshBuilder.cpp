@@ -420,6 +420,15 @@ void StockMeshBuilder::AbortRefinement()
         m_refiner->worker->Abort();
 }
 
+void StockMeshBuilder::ForgetRefinement()
+{
+    const bool running = IsRefining();
+    AbortRefinement();
+    m_refinement = {};
+    if (running)
+        ReportNothingToRefine(m_listener);
+}
+
 void StockMeshBuilder::UpdateRefinement()
 {
     if (m_refiner)

@@ -137,6 +137,9 @@ public:
     /// Withdraws the previous result. An `Update` starts the work once the due hand-over is delivered.
     void RequestRefinement();
     void AbortRefinement();
+    /// The stock that was refined is gone: a run under way ends as one with nothing to refine, and the last result
+    /// is withdrawn, so that no mesh of the old stock reaches the host.
+    void ForgetRefinement();
     bool HasRefinementRequest() const { return m_refinementRequest.has_value(); }
     bool IsRefining() const { return m_refinementRequest || m_refiner; }
     StockMeshResult GetRefinedMesh(const glm::vec3& offset);
