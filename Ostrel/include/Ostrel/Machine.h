@@ -103,13 +103,17 @@ OSV_API int OSV_LoadMachineModelsPath(Ostrel::Render* view, const char16_t* path
 /// of the table occupies. Replaces all earlier assignments. Returns 0, or -1 for a null view.
 OSV_API int OSV_MountMachineSlots(Ostrel::Render* view, uint32_t count, const uint32_t* holders, const uint32_t* slots);
 
-/// Moves the workpiece on the table. Loading a machine resets it. Returns 0, or -1 for a null argument.
+/// Moves the workpiece on the table. Toolpaths are in the table's coordinates, so from now
+/// on the stock is cut by the toolpath minus this origin: an origin that is not where the host's toolpath expects the
+/// workpiece leaves the stock uncut and the collision report empty. Loading a machine sets it to the machine's table
+/// centre. Returns 0, or -1 for a null argument.
 OSV_API int OSV_SetMachineOrigin(Ostrel::Render* view, const Ostrel::MachineOrigin* origin);
 
 /// The table centre of the machine's definition; zero for a null view.
 OSV_API Ostrel::MachineOrigin OSV_SuggestMachineOrigin(Ostrel::Render* view);
 
-/// The origin last set, else the suggested one; zero for a null view.
+/// The origin last set, else the suggested one; zero for a null view. Until an origin is set or a machine is loaded
+/// none applies, whatever this returns: setting the returned value then moves the toolpath against the stock.
 OSV_API Ostrel::MachineOrigin OSV_GetMachineOrigin(Ostrel::Render* view);
 
 /// Overrides the orientation of this machine and of those loaded later. Returns 0, or -1 for a null argument.

@@ -13,14 +13,14 @@ using WindowHandle = void*;
 
 enum class ListenerCode : int32_t
 {
-    CollisionFinished = 2,   ///< A full collision run ended; the value is 100.
+    CollisionFinished = 2,   ///< A collision run ended, also one cut short (see 18); the value is 100.
     CollisionProgress = 3,   ///< Percent.
     CutProgress = 7,         ///< Percent, 0 to 99.
     StockMeshProgress = 14,  ///< Percent.
-    StockMeshFinished = 15,  ///< 100 or more; 0 when there was nothing to refine.
+    StockMeshFinished = 15,  ///< 100 or more; 0 when there was nothing to refine or the stock was replaced.
     CompareValuesReady = 16, ///< The refined mesh's deviations can be read; the value is 100.
     StockFinished = 17,      ///< The stock is cut up to the requested position; the value is 100.
-    CollisionAborted = 18,   ///< The run was aborted while it waited for the stock; the value is 0.
+    CollisionAborted = 18,   ///< A run was cut short, so its report is incomplete; code 2 follows for a host's run.
     LucidraReady = 19        ///< The value is 1.
 };
 
