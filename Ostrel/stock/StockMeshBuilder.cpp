@@ -422,7 +422,8 @@ void StockMeshBuilder::AbortRefinement()
 
 void StockMeshBuilder::ForgetRefinement()
 {
-    const bool running = IsRefining();
+    // A run that was aborted before has had its end already.
+    const bool running = m_refinementRequest || (m_refiner && !m_refiner->worker->IsAborted());
     AbortRefinement();
     m_refinement = {};
     if (running)

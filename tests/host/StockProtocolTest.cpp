@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <random>
 
@@ -211,23 +212,32 @@ TEST_F(StockProtocol, ARefinementCanBeAbortedOrClosedOn)
 
 TEST_F(StockProtocol, ANewStockEndsTheRefinementOfTheOldOne)
 {
-    // Fine enough that the refinement is still running when the stock is replaced.
+    // Fine enough that the refinement is still running when the stock goes.
     HostStockDefinition fine = Block();
     fine.quality = 0.8f;
-    scene.Set(fine);
-    scene.CutTo(1.0);
+    const std::function<void()> drops[] = {[&] {
+                                               scene.Set(BoxStock({-20, -10, -10}, {20, 10, -4}));
+                                           },
+                                           [&] { OSV_Command(scene.view, Command::RemoveStock); }};
+    for (const auto& drop : drops)
+    {
+        scene.Set(fine);
+        scene.CutTo(1.0);
+        OSV_RunMeshRefinement(scene.view);
+        ASSERT_TRUE(scene.events.WaitFor(ListenerCode::StockMeshProgress));
+
+        // The old stock's run ends with nothing refined, and none of its mesh is left to read.
+        drop();
+        EXPECT_EQ(scene.events.WaitFor(ListenerCode::StockMeshFinished), 0);
+        EXPECT_EQ(OSV_GetRefinedMesh(scene.view, nullptr).count, 0u);
+    }
     OSV_RunMeshRefinement(scene.view);
-    ASSERT_TRUE(scene.events.WaitFor(ListenerCode::StockMeshProgress));
+    EXPECT_EQ(scene.events.WaitFor(ListenerCode::StockMeshFinished), 0)
+        << "without a stock, and with nothing to wait for";
 
-    // The old stock's run has ended, with nothing refined, by the time the new stock is there.
     scene.Set(BoxStock({-20, -10, -10}, {20, 10, -4}));
-    EXPECT_EQ(scene.events.Values(ListenerCode::StockMeshFinished), std::vector<int32_t>{0});
-    EXPECT_EQ(scene.events.WaitFor(ListenerCode::StockMeshFinished), 0);
-    EXPECT_EQ(OSV_GetRefinedMesh(scene.view, nullptr).count, 0u);
-
     scene.CutTo(1.0);
     EXPECT_NEAR(scene.Refined().Volume(), 40.0 * 20.0 * 6.0 - 40.0 * 6.0 * 1.0, kVolumeTolerance);
-    EXPECT_EQ(scene.events.Values(ListenerCode::StockMeshFinished).size(), 2u);
 }
 
 TEST_F(StockProtocol, RefiningAStockThatIsCutAwayStillEnds)

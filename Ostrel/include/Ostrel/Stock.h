@@ -339,8 +339,8 @@ OSV_API Ostrel::DexelData OSV_GetDexelData(Ostrel::Render* view);
 /// Starts to refine the stock after the last finished cut: the exact model when enhancement is on. Listener code 14
 /// reports the progress and code 15 the end, with value 0 when there was nothing to refine. With the comparison on,
 /// code 16 follows when the deviations are ready. A run that is under way is waited for first, so its code 15 comes
-/// before this call returns. Replacing or removing the stock ends a run with code 15 of value 0, before
-/// OSV_CreateStock returns, and withdraws the refined mesh.
+/// before this call returns. Replacing or removing the stock ends a run with code 15 of value 0, and withdraws the
+/// refined mesh.
 OSV_API void OSV_RunMeshRefinement(Ostrel::Render* view);
 
 /// Stops a running refinement and returns when it has ended; it sends no further codes.
