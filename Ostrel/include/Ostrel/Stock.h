@@ -301,7 +301,8 @@ OSV_API Ostrel::HostStockDefinition OSV_GetStock(Ostrel::Render* view);
 /// The volume before any cut; valid at the latest when listener code 17 arrives.
 OSV_API Ostrel::StockVolumeResult OSV_GetInitialStockVolume(Ostrel::Render* view);
 
-/// The volume at the end of the toolpath; valid once a collision detection has finished.
+/// The volume at the end of the toolpath; valid once a collision detection has finished. Feed moves with a stopped
+/// spindle always cut it, whatever StockRemovalSettings::stoppedSpindleMode says, so that the run can report them.
 OSV_API Ostrel::StockVolumeResult OSV_GetFinalStockVolume(Ostrel::Render* view);
 
 /// Applies to what is cut from now on; OSV_RecalculateStock applies it to the whole stock. -1 for a null view.
@@ -351,8 +352,8 @@ OSV_API void OSV_AbortMeshRefinement(Ostrel::Render* view);
 OSV_API Ostrel::StockMeshResult OSV_GetRefinedMesh(Ostrel::Render* view, const float* offset);
 
 /// Starts to write the stock as a binary STL file in the view's units, first waiting for its mesh if that is still
-/// being built. Question 17 tells whether the export is running; a failure goes to the error list. Returns 0 when
-/// started, -1 without a stock or while another export runs.
+/// being built. Missing folders of the path are made. Question 17 tells whether the export is running; a failure goes
+/// to the error list. Returns 0 when started, -1 without a stock or while another export runs.
 OSV_API int OSV_ExportSolid(Ostrel::Render* view, const char16_t* path);
 
 /// -1 for a null view or record.
