@@ -145,6 +145,8 @@ public:
 
     const Kinematics& GetKinematics() const { return m_kinematics; }
     const MachineDescription& Description() const { return m_description; }
+    /// Whether the last definition was read; without one the machine is empty.
+    bool HasDefinition() const { return m_hasDefinition; }
     const RevolverMounts& GetRevolverMounts() const { return m_description.revolver.mounts; }
     /// Part i belongs to model entry i; empty until the models are loaded.
     const std::vector<MachinePart>& Parts() const { return m_parts; }
@@ -220,6 +222,7 @@ private:
     void ReleaseTailstock();
 
     MachineDescription m_description;
+    bool m_hasDefinition = false;
     DefinedModels m_definedModels;
     Kinematics m_kinematics;
     std::vector<MachinePart> m_parts;

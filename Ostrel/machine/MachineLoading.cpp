@@ -104,6 +104,7 @@ void Machine::Load(MachineDescription source, bool reportFailure)
     {
         m_description = ReadDefinition(source);
         ApplyOrientation(m_description.orientation);
+        m_hasDefinition = true;
     }
     catch (const std::exception& error)
     {
@@ -113,6 +114,7 @@ void Machine::Load(MachineDescription source, bool reportFailure)
             AddError("Could not read the machine definition" + file + ": " + error.what());
         }
         m_description = std::move(source);
+        m_hasDefinition = false;
     }
 
     m_definedModels = {m_description.models.size(), {}};

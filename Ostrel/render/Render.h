@@ -472,6 +472,8 @@ private:
     void ShowCompareRange();
 
     void AdoptMachine();
+    /// Back to a new view's state, in which stock and geometries stand where the toolpath cuts them.
+    void ClearMachineOrigin();
     void MountPendingSlotTools();
     void RestartLimitCheck();
     void FinishLoadingModels(bool hasModels);

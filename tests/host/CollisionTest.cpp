@@ -202,6 +202,23 @@ TEST_F(CollisionTest, TheSpindleOfAMachineLoadedLastIsCheckedAndTheOriginMovesTh
     EXPECT_THAT(Check(), testing::Each(testing::StartsWith("limit")));
 }
 
+TEST_F(CollisionTest, AMachineThatCannotBeReadLeavesTheStockWhereTheToolpathCutsIt)
+{
+    // Each leaves the empty machine, which must not carry the stock away from the cuts.
+    const std::function<void()> loads[] = {
+        [&] { OSV_CreateDefaultMachine(view, MachineUnit::Metric); },
+        [&] { OSV_CreateMachine(view, uR"({"Models": [)", DefinitionLayout::Definition, MachineUnit::Metric); },
+        [&] { OSV_LoadMachine(view, u"nowhere/", DefinitionLayout::Definition, MachineUnit::Metric); }};
+    const ToolpathBuilder crash = From(0, -5).Rapid({80, 0, -5});
+    for (const auto& load : loads)
+    {
+        MakeMill().LoadInto(view);
+        load();
+        EXPECT_THAT(Check(crash), ElementsAre("rapid 1-1"));
+    }
+    EXPECT_EQ(TakeErrorMessages().size(), 2u) << "a missing default machine is no error";
+}
+
 TEST_F(CollisionTest, ATiltedHolderIsCheckedWhereTheRotaryAxesPutIt)
 {
     MakeTrunnion().LoadInto(view);

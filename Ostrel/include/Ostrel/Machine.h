@@ -77,8 +77,8 @@ static_assert(sizeof(AxisTransformation) == 72);
 
 /// Replaces the machine by the one that the JSON text `definition` describes, and moves the machine origin to its
 /// table centre. `unit` applies when the definition names none. The models follow with `OSV_LoadMachineModels` or
-/// `OSV_LoadMachineModelsPath`. A malformed definition gives an empty machine and an entry in the error list.
-/// Returns 0, or 1 for a null view.
+/// `OSV_LoadMachineModelsPath`. A malformed definition gives an empty machine and an entry in the error list, and, as
+/// in a new view, no machine origin. Returns 0, or 1 for a null view.
 OSV_API int OSV_CreateMachine(Ostrel::Render* view, const char16_t* definition, Ostrel::DefinitionLayout layout,
                               Ostrel::MachineUnit unit);
 
@@ -112,8 +112,8 @@ OSV_API int OSV_SetMachineOrigin(Ostrel::Render* view, const Ostrel::MachineOrig
 /// The table centre of the machine's definition; zero for a null view.
 OSV_API Ostrel::MachineOrigin OSV_SuggestMachineOrigin(Ostrel::Render* view);
 
-/// The origin last set, else the suggested one; zero for a null view. Until an origin is set or a machine is loaded
-/// none applies, whatever this returns: setting the returned value then moves the toolpath against the stock.
+/// The origin last set, else the suggested one; zero for a null view. Until an origin is set or a machine definition is
+/// read none applies, whatever this returns: setting the returned value then moves the toolpath against the stock.
 OSV_API Ostrel::MachineOrigin OSV_GetMachineOrigin(Ostrel::Render* view);
 
 /// Overrides the orientation of this machine and of those loaded later. Returns 0, or -1 for a null argument.

@@ -39,7 +39,14 @@ void Render::AdoptMachine()
 
     m_checker->Reset();
     m_workspace->InvalidateToolpath();
-    SetMachineOrigin(m_machine->GetKinematics().SuggestedOrigin(), false);
+
+    // The table centre of a machine without a definition is a placeholder: taken as the origin, it would carry the
+    // stock away from every cut, and the collision report would be empty. Such a machine is the empty machine of a new
+    // view, which has no origin.
+    if (m_machine->HasDefinition())
+        SetMachineOrigin(m_machine->GetKinematics().SuggestedOrigin(), false);
+    else
+        ClearMachineOrigin();
 }
 
 void Render::LoadMachineModels(std::span<const HostMachineModel> models)
@@ -86,6 +93,15 @@ void Render::SetMachineOrigin(const glm::vec3& origin, bool inHostUnits)
 
     // The cut works relative to the origin.
     if (std::exchange(m_machineOrigin, millimetres) != millimetres)
+        m_workspace->InvalidateToolpath();
+    RestartLimitCheck();
+    RequestRedraw();
+}
+
+void Render::ClearMachineOrigin()
+{
+    m_machine->SetUserOrigin(glm::vec3(0.0f));
+    if (std::exchange(m_machineOrigin, std::nullopt))
         m_workspace->InvalidateToolpath();
     RestartLimitCheck();
     RequestRedraw();
