@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <random>
@@ -212,22 +213,26 @@ TEST_F(StockProtocol, ARefinementCanBeAbortedOrClosedOn)
 
 TEST_F(StockProtocol, ANewStockEndsTheRefinementOfTheOldOne)
 {
-    // Fine enough that the refinement is still running when the stock goes.
-    HostStockDefinition fine = Block();
-    fine.quality = 0.8f;
+    // The listener drops the stock at the refinement's first progress, so that the run is surely under way then.
     const std::function<void()> drops[] = {[&] {
                                                scene.Set(BoxStock({-20, -10, -10}, {20, 10, -4}));
                                            },
                                            [&] { OSV_Command(scene.view, Command::RemoveStock); }};
-    for (const auto& drop : drops)
+    std::atomic<int> pendingDrop = -1;
+    scene.events.onEvent = [&](ListenerCode code, int32_t)
     {
-        scene.Set(fine);
+        if (const int drop = code == ListenerCode::StockMeshProgress ? pendingDrop.exchange(-1) : -1; drop >= 0)
+            drops[drop]();
+    };
+
+    for (int drop = 0; drop < 2; ++drop)
+    {
+        scene.Set(Block());
         scene.CutTo(1.0);
+        pendingDrop = drop;
         OSV_RunMeshRefinement(scene.view);
-        ASSERT_TRUE(scene.events.WaitFor(ListenerCode::StockMeshProgress));
 
         // The old stock's run ends with nothing refined, and none of its mesh is left to read.
-        drop();
         EXPECT_EQ(scene.events.WaitFor(ListenerCode::StockMeshFinished), 0);
         EXPECT_EQ(OSV_GetRefinedMesh(scene.view, nullptr).count, 0u);
     }
