@@ -217,7 +217,7 @@ enum class Command : uint32_t
     ReleaseStock = 36,
     ResetStock = 37, ///< Back to the uncut stock, until the playback next moves.
     ToggleSections = 38,
-    Play = 39,
+    Play = 39, ///< A hidden view has no playback clock: it plays until Stop without moving, so the end never comes.
     Stop = 40,
     ToggleToolVectors = 41,
     LocalStockOfView = 42,
