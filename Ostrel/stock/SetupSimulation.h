@@ -167,7 +167,8 @@ private:
         StockSimulation::Clock::time_point startTime;
     };
 
-    void BuildStock();
+    /// False, before the records are touched, when the stock's grids cannot be represented.
+    bool BuildStock();
     StockGrid SizeCurrentGrid(const Qrx::AABB& worldBox, std::uint32_t padding);
     void SetStockSource(StockSimulation& record, const StockGrid& grid, const Qrx::AABB& box) const;
     void SetPlacement(const glm::dmat4& placement);

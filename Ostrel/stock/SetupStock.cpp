@@ -62,12 +62,25 @@ Qrx::AABB SimulatedBox(const StockDescription& stock)
     return {glm::max(stock.box.min, region.min), glm::min(stock.box.max, region.max)};
 }
 
+/// Whether the matrix and its inverse are finite in floats, as the grids compute with them.
+bool IsInvertible(const glm::mat4& matrix)
+{
+    return IsFinite(matrix) && IsFinite(glm::inverse(matrix)) && std::isnormal(glm::determinant(matrix));
+}
+
 bool CanBuild(const StockDescription& stock)
 {
     const glm::mat4 worldFromStock = stock.setupPlacement * stock.stockPlacement;
     if (!HasVolume(stock.box) || !std::isnormal(glm::determinant(worldFromStock)) ||
         !HasVolume(stock.box.Transformed(worldFromStock)))
         return false;
+    // The grid maps the world through the inverse of the setup placement alone, which a stock placement that undoes
+    // its scale does not mend.
+    if (!IsInvertible(stock.setupPlacement) || !IsInvertible(stock.stockPlacement))
+    {
+        AddError("The setup and stock placements must each be invertible");
+        return false;
+    }
     if (!stock.dexels || CanHoldField(DexelGrid(stock)))
         return true;
     AddError("The grid of the dexel stock is too large for the graphics device");
@@ -96,14 +109,15 @@ void SetupSimulation::ApplyStockDescription(const StockDescription& description)
 
     if (m_description)
         resolved->featureSize = m_description->featureSize;
-    m_description = std::move(resolved);
-    BuildStock();
+    std::swap(m_description, resolved);
+    if (!BuildStock())
+        m_description = std::move(resolved);
 }
 
 void SetupSimulation::SetIntersection(const std::optional<Qrx::AABB>& region)
 {
     if (m_description && std::exchange(m_description->intersection, region) != region && m_active)
-        BuildStock();
+        BuildStock(); // A grid that cannot be represented leaves the records as they were.
 }
 
 void SetupSimulation::SetQuality(float quality)
@@ -128,18 +142,11 @@ void SetupSimulation::RemoveStock()
     m_definition = {};
 }
 
-void SetupSimulation::BuildStock()
+bool SetupSimulation::BuildStock()
 {
     StockDescription& stock = *m_description;
     if (!HasVolume(SimulatedBox(stock)))
         stock.intersection.reset(); // It was chosen on another stock, and misses this one.
-
-    const QRX_API::EngineHandle engine = m_current.Link()->Handle();
-    if (stock.intersection)
-        QRX_API::SetStockIntersection(engine, stock.intersection->min, stock.intersection->max);
-    else
-        QRX_API::ClearStockIntersection(engine);
-    SetPlacement(stock.setupPlacement);
 
     const glm::mat4 worldFromStock = stock.setupPlacement * stock.stockPlacement;
     const Qrx::AABB box = SimulatedBox(stock);
@@ -148,6 +155,18 @@ void SetupSimulation::BuildStock()
     const StockGrid finalGrid = stock.dexels ? grid
                                              : LargestStockGrid(stock.box.Transformed(worldFromStock),
                                                                 kFinalRecordCellCount, padding, CanHoldField);
+    if (!grid.IsRepresentable() || !finalGrid.IsRepresentable())
+    {
+        AddError("The stock is too large, or its cells too small, for a grid in single precision");
+        return false;
+    }
+
+    const QRX_API::EngineHandle engine = m_current.Link()->Handle();
+    if (stock.intersection)
+        QRX_API::SetStockIntersection(engine, stock.intersection->min, stock.intersection->max);
+    else
+        QRX_API::ClearStockIntersection(engine);
+    SetPlacement(stock.setupPlacement);
     SetFeatureSize(grid.cellSize);
     SetStockSource(m_current, grid, box);
     SetStockSource(m_final, finalGrid, stock.box);
@@ -156,6 +175,7 @@ void SetupSimulation::BuildStock()
     m_active = true;
     m_current.Recalculate();
     OnStockRestored();
+    return true;
 }
 
 StockGrid SetupSimulation::SizeCurrentGrid(const Qrx::AABB& worldBox, std::uint32_t padding)
