@@ -84,17 +84,23 @@ void DecodeCube(const CubeRecord& cube, glm::uvec3 cells, std::size_t firstCorne
 
 } // namespace
 
-CubeTriangles DecodeCubeTriangles(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords, int threadLimit)
+CubeTriangles DecodeCubeTriangles(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords, int threadLimit,
+                                  const std::atomic<bool>* cancel)
 {
     // Decoding runs beside drawing and cutting, so it takes a quarter of the threads.
     const int share = std::max(omp_get_max_threads() / 4, 1);
     const int threads = threadLimit > 0 ? std::min(share, threadLimit) : share;
     const std::size_t cubeCount = cubeWords.size() / kWordsPerCube;
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
 
+    // A loop cannot be left early, so a cancelled one skips what remains of it.
     std::vector<std::size_t> firstCorners(cubeCount + 1);
 #pragma omp parallel for num_threads(threads) if (cubeCount >= kLeastParallelCount)
     for (std::size_t i = 0; i < cubeCount; ++i)
-        firstCorners[i + 1] = Qrx::CaseCountTable()[CubeAt(cubeWords, i).Case()];
+        if (!cancelled())
+            firstCorners[i + 1] = Qrx::CaseCountTable()[CubeAt(cubeWords, i).Case()];
+    if (cancelled())
+        return {};
     std::inclusive_scan(firstCorners.begin(), firstCorners.end(), firstCorners.begin());
 
     CubeTriangles triangles;
@@ -103,7 +109,10 @@ CubeTriangles DecodeCubeTriangles(glm::uvec3 cellCounts, std::span<const std::ui
     triangles.colors.resize(firstCorners.back());
 #pragma omp parallel for num_threads(threads) if (cubeCount >= kLeastParallelCount)
     for (std::size_t i = 0; i < cubeCount; ++i)
-        DecodeCube(CubeAt(cubeWords, i), cellCounts, firstCorners[i], triangles);
+        if (!cancelled())
+            DecodeCube(CubeAt(cubeWords, i), cellCounts, firstCorners[i], triangles);
+    if (cancelled())
+        return {};
     return triangles;
 }
 
