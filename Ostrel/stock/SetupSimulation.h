@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <future>
+#include <optional>
 
 namespace Ostrel
 {
@@ -208,8 +209,12 @@ private:
     glm::mat4 m_baseTransform{1.0f};
     std::optional<glm::mat4> m_workpieceTransform; ///< Stands in for the placement while the motion track says so.
 
-    TargetPart m_targetPart;
+    void PreparePart(IndexedMesh part);
+
+    TargetPart m_targetPart; ///< The latest that the host wants.
     std::future<std::shared_ptr<const GPUModel>> m_partPreparation;
+    std::uint64_t m_preparedPartId = 0;    ///< Of the part under preparation.
+    std::optional<IndexedMesh> m_nextPart; ///< Wanted since; prepared once the preparation under way is done.
     SolidExport m_export;
 };
 
