@@ -96,6 +96,8 @@ TEST(TriangleTable, EveryCaseClosesAgainstItsNeighbours)
     EXPECT_EQ(cases.size(), 256u);
     EXPECT_TRUE(surface.IsClosed());
     EXPECT_GT(surface.Volume(), 0.0);
+    EXPECT_NEAR(CubeVolume(glm::uvec3(kCells), words), surface.Volume(), 1e-9 * surface.Volume())
+        << "the volume without the triangles";
 }
 
 TEST(CubeRecords, DecodeAsTheirLayoutSays)

@@ -29,6 +29,9 @@ struct CubeTriangles
 CubeTriangles DecodeCubeTriangles(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords, int threadLimit = 0,
                                   const std::atomic<bool>* cancel = nullptr);
 
+/// The volume that the triangles of the cube records enclose, in cubic cells, without making the triangles.
+double CubeVolume(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords);
+
 void TransformPositionsToWorld(const glm::mat4& worldFromGrid, std::span<glm::vec3> positions);
 
 /// Host triangles of the positions moved by `offset`, with the corners' colour indices as their flags.
