@@ -7,6 +7,7 @@
 
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ostrel
@@ -20,6 +21,9 @@ constexpr float kDefaultQuality = 0.5f;
 constexpr double kFinalRecordCellCount = 8'000'000.0;
 constexpr std::uint32_t kPadding = 2;
 constexpr std::uint32_t kStlFilePadding = 4;
+/// Each round halves the edges it splits. Beyond this many, the edges would be shorter than a 65,536th of a cell,
+/// finer than single-precision positions resolve on a stock, while the surface goes on growing for every round asked.
+constexpr std::uint32_t kMostRefinementRounds = 16;
 
 bool HasVolume(const Qrx::AABB& box)
 {
@@ -257,7 +261,8 @@ void SetupSimulation::SetEnhanceSettings(const StockEnhanceSettings& settings)
     m_definition.enhance = settings.enhance;
     m_definition.lucidraMode = settings.lucidraMode;
     if (!m_definition.HasAbsoluteCellSize())
-        m_definition.refinementRounds = static_cast<std::int32_t>(settings.refinementRounds);
+        m_definition.refinementRounds =
+            static_cast<std::int32_t>(std::min(settings.refinementRounds, kMostRefinementRounds));
     ApplyEngineSettings();
 }
 
@@ -266,7 +271,8 @@ void SetupSimulation::ApplyEngineSettings()
     m_definition.enhance |= m_definition.HasAbsoluteCellSize();
     Builder().SetEngineInUse(m_definition.enhance);
     QRX_API::SetParameter(m_current.Link()->Handle(), QRX_API::kLucidraMode, m_definition.lucidraMode);
-    if (m_current.SetRefinementIterations(static_cast<std::uint32_t>(std::max(m_definition.refinementRounds, 0))))
+    const auto rounds = static_cast<std::uint32_t>(std::max(m_definition.refinementRounds, 0));
+    if (m_current.SetRefinementIterations(std::min(rounds, kMostRefinementRounds)))
         Builder().RequestRebuild();
 }
 

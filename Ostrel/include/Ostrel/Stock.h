@@ -118,7 +118,7 @@ struct HostStockDefinition
 
     float color[3] = {0.176f, 0.176f, 0.176f};
     ResolutionMode resolutionMode = ResolutionMode::Quality;
-    std::int32_t refinementRounds = 2; ///< Of the exact stock model.
+    std::int32_t refinementRounds = 2; ///< Of the exact stock model; at most 16 are run.
     bool enhance = true;               ///< Build the exact stock model; always on with ResolutionMode::CellSize.
     bool lucidraMode = false;          ///< Show the Lucidra comparison continuously.
 };
@@ -163,7 +163,7 @@ static_assert(offsetof(StockRemovalSettings, gridSurfaceOnly) == 13);
 
 struct StockEnhanceSettings
 {
-    std::uint32_t refinementRounds = 2;
+    std::uint32_t refinementRounds = 2; ///< At most 16 are run.
     bool enhance = true;
     bool lucidraMode = false;
     std::uint8_t reserved[2] = {};
