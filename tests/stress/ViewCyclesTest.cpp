@@ -27,15 +27,6 @@ constexpr size_t kHeapSlack = 1 << 20;
 /// in their arenas, each cycle would add most of its working set, some 45 MiB; given back, 40 cycles add about 3 MiB.
 constexpr int64_t kResidentSlack = 16 << 10;
 
-/// Sanitizers keep freed memory in quarantine on purpose, and bring allocators of their own.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kResidentSizeIsFlat = false;
-#elif defined(__has_feature)
-constexpr bool kResidentSizeIsFlat = !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer);
-#else
-constexpr bool kResidentSizeIsFlat = true;
-#endif
-
 /// A field of /proc/self/status, such as "VmRSS" in KiB or "Threads".
 int64_t ProcessStatus(const std::string& field)
 {
@@ -89,11 +80,7 @@ TEST(ViewCycles, FiftyCyclesOfCreateCutRefineAndCloseLeaveTheHeapResidentSizeAnd
         }
     }
     EXPECT_LE(HeapInUse(), warmHeap + kHeapSlack) << "heap KiB/RSS KiB/threads after each cycle:" << history.str();
-    if (kResidentSizeIsFlat)
-    {
-        EXPECT_LE(ProcessStatus("VmRSS"), warmResident + kResidentSlack)
-            << "heap KiB/RSS KiB/threads:" << history.str();
-    }
+    EXPECT_LE(ProcessStatus("VmRSS"), warmResident + kResidentSlack) << "heap KiB/RSS KiB/threads:" << history.str();
     std::cout << "heap KiB/RSS KiB/threads after each cycle:" << history.str() << "\n";
 }
 
