@@ -26,9 +26,9 @@ run() {
     ctest --test-dir "build-$preset" --output-on-failure --no-tests=error --parallel "$parallel" "$@" "${extra[@]}"
 }
 
-# Fifty views in a row measure the heap, which the sanitizers' allocators do not report; the plain run has them. The
-# test that pans and zooms with the real pointer counts on frames keeping up with it, which they don't always do under
-# the sanitizers on a busy machine; the plain run has it too.
+# Fifty views in a row measure the heap and the resident size, which the sanitizers' allocators do not keep flat; the
+# plain run has them. The test that pans and zooms with the real pointer counts on frames keeping up with it, which
+# they don't always do under the sanitizers on a busy machine; the plain run has it too.
 extra=(--exclude-regex 'ViewCycles|ToolpathDisplay\.FollowsTheMouse' "$@")
 
 run asan test_host test_stress test_fuzz -- --label-regex '^(host|stress|fuzz)$'

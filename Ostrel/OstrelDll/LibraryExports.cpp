@@ -2,6 +2,7 @@
 
 #include "Ostrel/OstrelDll/Boundary.h"
 #include "Ostrel/host/Text.h"
+#include "Platform/System.h"
 #include "Platform/WindowSystem.h"
 #include "Quarrix/Source/gl/Diagnostics.h"
 
@@ -70,6 +71,7 @@ bool StartLibrary()
 
     Platform::SetErrorHandler(OnGlfwError);
     Qrx::SetErrorHandler(OnGeometryLibraryError);
+    Platform::ReturnLargeFreedBlocksToTheSystem();
     return Platform::StartWindowSystem();
 }
 
@@ -90,6 +92,8 @@ void CloseView(Render* view)
     if (view && view->Channels().IsNotifyingOnThisThread())
         throw std::logic_error("A view cannot be closed from inside its listener");
     delete view;
+    // Its threads are gone, and the free memory in their arenas would wait for threads that may never come.
+    Platform::ReleaseFreeMemory();
 }
 
 const char16_t* DuplicateAsWide(const std::string& text)

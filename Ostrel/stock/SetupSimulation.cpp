@@ -305,14 +305,25 @@ void SetupSimulation::SetTargetPart(IndexedMesh& mesh, const glm::mat4& transfor
     // A part that moves with the stock stays the same one, but for rounding.
     constexpr float kSamePlace = 1e-4f;
     const glm::mat4 relative = glm::inverse(StockTransform()) * transform;
-    const bool known =
-        mesh.Hash() == m_targetPart.id && glm::all(glm::equal(relative, m_targetPart.transform, kSamePlace));
-    if (known || m_partPreparation.valid())
+    const std::uint64_t id = mesh.Hash();
+    if (id == m_targetPart.id && glm::all(glm::equal(relative, m_targetPart.transform, kSamePlace)))
         return;
 
-    m_targetPart = {mesh.Hash(), relative, StockSimulation::Clock::now()};
+    m_targetPart = {id, relative, StockSimulation::Clock::now()};
     Builder().SetPartState(StockMeshBuilder::PartState::Preparing);
-    m_partPreparation = std::async(std::launch::async, [part = mesh]() mutable
+    // A preparation cannot be stopped, and waiting for it would stall the frame: the latest part follows it instead.
+    if (!m_partPreparation.valid())
+        PreparePart(mesh);
+    else if (id != m_preparedPartId)
+        m_nextPart = mesh;
+    else
+        m_nextPart.reset();
+}
+
+void SetupSimulation::PreparePart(IndexedMesh part)
+{
+    m_preparedPartId = part.Hash();
+    m_partPreparation = std::async(std::launch::async, [part = std::move(part)]() mutable
                                    { return std::make_shared<const GPUModel>(BuildGPUModel(std::move(part))); });
 }
 
@@ -320,8 +331,16 @@ bool SetupSimulation::UpdatePartDistanceField()
 {
     if (IsReady(m_partPreparation))
     {
-        Builder().SetPartState(StockMeshBuilder::PartState::Ready);
-        m_current.SetTargetPart(m_partPreparation.get(), m_targetPart.transform, m_targetPart.startTime);
+        std::shared_ptr<const GPUModel> model = m_partPreparation.get();
+        if (m_nextPart)
+        {
+            PreparePart(*std::exchange(m_nextPart, std::nullopt));
+        }
+        else
+        {
+            Builder().SetPartState(StockMeshBuilder::PartState::Ready);
+            m_current.SetTargetPart(std::move(model), m_targetPart.transform, m_targetPart.startTime);
+        }
     }
 
     // The builder hears of a stale field before it is replaced, however quickly that happens.

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <future>
+#include <optional>
 
 namespace Ostrel
 {
@@ -167,7 +168,14 @@ private:
         StockSimulation::Clock::time_point startTime;
     };
 
-    void BuildStock();
+    struct StockGrids;
+
+    /// The grids of the described stock; none, with an error entry, when single precision cannot represent them.
+    std::optional<StockGrids> PlanGrids();
+    /// Puts the described stock on these grids and starts cutting it.
+    void BuildStock(const StockGrids& grids);
+    /// Both, for a change of the stock in place.
+    void RebuildStock();
     StockGrid SizeCurrentGrid(const Qrx::AABB& worldBox, std::uint32_t padding);
     void SetStockSource(StockSimulation& record, const StockGrid& grid, const Qrx::AABB& box) const;
     void SetPlacement(const glm::dmat4& placement);
@@ -207,8 +215,12 @@ private:
     glm::mat4 m_baseTransform{1.0f};
     std::optional<glm::mat4> m_workpieceTransform; ///< Stands in for the placement while the motion track says so.
 
-    TargetPart m_targetPart;
+    void PreparePart(IndexedMesh part);
+
+    TargetPart m_targetPart; ///< The latest that the host wants.
     std::future<std::shared_ptr<const GPUModel>> m_partPreparation;
+    std::uint64_t m_preparedPartId = 0;    ///< Of the part under preparation.
+    std::optional<IndexedMesh> m_nextPart; ///< Wanted since; prepared once the preparation under way is done.
     SolidExport m_export;
 };
 

@@ -7,6 +7,7 @@
 
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ostrel
@@ -20,6 +21,9 @@ constexpr float kDefaultQuality = 0.5f;
 constexpr double kFinalRecordCellCount = 8'000'000.0;
 constexpr std::uint32_t kPadding = 2;
 constexpr std::uint32_t kStlFilePadding = 4;
+/// Each round halves the edges it splits. Beyond this many, the edges would be shorter than a 65,536th of a cell,
+/// finer than single-precision positions resolve on a stock, while the surface goes on growing for every round asked.
+constexpr std::uint32_t kMostRefinementRounds = 16;
 
 bool HasVolume(const Qrx::AABB& box)
 {
@@ -62,12 +66,25 @@ Qrx::AABB SimulatedBox(const StockDescription& stock)
     return {glm::max(stock.box.min, region.min), glm::min(stock.box.max, region.max)};
 }
 
+/// Whether the matrix and its inverse are finite in floats, as the grids compute with them.
+bool IsInvertible(const glm::mat4& matrix)
+{
+    return IsFinite(matrix) && IsFinite(glm::inverse(matrix)) && std::isnormal(glm::determinant(matrix));
+}
+
 bool CanBuild(const StockDescription& stock)
 {
     const glm::mat4 worldFromStock = stock.setupPlacement * stock.stockPlacement;
     if (!HasVolume(stock.box) || !std::isnormal(glm::determinant(worldFromStock)) ||
         !HasVolume(stock.box.Transformed(worldFromStock)))
         return false;
+    // The grid maps the world through the inverse of the setup placement alone, which a stock placement that undoes
+    // its scale does not mend.
+    if (!IsInvertible(stock.setupPlacement) || !IsInvertible(stock.stockPlacement))
+    {
+        AddError("The setup and stock placements must each be invertible");
+        return false;
+    }
     if (!stock.dexels || CanHoldField(DexelGrid(stock)))
         return true;
     AddError("The grid of the dexel stock is too large for the graphics device");
@@ -75,6 +92,12 @@ bool CanBuild(const StockDescription& stock)
 }
 
 } // namespace
+
+struct SetupSimulation::StockGrids
+{
+    StockGrid current;
+    StockGrid final;
+};
 
 void SetupSimulation::ApplyStockDescription(const StockDescription& description)
 {
@@ -96,15 +119,21 @@ void SetupSimulation::ApplyStockDescription(const StockDescription& description)
 
     if (m_description)
         resolved->featureSize = m_description->featureSize;
-    m_description = std::move(resolved);
+    std::swap(m_description, resolved);
+    const std::optional<StockGrids> grids = PlanGrids();
+    if (!grids)
+    {
+        m_description = std::move(resolved);
+        return;
+    }
     Builder().ForgetRefinement();
-    BuildStock();
+    BuildStock(*grids);
 }
 
 void SetupSimulation::SetIntersection(const std::optional<Qrx::AABB>& region)
 {
     if (m_description && std::exchange(m_description->intersection, region) != region && m_active)
-        BuildStock();
+        RebuildStock();
 }
 
 void SetupSimulation::SetQuality(float quality)
@@ -118,7 +147,7 @@ void SetupSimulation::SetQuality(float quality)
         if (definition->HasAbsoluteCellSize())
             definition->resolutionMode = ResolutionMode::Quality;
     }
-    BuildStock();
+    RebuildStock();
 }
 
 void SetupSimulation::RemoveStock()
@@ -130,34 +159,51 @@ void SetupSimulation::RemoveStock()
     m_definition = {};
 }
 
-void SetupSimulation::BuildStock()
+std::optional<SetupSimulation::StockGrids> SetupSimulation::PlanGrids()
 {
     StockDescription& stock = *m_description;
     if (!HasVolume(SimulatedBox(stock)))
         stock.intersection.reset(); // It was chosen on another stock, and misses this one.
 
+    const glm::mat4 worldFromStock = stock.setupPlacement * stock.stockPlacement;
+    const std::uint32_t padding = stock.kind == ResolvedStockKind::StlFile ? kStlFilePadding : kPadding;
+    const StockGrid grid =
+        stock.dexels ? DexelGrid(stock) : SizeCurrentGrid(SimulatedBox(stock).Transformed(worldFromStock), padding);
+    const StockGrid finalGrid = stock.dexels ? grid
+                                             : LargestStockGrid(stock.box.Transformed(worldFromStock),
+                                                                kFinalRecordCellCount, padding, CanHoldField);
+    if (!grid.IsRepresentable() || !finalGrid.IsRepresentable())
+    {
+        AddError("The stock is too large, or its cells too small, for a grid in single precision");
+        return std::nullopt;
+    }
+    return StockGrids{grid, finalGrid};
+}
+
+void SetupSimulation::BuildStock(const StockGrids& grids)
+{
+    const StockDescription& stock = *m_description;
     const QRX_API::EngineHandle engine = m_current.Link()->Handle();
     if (stock.intersection)
         QRX_API::SetStockIntersection(engine, stock.intersection->min, stock.intersection->max);
     else
         QRX_API::ClearStockIntersection(engine);
     SetPlacement(stock.setupPlacement);
-
-    const glm::mat4 worldFromStock = stock.setupPlacement * stock.stockPlacement;
-    const Qrx::AABB box = SimulatedBox(stock);
-    const std::uint32_t padding = stock.kind == ResolvedStockKind::StlFile ? kStlFilePadding : kPadding;
-    const StockGrid grid = stock.dexels ? DexelGrid(stock) : SizeCurrentGrid(box.Transformed(worldFromStock), padding);
-    const StockGrid finalGrid = stock.dexels ? grid
-                                             : LargestStockGrid(stock.box.Transformed(worldFromStock),
-                                                                kFinalRecordCellCount, padding, CanHoldField);
-    SetFeatureSize(grid.cellSize);
-    SetStockSource(m_current, grid, box);
-    SetStockSource(m_final, finalGrid, stock.box);
+    SetFeatureSize(grids.current.cellSize);
+    SetStockSource(m_current, grids.current, SimulatedBox(stock));
+    SetStockSource(m_final, grids.final, stock.box);
     ApplyEngineSettings();
 
     m_active = true;
     m_current.Recalculate();
     OnStockRestored();
+}
+
+void SetupSimulation::RebuildStock()
+{
+    // Grids that cannot be represented leave the records as they were.
+    if (const std::optional<StockGrids> grids = PlanGrids())
+        BuildStock(*grids);
 }
 
 StockGrid SetupSimulation::SizeCurrentGrid(const Qrx::AABB& worldBox, std::uint32_t padding)
@@ -239,7 +285,8 @@ void SetupSimulation::SetEnhanceSettings(const StockEnhanceSettings& settings)
     m_definition.enhance = settings.enhance;
     m_definition.lucidraMode = settings.lucidraMode;
     if (!m_definition.HasAbsoluteCellSize())
-        m_definition.refinementRounds = static_cast<std::int32_t>(settings.refinementRounds);
+        m_definition.refinementRounds =
+            static_cast<std::int32_t>(std::min(settings.refinementRounds, kMostRefinementRounds));
     ApplyEngineSettings();
 }
 
@@ -248,7 +295,8 @@ void SetupSimulation::ApplyEngineSettings()
     m_definition.enhance |= m_definition.HasAbsoluteCellSize();
     Builder().SetEngineInUse(m_definition.enhance);
     QRX_API::SetParameter(m_current.Link()->Handle(), QRX_API::kLucidraMode, m_definition.lucidraMode);
-    if (m_current.SetRefinementIterations(static_cast<std::uint32_t>(std::max(m_definition.refinementRounds, 0))))
+    const auto rounds = static_cast<std::uint32_t>(std::max(m_definition.refinementRounds, 0));
+    if (m_current.SetRefinementIterations(std::min(rounds, kMostRefinementRounds)))
         Builder().RequestRebuild();
 }
 

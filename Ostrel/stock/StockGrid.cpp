@@ -17,12 +17,30 @@ constexpr double kMinStretchedCells = 2.0;
 
 constexpr double kMaxCountedCells = 1e18;
 
+bool IsFinite(const glm::vec3& point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 } // namespace
+
+bool IsFinite(const glm::mat4& matrix)
+{
+    const float* const elements = &matrix[0][0];
+    return std::all_of(elements, elements + 16, [](float element) { return std::isfinite(element); });
+}
 
 std::uint64_t StockGrid::PointCount() const
 {
     const glm::dvec3 points = glm::dvec3(cellCounts) + 1.0;
     return static_cast<std::uint64_t>(std::min(points.x * points.y * points.z, kMaxCountedCells));
+}
+
+bool StockGrid::IsRepresentable() const
+{
+    const glm::mat4 worldFromGrid = glm::inverse(gridFromWorld);
+    const Qrx::AABB world = Qrx::AABB{glm::vec3(0.0f), glm::vec3(cellCounts)}.Transformed(worldFromGrid);
+    return IsFinite(gridFromWorld) && IsFinite(worldFromGrid) && IsFinite(world.min) && IsFinite(world.max);
 }
 
 StockGrid StockGridFromBox(const Qrx::AABB& box, double cellCount, std::uint32_t padding)

@@ -21,7 +21,13 @@ struct StockGrid
     glm::uvec3 cellCounts{0};
 
     std::uint64_t PointCount() const;
+
+    /// Whether its transform, the inverse that places its surface in the world, and the world positions of its
+    /// corners are all finite in floats. A stock of finite but astronomical size gives a grid whose inverse overflows.
+    bool IsRepresentable() const;
 };
+
+bool IsFinite(const glm::mat4& matrix);
 
 /// A grid of about `cellCount` cubic cells over the box, with `padding` empty cells across each axis. The faces of the
 /// box lie just outside planes of grid points, where the extracted surface keeps their edges sharp. A box thinner than

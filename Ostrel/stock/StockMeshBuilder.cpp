@@ -543,9 +543,9 @@ StockMeshResult StockMeshBuilder::GetRefinedMesh(const glm::vec3& offset)
 
 // ---- The surface for the host
 
-TriangleSoup StockMeshBuilder::GetTriangleSoup() const
+double StockMeshBuilder::GetSurfaceVolume() const
 {
-    return m_surface ? m_surface->DecodeInWorld().positions : TriangleSoup();
+    return m_surface ? m_surface->VolumeInWorld() : 0.0;
 }
 
 StockRenderingData StockMeshBuilder::GetRenderingData()

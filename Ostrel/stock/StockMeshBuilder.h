@@ -121,7 +121,8 @@ public:
 
     // ---- Results. What they point to is valid until the same function is called again.
 
-    TriangleSoup GetTriangleSoup() const;
+    /// What the surface of the grid encloses; 0 without one.
+    double GetSurfaceVolume() const;
     StockRenderingData GetRenderingData();
     StockMeshResult GetCurrentStockModel(const glm::vec3& offset);
 

@@ -157,7 +157,8 @@ void StockMeshWorker::BuildWithHalfEdges(bool refine)
     if (refine)
         ReportProgress(kStartPercent);
     {
-        CubeTriangles soup = DecodeCubeTriangles(surface.grid.CellCounts(), surface.cubeWords, m_job.singleThreaded);
+        CubeTriangles soup =
+            DecodeCubeTriangles(surface.grid.CellCounts(), surface.cubeWords, m_job.singleThreaded, &m_abort);
         if (m_abort)
             return;
         if (refine)

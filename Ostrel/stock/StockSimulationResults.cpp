@@ -159,14 +159,7 @@ std::optional<double> StockSimulation::ComputeMeshVolume() const
 {
     if (!m_builder->IsReady() || m_builder->IsBusy())
         return std::nullopt;
-
-    // Summing about a corner keeps the result exact for a stock far from the origin.
-    const TriangleSoup corners = m_builder->GetTriangleSoup();
-    const auto fromFirst = [&](std::size_t i) { return glm::dvec3(corners[i]) - glm::dvec3(corners.front()); };
-    double sum = 0.0;
-    for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
-        sum += glm::dot(fromFirst(i), glm::cross(fromFirst(i + 1), fromFirst(i + 2)));
-    return sum / 6.0;
+    return m_builder->GetSurfaceVolume();
 }
 
 } // namespace Ostrel

@@ -15,6 +15,12 @@ struct StockSurface
 
     glm::mat4 WorldFromGrid() const { return glm::inverse(grid.gridFromWorld); }
 
+    /// Negative when the grid's placement mirrors.
+    double VolumeInWorld() const
+    {
+        return CubeVolume(grid.CellCounts(), cubeWords) * glm::determinant(glm::dmat3(WorldFromGrid()));
+    }
+
     CubeTriangles DecodeInWorld() const
     {
         CubeTriangles triangles = DecodeCubeTriangles(grid.CellCounts(), cubeWords);

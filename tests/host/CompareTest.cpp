@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <span>
 
 namespace Testing
@@ -81,14 +82,19 @@ struct CompareScene : StockScene
     {
         OSV_Hint(Hint::ToolAxisIsDirection, false);
         OSV_SetStockRemovalSettings(view, {.gridSurfaceOnly = true});
+        SetPart(triangles);
+        const StockCompareSettings compare{.enabled = true, .tolerance = kTolerance};
+        OSV_SetStockCompare(view, &compare);
+    }
 
+    /// Sets the workpiece, or replaces it.
+    void SetPart(const std::vector<SimTriangle>& triangles)
+    {
         GeometryRecord part{.kind = GeometryKind::Workpiece, .triangles = triangles.data()};
         part.triangleCount = static_cast<int32_t>(triangles.size());
         std::u16string_view(u"part").copy(part.id, 36);
         part.hidden = GeometryVisibility::Hidden;
-        OSV_CreateGeometries(view, {&part, 1}, false);
-        const StockCompareSettings compare{.enabled = true, .tolerance = kTolerance};
-        OSV_SetStockCompare(view, &compare);
+        EXPECT_EQ(OSV_CreateGeometries(view, {&part, 1}, false), 0);
     }
 
     /// The refined mesh's corners with their deviations in millimetres.
@@ -110,6 +116,43 @@ struct CompareScene : StockScene
         return corners;
     }
 };
+
+/// A box whose faces are divided into `divisions` x `divisions` squares, each of two triangles wound outward.
+std::vector<SimTriangle> DividedBox(const glm::dvec3& min, const glm::dvec3& max, int divisions)
+{
+    std::vector<SimTriangle> triangles;
+    const auto add = [&](const std::array<glm::dvec3, 3>& corners)
+    {
+        SimTriangle& triangle = triangles.emplace_back();
+        for (int k = 0; k < 3; ++k)
+            for (int axis = 0; axis < 3; ++axis)
+                triangle.corners[k][axis] = static_cast<float>(corners[k][axis]);
+    };
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (const bool high : {false, true})
+        {
+            for (int i = 0; i < divisions; ++i)
+                for (int j = 0; j < divisions; ++j)
+                {
+                    // The square's corners in the face's own axes, counter-clockwise seen from outside.
+                    std::array<glm::dvec3, 4> square;
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        const int di = (k == 1 || k == 2) ? 1 : 0, dj = k >= 2 ? 1 : 0;
+                        glm::dvec3& p = square[high ? k : 3 - k];
+                        p[axis] = high ? max[axis] : min[axis];
+                        p[u] = min[u] + (max[u] - min[u]) * (i + di) / divisions;
+                        p[v] = min[v] + (max[v] - min[v]) * (j + dj) / divisions;
+                    }
+                    add({square[0], square[1], square[2]});
+                    add({square[0], square[2], square[3]});
+                }
+        }
+    }
+    return triangles;
+}
 
 /// Facing passes of a flat mill of radius 5 along y, at x from `from` to `to`, at height z.
 void Face(ToolpathBuilder& path, double from, double to, double z)
@@ -174,6 +217,29 @@ TEST(Compare, ExcessAndGougeReadRightOnABoxAndBesideAConcaveEdge)
             }
         }
     }
+}
+
+TEST(Compare, ThePartSetLastIsTheOneCompared)
+{
+    const Outline box{{-30, -12}, {30, -12}, {30, -5}, {-30, -5}};
+    ToolpathBuilder path;
+    path.Axis({0, 0, 1}).Tool("T1", {-38, -20, 5}).Feed({-38, -20, -4.7});
+    Face(path, -38.0, 38.0, -4.7);
+    CompareScene scene(Prism(box));
+    scene.Set(HostTools{FlatMill(5, 30)});
+    scene.Set(path);
+    scene.Set(BoxStock(kStockMin, kStockMax));
+    scene.CutTo(1.0);
+
+    // A part 1 higher, of so many triangles that it is still being prepared when the first part comes back.
+    scene.SetPart(DividedBox({-30, -kPartWidth, -12}, {30, kPartWidth, -4}, 200));
+    scene.RunFrame();
+    scene.SetPart(Prism(box));
+
+    const auto corners = scene.Deviations();
+    ASSERT_FALSE(corners.empty());
+    for (const auto& [p, deviation] : corners)
+        ASSERT_NEAR(deviation, DistanceToPrism(box, p), 0.005) << "at " << p.x << ", " << p.y << ", " << p.z;
 }
 
 TEST(Compare, ATurnedStockIsComparedToo)

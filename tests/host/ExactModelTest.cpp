@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 #include <set>
 #include <span>
@@ -179,6 +180,26 @@ TEST(ExactModel, RefinementRestoresTheEdgesOfASlot)
     const double removed = 5.0 * (400.0 + 25.0 * pi);
     EXPECT_NEAR(kBlockVolume - model.Volume(), removed, 0.005 * removed);
     EXPECT_LT(2 * model.triangles.size(), scene.Surface().triangles.size());
+}
+
+TEST(ExactModel, MoreThanSixteenRoundsRefineAsSixteenDo)
+{
+    // Without a limit, every round asked for would go on splitting edges that no float tells apart.
+    ExactScene scene;
+    HostStockDefinition stock = BoxStock({-20, -10, -10}, {20, 10, 0});
+    stock.refinementRounds = std::numeric_limits<int32_t>::max();
+    scene.Cut(FlatMill(3, 20), Through({{-15, 0, 5}, {-15, 0, -3}, {15, 0, -3}}), stock);
+    const ReturnedMesh endless = scene.Refined();
+
+    const auto modelWith = [&](uint32_t rounds)
+    {
+        OSV_SetStockEnhanceSettings(scene.view, {.refinementRounds = rounds});
+        return scene.Refined();
+    };
+    const ReturnedMesh sixteen = modelWith(16);
+    EXPECT_TRUE(endless.HasSameGeometry(sixteen));
+    EXPECT_TRUE(modelWith(std::numeric_limits<uint32_t>::max()).HasSameGeometry(sixteen));
+    EXPECT_FALSE(modelWith(2).HasSameGeometry(sixteen)) << "the rounds make a difference";
 }
 
 TEST(ExactModel, HalfwayAlongAMoveTheSlotEndsThere)

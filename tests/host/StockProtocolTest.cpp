@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <future>
 #include <random>
@@ -124,6 +125,54 @@ TEST_F(StockProtocol, ANewStockIsCutAnewEvenWhenOnlyItsGridDiffers)
     EXPECT_TRUE(scene.Surface().triangles.empty());
     scene.CutTo(0.5);
     EXPECT_EQ(FinishedCuts(), 5u);
+}
+
+/// A placement by matrix that scales each axis by `scale`.
+HostPlacement Scaling(float scale)
+{
+    HostPlacement placement{.mode = PlacementMode::Matrix};
+    placement.matrix[0] = placement.matrix[5] = placement.matrix[10] = scale;
+    placement.matrix[15] = 1.0f;
+    return placement;
+}
+
+TEST_F(StockProtocol, AStockThatNoGridOfFloatsCanHoldIsRefusedAndTheStockBeforeStays)
+{
+    const auto cube = [](float half) { return BoxStock(glm::vec3(-half), glm::vec3(half)); };
+    HostStockDefinition shrunk = Block(), grown = Block();
+    // Each placement scales the grid beyond what its inverse can hold, though together they leave the stock as it is.
+    shrunk.setupPlacement = Scaling(1e-30f);
+    shrunk.stockPlacement = Scaling(1e30f);
+    grown.setupPlacement = Scaling(1e15f);
+    grown.stockPlacement = Scaling(1e-15f);
+    const struct
+    {
+        const char* name;
+        HostStockDefinition stock;
+        bool builds;
+    } cases[] = {{"a cube 1e15 across", cube(5e14f), false},
+                 {"a cube 2e30 across", cube(1e30f), false},
+                 {"a setup placement that shrinks by 1e-30", shrunk, false},
+                 {"a setup placement that grows by 1e15", grown, false},
+                 {"a cube 1e9 across", cube(5e8f), true}};
+    for (const auto& [name, stock, builds] : cases)
+    {
+        SCOPED_TRACE(name);
+        scene.Set(Block());
+        scene.CutTo(1.0);
+        scene.Set(stock);
+        EXPECT_EQ(TakeErrorMessages().size(), builds ? 0u : 1u);
+
+        const ReturnedMesh surface = scene.Surface();
+        ASSERT_FALSE(surface.vertices.empty());
+        for (const glm::dvec3& vertex : surface.vertices)
+            ASSERT_TRUE(std::isfinite(vertex.x) && std::isfinite(vertex.y) && std::isfinite(vertex.z))
+                << vertex.x << ", " << vertex.y << ", " << vertex.z;
+        if (builds)
+            EXPECT_GT(surface.Bounds().second.x, 4.9e8);
+        else
+            EXPECT_NEAR(surface.Volume(), kSlottedVolume, kVolumeTolerance);
+    }
 }
 
 TEST_F(StockProtocol, NewToolsAreCutUpToThePositionWithoutBeingAsked)

@@ -96,6 +96,8 @@ TEST(TriangleTable, EveryCaseClosesAgainstItsNeighbours)
     EXPECT_EQ(cases.size(), 256u);
     EXPECT_TRUE(surface.IsClosed());
     EXPECT_GT(surface.Volume(), 0.0);
+    EXPECT_NEAR(CubeVolume(glm::uvec3(kCells), words), surface.Volume(), 1e-9 * surface.Volume())
+        << "the volume without the triangles";
 }
 
 TEST(CubeRecords, DecodeAsTheirLayoutSays)
@@ -107,6 +109,21 @@ TEST(CubeRecords, DecodeAsTheirLayoutSays)
     EXPECT_EQ(triangles.positions, corners);
     EXPECT_EQ(triangles.edgeIds, (std::vector<uint32_t>{135, 137, 136}));
     EXPECT_EQ(triangles.colors, (std::vector<uint8_t>{2, 4, 3}));
+}
+
+TEST(CubeRecords, ACancelledDecodeGivesNothing)
+{
+    // Enough cells, each with one corner inside, for the decode to run on several threads.
+    const glm::uvec3 cells(64, 64, 32);
+    std::vector<uint32_t> words;
+    for (uint32_t cell = 0; cell < cells.x * cells.y * cells.z; ++cell)
+        words.insert(words.end(), {0x40404040, 0x40404040, 0x40404040, 1, cell});
+
+    std::atomic<bool> cancel = false;
+    EXPECT_EQ(DecodeCubeTriangles(cells, words, 0, &cancel).positions.size(), 3 * words.size() / 5);
+    cancel = true;
+    const CubeTriangles cancelled = DecodeCubeTriangles(cells, words, 0, &cancel);
+    EXPECT_TRUE(cancelled.positions.empty() && cancelled.edgeIds.empty() && cancelled.colors.empty());
 }
 
 TEST_F(StockField, PrefixSumOfAnyLength)

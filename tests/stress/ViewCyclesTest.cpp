@@ -10,6 +10,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace Testing
 {
@@ -22,6 +23,9 @@ constexpr int kWarmUpCycles = 10;
 /// What the heap may hold beyond the warm-up. The driver's dispatch library keeps a few KiB for each window it made;
 /// a cycle's stock grid and meshes alone take many times as much.
 constexpr size_t kHeapSlack = 1 << 20;
+/// What the resident size may grow beyond the warm-up, in KiB. Were the memory that a closed view's threads freed kept
+/// in their arenas, each cycle would add most of its working set, some 45 MiB; given back, 40 cycles add about 3 MiB.
+constexpr int64_t kResidentSlack = 16 << 10;
 
 /// A field of /proc/self/status, such as "VmRSS" in KiB or "Threads".
 int64_t ProcessStatus(const std::string& field)
@@ -58,10 +62,10 @@ void RunOneCycle()
     EXPECT_NEAR(refined.Volume(), 40.0 * 20 * 10 - 3.0 * (30 * 6 + std::numbers::pi * 9), 30.0);
 }
 
-TEST(ViewCycles, FiftyCyclesOfCreateCutRefineAndCloseLeaveTheHeapAndThreadsFlat)
+TEST(ViewCycles, FiftyCyclesOfCreateCutRefineAndCloseLeaveTheHeapResidentSizeAndThreadsFlat)
 {
     size_t warmHeap = 0;
-    int64_t warmThreads = 0;
+    int64_t warmThreads = 0, warmResident = 0;
     std::ostringstream history;
     for (int cycle = 1; cycle <= kCycles; ++cycle)
     {
@@ -69,13 +73,14 @@ TEST(ViewCycles, FiftyCyclesOfCreateCutRefineAndCloseLeaveTheHeapAndThreadsFlat)
         const int64_t threads = ProcessStatus("Threads");
         history << ' ' << HeapInUse() / 1024 << "/" << ProcessStatus("VmRSS") << "/" << threads;
         if (cycle == kWarmUpCycles)
-            std::tie(warmHeap, warmThreads) = std::pair(HeapInUse(), threads);
+            std::tie(warmHeap, warmThreads, warmResident) = std::tuple(HeapInUse(), threads, ProcessStatus("VmRSS"));
         if (cycle > kWarmUpCycles)
         {
             ASSERT_EQ(threads, warmThreads) << "after cycle " << cycle << ":" << history.str();
         }
     }
     EXPECT_LE(HeapInUse(), warmHeap + kHeapSlack) << "heap KiB/RSS KiB/threads after each cycle:" << history.str();
+    EXPECT_LE(ProcessStatus("VmRSS"), warmResident + kResidentSlack) << "heap KiB/RSS KiB/threads:" << history.str();
     std::cout << "heap KiB/RSS KiB/threads after each cycle:" << history.str() << "\n";
 }
 

@@ -43,7 +43,10 @@ enum class Hint : int32_t
     HiddenWindow = 2
 };
 
-/// Connects to the window system; needed before any view. Calls nest. Returns 1, or 0 on failure.
+/// Connects to the window system; needed before any view. Calls nest. Returns 1, or 0 on failure. With glibc it also
+/// has blocks of 1 MiB and more mapped on their own, so that the memory of closed views goes back to the system,
+/// unless the environment tunes the allocator (MALLOC_MMAP_THRESHOLD_, MALLOC_TRIM_THRESHOLD_, MALLOC_TOP_PAD_ or
+/// GLIBC_TUNABLES).
 OSV_API int32_t OSV_InitOpenGL();
 
 /// Undoes one successful OSV_InitOpenGL. Close all views before the last call.

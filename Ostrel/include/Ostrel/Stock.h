@@ -118,7 +118,7 @@ struct HostStockDefinition
 
     float color[3] = {0.176f, 0.176f, 0.176f};
     ResolutionMode resolutionMode = ResolutionMode::Quality;
-    std::int32_t refinementRounds = 2; ///< Of the exact stock model.
+    std::int32_t refinementRounds = 2; ///< Of the exact stock model; at most 16 are run.
     bool enhance = true;               ///< Build the exact stock model; always on with ResolutionMode::CellSize.
     bool lucidraMode = false;          ///< Show the Lucidra comparison continuously.
 };
@@ -163,7 +163,7 @@ static_assert(offsetof(StockRemovalSettings, gridSurfaceOnly) == 13);
 
 struct StockEnhanceSettings
 {
-    std::uint32_t refinementRounds = 2;
+    std::uint32_t refinementRounds = 2; ///< At most 16 are run.
     bool enhance = true;
     bool lucidraMode = false;
     std::uint8_t reserved[2] = {};
@@ -291,7 +291,9 @@ static_assert(offsetof(LucidraResult, distance) == 16 && offsetof(LucidraResult,
 } // namespace Ostrel
 
 /// Replaces the stock and returns once the view has taken it over; playback then starts from position 0. A definition
-/// without a valid size builds nothing; an unusable file or dexel list also adds to the error list. 1 for a null view.
+/// without a valid size builds nothing; an unusable file or dexel list, a setup or stock placement that cannot be
+/// inverted, or a stock too large for a grid of single-precision numbers, also adds to the error list, and the stock
+/// before stays. 1 for a null view.
 OSV_API int OSV_CreateStock(Ostrel::Render* view, Ostrel::HostStockDefinition definition);
 
 /// The stock as it was applied, so a fitted stock comes back with its sizes. A stock given as triangles is written to

@@ -5,6 +5,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 
@@ -64,7 +65,10 @@ CubeRecord CubeAt(std::span<const std::uint32_t> words, std::size_t index)
     return cube;
 }
 
-void DecodeCube(const CubeRecord& cube, glm::uvec3 cells, std::size_t firstCorner, CubeTriangles& triangles)
+/// Calls `visit(corner, position, edgeId, colour)` for the triangle corners of the cube in their order, with
+/// positions in grid coordinates.
+template <class Visit>
+void VisitCorners(const CubeRecord& cube, glm::uvec3 cells, Visit&& visit)
 {
     const glm::uvec3 cell(cube.cell / (cells.y * cells.z), cube.cell / cells.z % cells.y, cube.cell % cells.z);
     const std::uint32_t row = cube.Case();
@@ -75,26 +79,41 @@ void DecodeCube(const CubeRecord& cube, glm::uvec3 cells, std::size_t firstCorne
         const glm::uvec3 owner = cell + kCornerOffsets[edge.owner];
         glm::vec3 position(owner);
         position[edge.axis] += cube.Crossing(edge);
-
-        triangles.positions[firstCorner + i] = position;
-        triangles.edgeIds[firstCorner + i] = 3 * ((owner.x * cells.y + owner.y) * cells.z + owner.z) + edge.axis;
-        triangles.colors[firstCorner + i] = cube.Color(cube.IsInside(edge.owner) ? edge.owner : edge.farEnd);
+        visit(i, position, 3 * ((owner.x * cells.y + owner.y) * cells.z + owner.z) + edge.axis,
+              cube.Color(cube.IsInside(edge.owner) ? edge.owner : edge.farEnd));
     }
+}
+
+void DecodeCube(const CubeRecord& cube, glm::uvec3 cells, std::size_t firstCorner, CubeTriangles& triangles)
+{
+    VisitCorners(cube, cells,
+                 [&](std::uint32_t i, const glm::vec3& position, std::uint32_t edgeId, std::uint8_t color)
+                 {
+                     triangles.positions[firstCorner + i] = position;
+                     triangles.edgeIds[firstCorner + i] = edgeId;
+                     triangles.colors[firstCorner + i] = color;
+                 });
 }
 
 } // namespace
 
-CubeTriangles DecodeCubeTriangles(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords, int threadLimit)
+CubeTriangles DecodeCubeTriangles(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords, int threadLimit,
+                                  const std::atomic<bool>* cancel)
 {
     // Decoding runs beside drawing and cutting, so it takes a quarter of the threads.
     const int share = std::max(omp_get_max_threads() / 4, 1);
     const int threads = threadLimit > 0 ? std::min(share, threadLimit) : share;
     const std::size_t cubeCount = cubeWords.size() / kWordsPerCube;
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
 
+    // A loop cannot be left early, so a cancelled one skips what remains of it.
     std::vector<std::size_t> firstCorners(cubeCount + 1);
 #pragma omp parallel for num_threads(threads) if (cubeCount >= kLeastParallelCount)
     for (std::size_t i = 0; i < cubeCount; ++i)
-        firstCorners[i + 1] = Qrx::CaseCountTable()[CubeAt(cubeWords, i).Case()];
+        if (!cancelled())
+            firstCorners[i + 1] = Qrx::CaseCountTable()[CubeAt(cubeWords, i).Case()];
+    if (cancelled())
+        return {};
     std::inclusive_scan(firstCorners.begin(), firstCorners.end(), firstCorners.begin());
 
     CubeTriangles triangles;
@@ -103,8 +122,30 @@ CubeTriangles DecodeCubeTriangles(glm::uvec3 cellCounts, std::span<const std::ui
     triangles.colors.resize(firstCorners.back());
 #pragma omp parallel for num_threads(threads) if (cubeCount >= kLeastParallelCount)
     for (std::size_t i = 0; i < cubeCount; ++i)
-        DecodeCube(CubeAt(cubeWords, i), cellCounts, firstCorners[i], triangles);
+        if (!cancelled())
+            DecodeCube(CubeAt(cubeWords, i), cellCounts, firstCorners[i], triangles);
+    if (cancelled())
+        return {};
     return triangles;
+}
+
+double CubeVolume(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords)
+{
+    // Summing about the middle of the grid halves the size of the terms; one thread keeps the sum's rounding the same
+    // from run to run.
+    const glm::dvec3 middle = 0.5 * glm::dvec3(cellCounts);
+    std::array<glm::dvec3, std::tuple_size_v<Qrx::TriangleTableRow>> corners;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < cubeWords.size() / kWordsPerCube; ++i)
+    {
+        std::uint32_t count = 0;
+        VisitCorners(CubeAt(cubeWords, i), cellCounts,
+                     [&](std::uint32_t, const glm::vec3& position, std::uint32_t, std::uint8_t)
+                     { corners[count++] = glm::dvec3(position) - middle; });
+        for (std::uint32_t k = 0; k + 2 < count; k += 3)
+            sum += glm::dot(corners[k], glm::cross(corners[k + 1], corners[k + 2]));
+    }
+    return sum / 6.0;
 }
 
 void TransformPositionsToWorld(const glm::mat4& worldFromGrid, std::span<glm::vec3> positions)

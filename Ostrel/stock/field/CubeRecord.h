@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,8 +24,13 @@ struct CubeTriangles
     std::vector<std::uint8_t> colors;   ///< Colour indices; 0 is the initial stock, 1 a highlighted move.
 };
 
-/// The marching-cubes triangles of cube records. Uses at most `threadLimit` threads when that is positive.
-CubeTriangles DecodeCubeTriangles(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords, int threadLimit = 0);
+/// The marching-cubes triangles of cube records. Uses at most `threadLimit` threads when that is positive. Gives no
+/// triangles once `cancel` is set, which another thread may do at any time.
+CubeTriangles DecodeCubeTriangles(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords, int threadLimit = 0,
+                                  const std::atomic<bool>* cancel = nullptr);
+
+/// The volume that the triangles of the cube records enclose, in cubic cells, without making the triangles.
+double CubeVolume(glm::uvec3 cellCounts, std::span<const std::uint32_t> cubeWords);
 
 void TransformPositionsToWorld(const glm::mat4& worldFromGrid, std::span<glm::vec3> positions);
 
