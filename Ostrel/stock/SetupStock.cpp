@@ -167,12 +167,13 @@ std::optional<SetupSimulation::StockGrids> SetupSimulation::PlanGrids()
 
     const glm::mat4 worldFromStock = stock.setupPlacement * stock.stockPlacement;
     const std::uint32_t padding = stock.kind == ResolvedStockKind::StlFile ? kStlFilePadding : kPadding;
-    const StockGrid grid =
-        stock.dexels ? DexelGrid(stock) : SizeCurrentGrid(SimulatedBox(stock).Transformed(worldFromStock), padding);
-    const StockGrid finalGrid = stock.dexels ? grid
-                                             : LargestStockGrid(stock.box.Transformed(worldFromStock),
-                                                                kFinalRecordCellCount, padding, CanHoldField);
-    if (!grid.IsRepresentable() || !finalGrid.IsRepresentable())
+    const Qrx::AABB currentBox = SimulatedBox(stock).Transformed(worldFromStock);
+    const Qrx::AABB finalBox = stock.box.Transformed(worldFromStock);
+    const StockGrid grid = stock.dexels ? DexelGrid(stock) : SizeCurrentGrid(currentBox, padding);
+    const StockGrid finalGrid =
+        stock.dexels ? grid : LargestStockGrid(finalBox, kFinalRecordCellCount, padding, CanHoldField);
+    const bool holdsPoints = stock.dexels || (grid.HoldsPointsOf(currentBox) && finalGrid.HoldsPointsOf(finalBox));
+    if (!grid.IsRepresentable() || !finalGrid.IsRepresentable() || !holdsPoints)
     {
         AddError("The stock is too large, or its cells too small, for a grid in single precision");
         return std::nullopt;

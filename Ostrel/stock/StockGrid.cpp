@@ -43,6 +43,12 @@ bool StockGrid::IsRepresentable() const
     return IsFinite(gridFromWorld) && IsFinite(worldFromGrid) && IsFinite(world.min) && IsFinite(world.max);
 }
 
+bool StockGrid::HoldsPointsOf(const Qrx::AABB& box) const
+{
+    const Qrx::AABB inGrid = box.Transformed(gridFromWorld);
+    return glm::all(glm::lessThan(glm::ceil(inGrid.min), inGrid.max));
+}
+
 StockGrid StockGridFromBox(const Qrx::AABB& box, double cellCount, std::uint32_t padding)
 {
     const glm::dvec3 extents(box.max - box.min);

@@ -25,6 +25,10 @@ struct StockGrid
     /// Whether its transform, the inverse that places its surface in the world, and the world positions of its
     /// corners are all finite in floats. A stock of finite but astronomical size gives a grid whose inverse overflows.
     bool IsRepresentable() const;
+
+    /// Whether a plane of grid points crosses the box on every axis, so that the cut can see it. A box far longer than
+    /// it is thin is, in floats, thinner than a cell's rounding on its thin axes.
+    bool HoldsPointsOf(const Qrx::AABB& box) const;
 };
 
 bool IsFinite(const glm::mat4& matrix);

@@ -154,6 +154,7 @@ TEST_F(StockProtocol, AStockThatNoGridOfFloatsCanHoldIsRefusedAndTheStockBeforeS
                  {"a cube 2e30 across", cube(1e30f), false},
                  {"a setup placement that shrinks by 1e-30", shrunk, false},
                  {"a setup placement that grows by 1e15", grown, false},
+                 {"a bar 1e15 long and 20 by 10 across", BoxStock({0, 0, 0}, {1e15f, 20, 10}), false},
                  {"a cube 1e9 across", cube(5e8f), true}};
     for (const auto& [name, stock, builds] : cases)
     {
@@ -161,7 +162,7 @@ TEST_F(StockProtocol, AStockThatNoGridOfFloatsCanHoldIsRefusedAndTheStockBeforeS
         scene.Set(Block());
         scene.CutTo(1.0);
         scene.Set(stock);
-        EXPECT_EQ(TakeErrorMessages().size(), builds ? 0u : 1u);
+        EXPECT_EQ(TakeErrorMessages().empty(), builds);
 
         const ReturnedMesh surface = scene.Surface();
         ASSERT_FALSE(surface.vertices.empty());

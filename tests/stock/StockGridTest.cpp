@@ -39,9 +39,9 @@ TEST(StockGrid, ACellSizeTradesCellsForRounds)
 TEST(StockGrid, EveryShapeHoldsGridPointsAndLeavesTheBorderEmpty)
 {
     constexpr std::uint64_t kPointLimit = 2'000'000;
-    const glm::vec3 sizes[] = {
-        {100, 60, 20},      {1000, 1000, 1}, {1000, 1000, 0.001f}, {0.01f, 1000, 1000}, {5000, 0.1f, 0.1f},
-        {0.1f, 0.1f, 5000}, {1, 2, 1}};
+    const glm::vec3 sizes[] = {{100, 60, 20},       {1000, 1000, 1},    {1000, 1000, 0.001f},
+                               {0.01f, 1000, 1000}, {5000, 0.1f, 0.1f}, {0.1f, 0.1f, 5000},
+                               {1, 2, 1},           {100'000, 1, 1}};
     for (const glm::vec3& size : sizes)
         for (const std::uint32_t padding : {2u, 4u})
             for (const double cellCount : {3e5, 2e8})
@@ -62,7 +62,17 @@ TEST(StockGrid, EveryShapeHoldsGridPointsAndLeavesTheBorderEmpty)
                     EXPECT_NEAR(grid.gridFromWorld[axis][axis] * grid.cellSize, 1.0, 0.0101);
                     EXPECT_LT(grid.cellCounts[axis], kMaxPointsPerAxis);
                 }
+                EXPECT_TRUE(grid.HoldsPointsOf(box));
             }
+}
+
+TEST(StockGrid, ABoxTooLongForItsThicknessHoldsNoPoints)
+{
+    // Its cells must be a 32,767th of its length, and in floats its thickness is then nothing.
+    const Qrx::AABB needle{glm::vec3(0.0f), {1e15f, 20, 10}};
+    const StockGrid grid = LargestStockGrid(needle, 3e5, 2, [](const StockGrid&) { return true; });
+    EXPECT_TRUE(grid.IsRepresentable());
+    EXPECT_FALSE(grid.HoldsPointsOf(needle));
 }
 
 } // namespace
