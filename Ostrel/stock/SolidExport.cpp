@@ -15,6 +15,21 @@ namespace
 
 constexpr double kToleranceInCells = 0.05;
 
+/// Whether no two triangles share a vertex, as in a turned model. Decimation would tear such a mesh apart.
+bool IsSoup(const IndexedMesh& mesh)
+{
+    return !mesh.indices.empty() && mesh.positions.size() == mesh.indices.size();
+}
+
+TriangleSoup CornersOf(const IndexedMesh& mesh)
+{
+    TriangleSoup corners;
+    corners.reserve(mesh.indices.size());
+    for (const std::uint32_t index : mesh.indices)
+        corners.push_back(mesh.positions[index]);
+    return corners;
+}
+
 void WriteSolid(const SolidExport::Request& request, SolidSource source)
 {
     const auto report = [&](int percent) { ReportTask(request.sink, TaskKind::StockExportProgress, percent); };
@@ -22,6 +37,8 @@ void WriteSolid(const SolidExport::Request& request, SolidSource source)
     IndexedMesh& mesh = source.mesh;
     if (source.surface)
         WeldVertices(mesh, source.surface->DecodeInWorld().positions);
+    else if (IsSoup(mesh))
+        WeldVertices(mesh, CornersOf(mesh));
     report(50);
     DecimateMesh(mesh, std::min(request.tolerance, kToleranceInCells * source.cellSize), nullptr, false);
     report(90);

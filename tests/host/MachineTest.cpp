@@ -24,9 +24,9 @@ constexpr const char16_t* kGroupedLayout = uR"({"MachineDefinition": {
     "Header": {"Unit": "Imperial"}, "WorkpieceTransformation": {"Y": 1, "Z": 2},
     "MachinePartGroups": [
         {"Type": "Base", "GUID": "base", "Geometry": [{"Path": "frame.stl", "Color": {"R": 1, "G": 0.5, "B": 0}},
-            {"Path": "ways.stl", "Unit": "inch", "Mounting": "Adjustable", "Origin": {"X": 1, "Y": 2, "Z": 3}}]},
+            {"Path": "ways.stl", "Unit": "inch", "Mounting": "Adjustable", "Origin": [1, 2, 3]}]},
         {"Type": "Head", "Axis": {"Name": "Z", "Type": "Translation", "Vector": {"Z": 1}, "GUID": "z",
-                                  "Geometry": [{"Path": "head.stl"}]}},
+                                  "Geometry": ["head.stl"]}},
         {"Type": "Table", "Axis": {"Name": "X", "Type": "Translation", "Vector": {"X": 1, "Y": 0, "Z": 0},
                                    "Geometry": [{"Path": "table.stl"}, {"Path": "absent.stl"}]}}]}})";
 

@@ -1,8 +1,10 @@
 #include "examples/Solid.h"
 #include "tests/support/StockScene.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
 #include <span>
 
@@ -128,6 +130,31 @@ TEST(Turning, SteppingAndRewindingAgreeWithAJump)
         for (const glm::dvec3& vertex : turned.vertices)
             ASSERT_NEAR(std::remainder(glm::length(glm::dvec2(vertex)), 5.0), 0.0, 0.001);
     }
+}
+
+TEST(Turning, TheExportedFileIsTheClosedTurnedModel)
+{
+    StockScene scene;
+    scene.Set(HostTools{kBlade});
+    scene.Set(Lathe({{2, 15}, {-30, 15}}));
+    scene.Set(Bar());
+    scene.CutTo(1.0);
+    const ReturnedMesh turned = scene.Refined();
+
+    const TempFolder folder;
+    const std::filesystem::path file = folder / "turned.stl";
+    ASSERT_EQ(OSV_ExportSolid(scene.view, file.u16string().c_str()), 0);
+    ASSERT_TRUE(Eventually([&] { return !OSV_Question(scene.view, Question::ExportingSolid); }));
+
+    // A binary STL: a header of 84 bytes, then 50 for each triangle, whose corners follow its normal.
+    const std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 84u);
+    std::vector<SimTriangle> triangles((bytes.size() - 84) / 50);
+    for (size_t i = 0; i < triangles.size(); ++i)
+        std::memcpy(triangles[i].corners, bytes.data() + 84 + 50 * i + 12, sizeof triangles[i].corners);
+    const ReturnedMesh exported(StockMeshResult{triangles.data(), static_cast<uint32_t>(triangles.size())});
+    EXPECT_TRUE(exported.IsClosed());
+    EXPECT_NEAR(exported.Volume(), turned.Volume(), 1e-4 * turned.Volume());
 }
 
 TEST(Turning, OnlyTheInsertCutsInACollisionRun)

@@ -297,7 +297,8 @@ static_assert(offsetof(LucidraResult, distance) == 16 && offsetof(LucidraResult,
 OSV_API int OSV_CreateStock(Ostrel::Render* view, Ostrel::HostStockDefinition definition);
 
 /// The stock as it was applied, so a fitted stock comes back with its sizes. A stock given as triangles is written to
-/// a temporary STL file and comes back as that file.
+/// a temporary STL file and comes back as that file. A dexel stock comes back without its lists, so it cannot be given
+/// again as it is: OSV_GetDexelData has them.
 OSV_API Ostrel::HostStockDefinition OSV_GetStock(Ostrel::Render* view);
 
 /// The volume before any cut; valid at the latest when listener code 17 arrives.

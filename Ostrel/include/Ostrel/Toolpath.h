@@ -19,7 +19,8 @@ enum class MoveType : std::uint32_t
 /// Bits of HostToolpath::flags.
 namespace MoveFlag
 {
-/// The stock turns. Without `Oriented` this is a lathe move: the tool's frame is rolled so that its y follows world y.
+/// The stock turns, about the line along its z through the middle of its box, so a bar to be turned lies along z.
+/// Without `Oriented` this is a lathe move: the tool's frame is rolled so that its y follows world y.
 inline constexpr std::uint8_t Turning = 1;
 /// The tool does not spin, so its rotation about its own axis matters.
 inline constexpr std::uint8_t Oriented = 2;

@@ -42,19 +42,31 @@ Value WholeVector(const Value& source)
     return vector;
 }
 
+/// Writes `source` at `key` when it is an array, else the components that it names.
+void CopyTriple(const Value& source, const ComponentNames& names, Value& object, const char* key)
+{
+    if (source.isArray())
+        object[key] = source;
+    else
+        CopyComponents(source, names, object, key);
+}
+
+/// Models as the other layout has them: a bare path, or an object with a path, and triples in either form.
 Value ConvertModelList(const Value& geometry)
 {
     Value models(Json::arrayValue);
     for (const Value& source : ElementsOf(geometry))
     {
+        if (source.isString())
+            models.append(source);
         if (!source.isObject() || !source["Path"].isString())
             continue;
         Value& model = models.append(Value());
         model["Path"] = source["Path"];
         model["Unit"] = source["Unit"];
-        CopyComponents(source["Color"], kRgb, model, "Color");
+        CopyTriple(source["Color"], kRgb, model, "Color");
         CopyIf(&Value::isString, source["Mounting"], model, "Mounting");
-        CopyComponents(source["Origin"], kXyz, model, "Origin");
+        CopyTriple(source["Origin"], kXyz, model, "Origin");
     }
     return models;
 }
