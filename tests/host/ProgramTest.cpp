@@ -425,14 +425,7 @@ TEST(Program, ASecondSetupTakesTheCutStockOverTurnedUpsideDown)
     const DexelData dexels = OSV_GetDexelData(first.view);
     const StockMeshResult mesh = OSV_GetCurrentStockModel(first.view, nullptr);
     const std::vector<SimTriangle> triangles(mesh.triangles, mesh.triangles + mesh.count);
-    HostStockDefinition fromDexels{.kind = StockKind::Dexels,
-                                   .dexelOffsetCount = dexels.offsetCount,
-                                   .dexelOffsets = dexels.offsets,
-                                   .dexelSegmentCount = dexels.segmentCount,
-                                   .dexelSegments = dexels.segments,
-                                   .dexelCellSize = dexels.cellSize};
-    std::ranges::copy(dexels.pointCounts, fromDexels.dexelPointCounts);
-    std::ranges::copy(dexels.gridFromWorld, fromDexels.dexelMatrix);
+    const HostStockDefinition fromDexels = DexelStock(dexels);
     const HostStockDefinition fromTriangles{.kind = StockKind::Triangles,
                                             .triangles = triangles.data(),
                                             .triangleCount = static_cast<uint32_t>(triangles.size())};

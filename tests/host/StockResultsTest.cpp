@@ -43,14 +43,7 @@ protected:
 TEST_F(StockResults, DexelsAreAValidStock)
 {
     const DexelData dexels = OSV_GetDexelData(scene.view);
-    HostStockDefinition stock{.kind = StockKind::Dexels,
-                              .dexelOffsetCount = dexels.offsetCount,
-                              .dexelOffsets = dexels.offsets,
-                              .dexelSegmentCount = dexels.segmentCount,
-                              .dexelSegments = dexels.segments,
-                              .dexelCellSize = dexels.cellSize};
-    std::ranges::copy(dexels.pointCounts, stock.dexelPointCounts);
-    std::ranges::copy(dexels.gridFromWorld, stock.dexelMatrix);
+    const HostStockDefinition stock = DexelStock(dexels);
 
     StockScene next;
     ToolpathBuilder path;

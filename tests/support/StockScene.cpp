@@ -16,6 +16,19 @@ HostStockDefinition BoxStock(const glm::vec3& min, const glm::vec3& max)
             .quality = 0.0f};
 }
 
+HostStockDefinition DexelStock(const DexelData& dexels)
+{
+    HostStockDefinition stock{.kind = StockKind::Dexels,
+                              .dexelOffsetCount = dexels.offsetCount,
+                              .dexelOffsets = dexels.offsets,
+                              .dexelSegmentCount = dexels.segmentCount,
+                              .dexelSegments = dexels.segments,
+                              .dexelCellSize = dexels.cellSize};
+    std::ranges::copy(dexels.pointCounts, stock.dexelPointCounts);
+    std::ranges::copy(dexels.gridFromWorld, stock.dexelMatrix);
+    return stock;
+}
+
 HostStockDefinition BarStock(float radius, float bottom, float top, float innerRadius)
 {
     return {.kind = StockKind::Cylinder,

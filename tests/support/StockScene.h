@@ -19,6 +19,9 @@ HostStockDefinition BoxStock(const glm::vec3& min, const glm::vec3& max);
 /// A bar along z from `bottom` to `top`, at the lowest quality.
 HostStockDefinition BarStock(float radius, float bottom, float top, float innerRadius = 0.0f);
 
+/// A stock made of the dexels that a view gave back; it points into them.
+HostStockDefinition DexelStock(const DexelData& dexels);
+
 /// The twelve triangles of a box, wound outward unless it is a cavity.
 std::vector<SimTriangle> BoxTriangles(const glm::vec3& min, const glm::vec3& max, bool cavity = false);
 
