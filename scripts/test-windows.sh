@@ -48,14 +48,12 @@ knownFailures=(
     'VisibleView\.ShowsTheThemeUprightAtAnySize/Embedded'
     # It takes the display away, which only X11 can do.
     'Library\.FailsCleanlyWithoutADisplay'
-    # Failed under Wine, not yet looked into.
-    'StoredColours\.ComeBackInAFreshProcess' 'ToolpathDisplay\.FollowsTheMouse'
-    'Commands\.RemovingTheStockEndsWhatDependsOnIt'
+    # It points the settings folder elsewhere through XDG_CONFIG_HOME, but on Windows that folder is the one the shell
+    # names, which no process can move for itself alone; writing the shared one would hand the stored colours to the
+    # tests that run beside it.
+    'StoredColours\.ComeBackInAFreshProcess'
 )
 excluded=$(IFS='|'; echo "${knownFailures[*]}")
-
-# Now and then a test does not end under Wine, a different one each run and none when run alone; that is not yet
-# understood, so a test that ran out of time runs once more.
 
 # A private Wine prefix, made once. The tests share one virtual display and one Wine server: those that move the
 # pointer or take the keyboard one at a time, then the others three at a time.
@@ -64,6 +62,12 @@ export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,msht
 mkdir -p "$WINEPREFIX"
 scripts/with-display.sh bash -c '
     wineboot --init >/dev/null 2>&1
+    # A crash prints its backtrace and ends the test, instead of waiting for a click on a dialog that nobody sees.
+    wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+    # Now and then Xlib under Wine deadlocks: a thread that reads the connection shared by all threads meets an error
+    # of some earlier request (Wine makes such errors on purpose whenever it prepares to paint a window), and waits to
+    # report it until the display is unlocked; but the thread that locked it, to take a picture of the screen or of an
+    # OpenGL child, waits for that reader to hand over its reply. A test that runs out of time then runs once more.
     run() { ctest --test-dir "$0" --output-on-failure --no-tests=error --repeat after-timeout:2 "$@"; }
     run --exclude-regex "$1" --tests-regex "$2" "${@:3}"
     status=$?

@@ -27,10 +27,26 @@ void MakeChild(HWND window, HWND parent)
     SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+/// GLFW looks for game controllers through the first of these that loads, and unloads it when it stops. Wine's XInput
+/// keeps a thread of its own that goes on after the library is unloaded and then runs into code that is gone, which
+/// ends the process; hosts start and stop the window system with their first and last view, so that comes often. The
+/// library stays loaded for the life of the process instead, as system libraries may.
+void KeepControllerLibraryLoaded()
+{
+    for (const wchar_t* name :
+         {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll", L"xinput1_2.dll", L"xinput1_1.dll"})
+    {
+        HMODULE library = nullptr;
+        if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &library))
+            return;
+    }
+}
+
 } // namespace
 
 bool Backend::Connect()
 {
+    KeepControllerLibraryLoaded();
     return true;
 }
 

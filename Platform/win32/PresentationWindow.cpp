@@ -5,10 +5,12 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace Platform
 {
@@ -21,6 +23,9 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr double kWheelNotch = WHEEL_DELTA;
 const std::array<LPCWSTR, kCursorKindCount> kCursorShapes{IDC_ARROW, IDC_HAND, IDC_CROSS, IDC_IBEAM};
 
+/// For each button, how many presentation windows hold it (see Win32::IsHeldByPresentationWindow).
+std::array<std::atomic<int>, kMouseButtonCount> heldButtonCounts{};
+
 /// An ordinary child window of the host's. Its messages are handled by the host's message loop, on the host's thread;
 /// the render thread only swaps frames in and asks for a paint, which Windows allows from any thread.
 class Win32PresentationWindow final : public PresentationWindow
@@ -30,6 +35,7 @@ public:
 
     ~Win32PresentationWindow() override
     {
+        LetGoOfButtons();
         if (m_window)
         {
             SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
@@ -102,18 +108,17 @@ private:
         {
         case WM_PAINT: Paint(window); return 0;
         case WM_ERASEBKGND: EraseBackground(window, reinterpret_cast<HDC>(wParam)); return TRUE;
-        case WM_LBUTTONDOWN:
-            m_listener.OnButton(MouseButton::Left, true);
-            SetCapture(window);
+        case WM_LBUTTONDOWN: Press(window, MouseButton::Left); return 0;
+        case WM_LBUTTONUP: Release(window, MouseButton::Left); return 0;
+        case WM_RBUTTONDOWN: Press(window, MouseButton::Right); return 0;
+        case WM_RBUTTONUP: Release(window, MouseButton::Right); return 0;
+        case WM_MBUTTONDOWN: Press(window, MouseButton::Middle); return 0;
+        case WM_MBUTTONUP: Release(window, MouseButton::Middle); return 0;
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse, and the releases go there now.
+            if (reinterpret_cast<HWND>(lParam) != window)
+                LetGoOfButtons();
             return 0;
-        case WM_LBUTTONUP:
-            m_listener.OnButton(MouseButton::Left, false);
-            ReleaseCapture();
-            return 0;
-        case WM_RBUTTONDOWN: m_listener.OnButton(MouseButton::Right, true); return 0;
-        case WM_RBUTTONUP: m_listener.OnButton(MouseButton::Right, false); return 0;
-        case WM_MBUTTONDOWN: m_listener.OnButton(MouseButton::Middle, true); return 0;
-        case WM_MBUTTONUP: m_listener.OnButton(MouseButton::Middle, false); return 0;
         case WM_MOUSEWHEEL: m_listener.OnWheel(GET_WHEEL_DELTA_WPARAM(wParam) / kWheelNotch); return 0;
         case WM_SETCURSOR:
             if (LOWORD(lParam) != HTCLIENT)
@@ -122,6 +127,32 @@ private:
             return TRUE;
         default: return std::nullopt;
         }
+    }
+
+    /// The window holds the mouse from the first press until the last release, so that every release comes to it
+    /// wherever the cursor is then.
+    void Press(HWND window, MouseButton button)
+    {
+        m_listener.OnButton(button, true);
+        if (!std::exchange(m_held[static_cast<int>(button)], true))
+            ++heldButtonCounts[static_cast<int>(button)];
+        SetCapture(window);
+    }
+
+    void Release(HWND window, MouseButton button)
+    {
+        m_listener.OnButton(button, false);
+        if (std::exchange(m_held[static_cast<int>(button)], false))
+            --heldButtonCounts[static_cast<int>(button)];
+        if (std::ranges::none_of(m_held, std::identity()) && GetCapture() == window)
+            ReleaseCapture();
+    }
+
+    void LetGoOfButtons()
+    {
+        for (int button = 0; button < kMouseButtonCount; ++button)
+            if (std::exchange(m_held[button], false))
+                --heldButtonCounts[button];
     }
 
     static void EraseBackground(HWND window, HDC context)
@@ -173,12 +204,18 @@ private:
     InputListener& m_listener;
     HWND m_window = nullptr;
     std::atomic<CursorKind> m_cursor = CursorKind::Arrow;
+    std::array<bool, kMouseButtonCount> m_held{}; ///< On the host's thread.
 
     std::mutex m_frameMutex;
     Frame m_frame;
 };
 
 } // namespace
+
+bool Win32::IsHeldByPresentationWindow(MouseButton button)
+{
+    return heldButtonCounts[static_cast<int>(button)] > 0;
+}
 
 std::unique_ptr<PresentationWindow> PresentationWindow::Create(WindowHandle host, InputListener& listener)
 {

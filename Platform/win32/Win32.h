@@ -37,6 +37,11 @@ Function* FindFunction(HMODULE module, const char* name)
     return module ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 
+/// Whether a presentation window saw the button go down and not yet up. Windows tells other threads the state of the
+/// buttons through GetAsyncKeyState, but Wine answers that from a copy up to 50 ms old: a button pressed just now would
+/// seem to be up already.
+bool IsHeldByPresentationWindow(MouseButton button);
+
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
 

@@ -140,7 +140,8 @@ Point CursorPositionIn(WindowHandle window)
 
 bool IsMouseButtonDown(MouseButton button)
 {
-    return (GetAsyncKeyState(kButtonKeys[static_cast<int>(button)]) & kDownNow) != 0;
+    return Win32::IsHeldByPresentationWindow(button) ||
+           (GetAsyncKeyState(kButtonKeys[static_cast<int>(button)]) & kDownNow) != 0;
 }
 
 } // namespace Platform

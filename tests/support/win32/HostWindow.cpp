@@ -136,16 +136,16 @@ Picture HostWindow::Capture() const
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     m_native->Pump();
 
-    // From the screen, where the children that others draw with OpenGL are too.
+    // From the window's own pixels. Under Wine those of the whole screen come from the X server, with the display
+    // locked while another thread may be reading the errors of the same connection, which Xlib can't do then: now and
+    // then both threads would wait for each other for good.
     RECT client{};
     GetClientRect(window, &client);
-    POINT corner{0, 0};
-    ClientToScreen(window, &corner);
     const int width = client.right;
     const int height = client.bottom;
 
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    HDC source = GetDC(window);
+    HDC memory = CreateCompatibleDC(source);
     BITMAPINFO info{};
     info.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER),
                       .biWidth = width,
@@ -156,9 +156,9 @@ Picture HostWindow::Capture() const
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, corner.x, corner.y, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
 
-    // What a child draws with OpenGL may be kept apart from the screen's pixels; its own device context has it.
+    // What a child draws with OpenGL may be kept apart from its parent's pixels; its own device context has it.
     const auto copyChild = [&](HWND child)
     {
         RECT area{};
@@ -189,7 +189,7 @@ Picture HostWindow::Capture() const
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(window, source);
     return picture;
 }
 
