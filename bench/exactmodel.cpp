@@ -5,16 +5,24 @@
 ///
 /// prints for each number of moves (default 5,000) the triangle count, the hash of the refined mesh, the seconds of
 /// the cut and of the exact model, the processor seconds of the exact model, and then every timed scope of the engine,
-/// longest first. Built with OSTREL_PROFILE_KERNELS, that includes every kernel under the stage that ran it.
+/// longest first. Built with OSTREL_PROFILE_KERNELS, that includes every kernel under the stage that ran it. Before the
+/// scopes come the calls into the driver that the exact model made, by kind, with the time spent in them: dispatches,
+/// barriers, waits for the GPU, read-backs, maps, buffers allocated and shaders built. They cost something whatever
+/// their size, and on a software renderer, which runs a dispatch before it returns, the time in the dispatches is
+/// nearly all of the exact model's.
 
 #include "bench/FinishingJob.h"
 
 #include "Quarrix/Source/compute/ScopedGpuTimer.h"
 #include "Quarrix/Source/math/ContentHash.h"
 
+#include <glad/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +31,121 @@ namespace
 {
 
 using namespace Bench;
+
+/// The calls into the driver that are counted, each through the loader's pointer to it.
+enum class Call
+{
+    Dispatch,
+    Barrier,
+    Wait,
+    ReadBack,
+    Map,
+    Allocate,
+    Compile,
+    Count
+};
+
+constexpr size_t kCallKinds = static_cast<size_t>(Call::Count);
+
+struct CallFigures
+{
+    std::uint64_t calls = 0;
+    std::uint64_t nanoseconds = 0;
+};
+
+struct CallTally
+{
+    std::atomic<std::uint64_t> calls{0};
+    std::atomic<std::uint64_t> nanoseconds{0};
+
+    /// Adds the time from its making to its end.
+    class Clock
+    {
+    public:
+        explicit Clock(CallTally& tally) : m_tally(tally) { m_tally.calls.fetch_add(1, std::memory_order_relaxed); }
+        ~Clock()
+        {
+            const auto elapsed = std::chrono::steady_clock::now() - m_start;
+            m_tally.nanoseconds.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count(),
+                                          std::memory_order_relaxed);
+        }
+        Clock(const Clock&) = delete;
+        Clock& operator=(const Clock&) = delete;
+
+    private:
+        CallTally& m_tally;
+        std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    };
+};
+
+std::array<CallTally, kCallKinds> s_tallies{};
+
+template <auto* Entry, Call Counted, class = std::remove_pointer_t<std::remove_reference_t<decltype(*Entry)>>>
+struct CountedEntry;
+
+/// Stands in for the loader's pointer `Entry`: counts and times each call that it forwards to the driver.
+template <auto* Entry, Call Counted, class Result, class... Arguments>
+struct CountedEntry<Entry, Counted, Result(Arguments...)>
+{
+    static inline Result (*s_driver)(Arguments...) = nullptr;
+
+    static Result Forward(Arguments... arguments)
+    {
+        const CallTally::Clock clock(s_tallies[static_cast<size_t>(Counted)]);
+        return s_driver(arguments...);
+    }
+
+    static void Install()
+    {
+        if (!s_driver)
+            s_driver = std::exchange(*Entry, &Forward);
+    }
+};
+
+/// Once the view's threads have loaded the driver's entry points: they are idle then, between the cut and the exact
+/// model, and no later load replaces the pointers that count.
+void CountDriverCalls()
+{
+    CountedEntry<&glad_glDispatchCompute, Call::Dispatch>::Install();
+    CountedEntry<&glad_glMemoryBarrier, Call::Barrier>::Install();
+    CountedEntry<&glad_glFinish, Call::Wait>::Install();
+    CountedEntry<&glad_glClientWaitSync, Call::Wait>::Install();
+    CountedEntry<&glad_glGetQueryObjectui64v, Call::Wait>::Install();
+    CountedEntry<&glad_glGetBufferSubData, Call::ReadBack>::Install();
+    CountedEntry<&glad_glMapBuffer, Call::Map>::Install();
+    CountedEntry<&glad_glMapBufferRange, Call::Map>::Install();
+    CountedEntry<&glad_glBufferData, Call::Allocate>::Install();
+    CountedEntry<&glad_glCompileShader, Call::Compile>::Install();
+    CountedEntry<&glad_glLinkProgram, Call::Compile>::Install();
+}
+
+std::array<CallFigures, kCallKinds> DriverCalls()
+{
+    std::array<CallFigures, kCallKinds> figures{};
+    for (size_t i = 0; i < kCallKinds; ++i)
+        figures[i] = {s_tallies[i].calls.load(std::memory_order_relaxed),
+                      s_tallies[i].nanoseconds.load(std::memory_order_relaxed)};
+    return figures;
+}
+
+void PrintDriverCalls(const std::array<CallFigures, kCallKinds>& before,
+                      const std::array<CallFigures, kCallKinds>& after)
+{
+    const auto print = [&](Call call, const char* what)
+    {
+        const auto i = static_cast<size_t>(call);
+        const double milliseconds = 1e-6 * static_cast<double>(after[i].nanoseconds - before[i].nanoseconds);
+        std::printf("%10.1f ms %7llu x  driver: %s\n", milliseconds,
+                    static_cast<unsigned long long>(after[i].calls - before[i].calls), what);
+    };
+    print(Call::Dispatch, "dispatches");
+    print(Call::Barrier, "barriers");
+    print(Call::Wait, "waits for the GPU");
+    print(Call::ReadBack, "read-backs");
+    print(Call::Map, "maps");
+    print(Call::Allocate, "buffers allocated");
+    print(Call::Compile, "shaders compiled and programs linked");
+}
 
 void PrintScopes(const std::map<std::string, Qrx::GpuTimerTable::Entry>& before)
 {
@@ -60,10 +183,13 @@ void Run(std::int64_t moves)
     Job job;
     job.Load(FinishingPath(moves));
     const double cut = Seconds([&] { job.CutTo(1.0); });
+    CountDriverCalls();
     const auto before = Qrx::GpuTimerTable::Snapshot();
+    const auto callsBefore = DriverCalls();
     const double processorBefore = ProcessorSeconds();
     const double exact = Seconds([&] { job.BuildExactModel(); });
     const double processor = ProcessorSeconds() - processorBefore;
+    const auto callsAfter = DriverCalls();
 
     const StockMeshResult mesh = OSV_GetRefinedMesh(job.View(), nullptr);
     const std::uint64_t hash = Qrx::HashBytes(mesh.triangles, sizeof(SimTriangle) * mesh.count);
@@ -71,6 +197,7 @@ void Run(std::int64_t moves)
                 "%.2f processor seconds\n",
                 static_cast<long long>(moves), mesh.count, static_cast<unsigned long long>(hash), cut, exact,
                 exact / cut, processor);
+    PrintDriverCalls(callsBefore, callsAfter);
     PrintScopes(before);
 }
 
