@@ -35,6 +35,8 @@ struct CandidateWork
     SSBO counts;     ///< The candidates of each sweep.
     SSBO workPrefix; ///< The inclusive prefix sum of the units of each sweep.
     SSBO candidates; ///< Point indices of the current batch, unit by unit.
+    /// One word: how many sweeps the count found crowded, those whose cells hold more points than `RRQ` leaves to it.
+    SSBO crowdedCount;
 
     /// What the count found, so that the listing need not search again; see RangeQuery3DCounts.comp.
     struct Found

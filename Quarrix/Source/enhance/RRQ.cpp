@@ -14,10 +14,9 @@ constexpr uint32_t kGroupsPerCrowdedSweep = 32;
 
 void RRQ::FilterCrowdedSweeps(CandidateWork& work, uint32_t elementsPerBin)
 {
-    const ScopedGpuTimer timer("RRQ: Filter out crowded sweeps");
     m_batches.clear();
     m_crowdedSweeps.SetCapacity(0);
-    if (elementsPerBin > kMaxElementsPerBin)
+    if (elementsPerBin > kMaxElementsPerBin || work.crowdedCount.GetElement(0) == 0)
         return;
 
     const uint32_t sweeps = work.counts.Count();

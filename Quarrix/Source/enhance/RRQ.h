@@ -12,7 +12,7 @@ public:
     /// The GLSL twin is in SweepQuery.glsl.
     static constexpr uint32_t kCrowdedCutoff = 262'144;
 
-    /// Takes the sweeps with more candidates than the cutoff out of the counts, which become 0.
+    /// Takes the sweeps with more candidates than the cutoff out of the counts of `RangeQuery::Count`, which become 0.
     void FilterCrowdedSweeps(CandidateWork& work, uint32_t elementsPerBin);
     uint32_t CrowdedCount() const { return m_crowdedSweeps.Count(); }
 

@@ -60,10 +60,11 @@ void RangeQuery::Count(const LinkSweeps& sweeps, CandidateWork& work) const
     found.points.SetCapacity(BytesOf(std::max<size_t>(size_t{found.perLane} * kQueryLanes * sweeps.count, 1)));
     found.laneCounts.SetCapacity(BytesOf(std::max<size_t>(found.perLane == 0 ? 0 : kQueryLanes * sweeps.count, 1)));
     found.complete.SetCapacity(BytesOf(std::max<size_t>(found.perLane == 0 ? 0 : sweeps.count, 1)));
+    work.crowdedCount.SetCapacity(BytesOf(1), 0u);
 
     const ComputeKernel kernel = SweepKernel("RangeQuery3DCounts.comp", sweeps);
     kernel.Bind(m_sortedPoints, m_bins.Table(), sweeps.boxes, work.counts, found.points, found.laneCounts)
-        .BindFrom(6, sweeps.elements, found.complete)
+        .BindFrom(6, sweeps.elements, found.complete, work.crowdedCount)
         .Set("foundPerLane", found.perLane);
     ForEachSweepChunk(sweeps.count,
                       [&](uint32_t first, uint32_t count)

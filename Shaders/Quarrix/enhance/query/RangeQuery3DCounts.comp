@@ -1,6 +1,7 @@
 #version 430
 // Counts the candidate points of each sweep, and keeps what it finds where there is room, so that the listing need not
 // search again. Each invocation keeps its own points: invocation i puts its j-th at (sweep * foundPerLane + j) * 32 + i.
+// It also counts the crowded sweeps, so that a link without them is spared the search for them.
 
 layout(local_size_x = 32) in;
 
@@ -15,6 +16,7 @@ layout(std430, binding = 3) writeonly buffer CountsBuffer { uint counts[]; };
 layout(std430, binding = 4) writeonly buffer FoundPointsBuffer { uint foundPoints[]; };
 layout(std430, binding = 5) writeonly buffer LaneCountsBuffer { uint laneCounts[]; };
 layout(std430, binding = 7) writeonly buffer CompleteBuffer { uint complete[]; };
+layout(std430, binding = 8) buffer CrowdedBuffer { uint crowdedSweeps; };
 
 uniform uint nQueries;
 uniform uint firstQueryIndexAbsolute;
@@ -60,6 +62,8 @@ void main()
     if (gl_LocalInvocationID.x == 0u)
     {
         counts[sweep] = crowded ? pointsInRanges : nearPoints;
+        if (crowded)
+            atomicAdd(crowdedSweeps, 1u);
         if (foundPerLane != 0u)
             complete[sweep] = uint(!crowded && mostFoundByALane <= foundPerLane);
     }
