@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Qrx
 {
@@ -174,6 +175,7 @@ void EnhanceVerticesFromToolsweep::ProjectOntoLink(const LinkSweeps& sweeps, con
     const bool untimed = !m_switches.debug;
     const std::string label = sweeps.tool.revolved ? "Mill" : "Threading";
     CandidateWork work;
+    std::swap(work.found, m_foundPlaces);
     RRQ crowded;
     {
         const ScopedGpuTimer timer("Counts and PrefixSum", untimed);
@@ -203,6 +205,7 @@ void EnhanceVerticesFromToolsweep::ProjectOntoLink(const LinkSweeps& sweeps, con
     crowded.ScatterCrowdedCounts(work);
     for (size_t i = 0; i < crowded.Batches().size(); ++i)
         runBatch(crowded.Batches()[i], [&] { crowded.TransformRangesToIndices(work, i); });
+    std::swap(work.found, m_foundPlaces);
 }
 
 void EnhanceVerticesFromToolsweep::ReverseMap(const PointProjections& found, const NestedBinLookup* bins, SSBO& points,

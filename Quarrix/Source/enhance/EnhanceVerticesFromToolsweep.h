@@ -81,5 +81,8 @@ private:
     ElementTypeMasks m_types;
     ToolpathPosition m_position;
     float m_tolerance = 0.0f;
+    /// The places where the counts keep what they find, from one link and enhancement to the next: their size is that
+    /// of the link, and a fresh buffer of megabytes costs its allocation and the faults of all its pages.
+    mutable CandidateWork::Found m_foundPlaces;
 };
 } // namespace Qrx
