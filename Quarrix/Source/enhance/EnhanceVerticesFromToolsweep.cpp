@@ -44,7 +44,7 @@ CandidateWork InvertSweepLists(const SSBO& sweepLists, uint32_t pointCount, uint
 
 /// Projects the share of one link in the work of all sweeps, as a single batch.
 void ProjectListedCandidates(const LinkSweeps& sweeps, const CandidateWork& all, std::span<const uint32_t> workPrefix,
-                             PointProjections& target)
+                             PointProjections& target, ToolsweepProjection::Room& room)
 {
     const uint32_t before = workPrefix[sweeps.first - 1];
     const uint32_t units = workPrefix[sweeps.first + sweeps.count - 1] - before;
@@ -56,7 +56,7 @@ void ProjectListedCandidates(const LinkSweeps& sweeps, const CandidateWork& all,
     share.counts.SetData(all.counts, BytesOf(sweeps.first), BytesOf(sweeps.count));
     share.workPrefix.SetData(all.workPrefix, BytesOf(sweeps.first), BytesOf(sweeps.count));
     share.candidates.SetData(all.candidates, before * kUnitBytes, units * kUnitBytes);
-    ToolsweepProjection(sweeps, target).ProjectBatch(share, {0, sweeps.count - 1, before, units});
+    ToolsweepProjection(sweeps, target, room).ProjectBatch(share, {0, sweeps.count - 1, before, units});
 }
 } // namespace
 
@@ -128,7 +128,8 @@ void EnhanceVerticesFromToolsweep::EnhanceWithSweepLists(const SSBO& sweepLists,
     const uint32_t sweepCount = std::min(m_position.element, m_elements.Count<LinearElement>()) + 1;
     const CandidateWork work = InvertSweepLists(sweepLists, count, sweepCount);
     const std::vector<uint32_t> workPrefix = work.workPrefix.GetData();
-    ForEachLink([&](const LinkSweeps& sweeps) { ProjectListedCandidates(sweeps, work, workPrefix, found); });
+    ForEachLink([&](const LinkSweeps& sweeps)
+                { ProjectListedCandidates(sweeps, work, workPrefix, found, m_projectionRoom); });
 
     records.SetCapacity(BytesOf<VertexData>(count));
     ReverseMap(found, nullptr, points, records, count, {.elementIndices = &elementIndices});
@@ -188,7 +189,7 @@ void EnhanceVerticesFromToolsweep::ProjectOntoLink(const LinkSweeps& sweeps, con
     const std::vector<Utils::Batch> batches = Utils::SplitIntoBatches(work.workPrefix.GetData(), kUnitsPerBatch);
     planTimer.Stop();
 
-    ToolsweepProjection projection(sweeps, target);
+    ToolsweepProjection projection(sweeps, target, m_projectionRoom);
     const auto runBatch = [&](const Utils::Batch& batch, const auto& listCandidates)
     {
         ScopedGpuTimer queryTimer("RangeQuery:" + label, untimed);

@@ -4,6 +4,7 @@
 #include "Quarrix/Source/enhance/InitialMaterial.h"
 #include "Quarrix/Source/enhance/LinkSweeps.h"
 #include "Quarrix/Source/enhance/ToolState.h"
+#include "Quarrix/Source/enhance/ToolsweepProjection.h"
 #include "Quarrix/Source/enhance/TurnedMaterial.h"
 #include "Quarrix/Source/math/LinearElement.h"
 
@@ -84,5 +85,6 @@ private:
     /// The places where the counts keep what they find, from one link and enhancement to the next: their size is that
     /// of the link, and a fresh buffer of megabytes costs its allocation and the faults of all its pages.
     mutable CandidateWork::Found m_foundPlaces;
+    mutable ToolsweepProjection::Room m_projectionRoom; ///< Kept likewise.
 };
 } // namespace Qrx

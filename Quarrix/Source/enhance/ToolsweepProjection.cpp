@@ -15,8 +15,8 @@ std::string_view KernelFor(const Tools::Tool& tool)
 }
 } // namespace
 
-ToolsweepProjection::ToolsweepProjection(const LinkSweeps& sweeps, PointProjections& target)
-    : m_sweeps(sweeps), m_target(target)
+ToolsweepProjection::ToolsweepProjection(const LinkSweeps& sweeps, PointProjections& target, Room& room)
+    : m_sweeps(sweeps), m_target(target), m_room(room)
 {
     m_profile.SetDataRaw(sweeps.tool.profile);
 }
@@ -26,23 +26,23 @@ ComputeKernel ToolsweepProjection::BatchKernel(std::string_view file, const Cand
 {
     return ComputeKernel(file)
         .Bind(m_target.points, m_sweeps.elements, work.workPrefix, work.candidates, m_target.distances, work.counts,
-              m_target.projections, m_results)
+              m_target.projections, m_room.results)
         .Set("firstSweepIndexAbsolute", m_sweeps.first + batch.first)
         .Set("firstSweepIndexRelative", batch.first)
         .Set("numSweepsInBatch", batch.last - batch.first + 1)
         .Set("lastPrefixOfPreviousBatch", batch.prefix)
         .Set("nUnitsInBatch", batch.count)
         .Set("maxError", m_sweeps.tolerance)
-        .BindFrom(kUnitSweepsBinding, m_unitSweeps);
+        .BindFrom(kUnitSweepsBinding, m_room.unitSweeps);
 }
 
 void ToolsweepProjection::ProjectBatch(const CandidateWork& work, const Utils::Batch& batch)
 {
-    m_results.ExpandCapacity(BytesOf<glm::uvec2>(batch.count) * CandidateWork::kSlotsPerUnit);
+    m_room.results.ExpandCapacity(BytesOf<glm::uvec2>(batch.count) * CandidateWork::kSlotsPerUnit);
     const uint32_t sweepsInBatch = batch.last - batch.first + 1;
-    m_unitSweeps.ExpandCapacity(BytesOf(batch.count));
+    m_room.unitSweeps.ExpandCapacity(BytesOf(batch.count));
     ComputeKernel("MapUnitsToSweeps.comp")
-        .Bind(work.workPrefix, m_unitSweeps)
+        .Bind(work.workPrefix, m_room.unitSweeps)
         .Set("firstSweepIndexRelative", batch.first)
         .Set("numSweepsInBatch", sweepsInBatch)
         .Set("lastPrefixOfPreviousBatch", batch.prefix)

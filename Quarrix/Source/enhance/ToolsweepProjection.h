@@ -6,11 +6,19 @@
 
 namespace Qrx
 {
-/// Projects candidate points onto the sweeps of one link. Both arguments must outlive it.
+/// Projects candidate points onto the sweeps of one link. All arguments must outlive it.
 class ToolsweepProjection
 {
 public:
-    ToolsweepProjection(const LinkSweeps& sweeps, PointProjections& target);
+    /// Room for what the kernels of a batch pass on. It only grows, and a caller that keeps it from one projection to
+    /// the next spares itself the allocation of megabytes and the faults of their pages.
+    struct Room
+    {
+        SSBO results;    ///< Distance and normal of each candidate slot.
+        SSBO unitSweeps; ///< The sweep of each unit of the batch.
+    };
+
+    ToolsweepProjection(const LinkSweeps& sweeps, PointProjections& target, Room& room);
 
     /// Lets every sweep of the batch compete with the surfaces found so far for each of its candidates.
     void ProjectBatch(const CandidateWork& work, const Utils::Batch& batch);
@@ -21,7 +29,6 @@ private:
     const LinkSweeps& m_sweeps;
     PointProjections& m_target;
     UBO m_profile;
-    SSBO m_results;    ///< Distance and normal of each candidate slot.
-    SSBO m_unitSweeps; ///< The sweep of each unit of the batch.
+    Room& m_room;
 };
 } // namespace Qrx
