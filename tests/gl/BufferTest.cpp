@@ -65,6 +65,42 @@ TEST_F(Buffers, MoveAssignmentLeavesTheSourceUsable)
     EXPECT_EQ(source.GetData(), Words{3});
 }
 
+TEST_F(Buffers, RecycledStorageServesLaterBuffersAtTheirOwnSizeAndIsFreedAtTheEnd)
+{
+    constexpr size_t kMegabyte = size_t{1} << 20;
+    GLuint kept = 0;
+    GLuint reused = 0;
+    {
+        const BufferRecycling recycling;
+        const BufferRecycling inner; // Only the outermost frees.
+        {
+            SSBO large(3 * kMegabyte);
+            SSBO resized(2 * kMegabyte);
+            kept = large.Name();
+            reused = resized.Name();
+            resized.SetCapacity(kMegabyte / 2); // Its old storage is kept, under the name it had.
+        }
+        SSBO half(3 * kMegabyte / 2, 5u); // Takes the smallest storage that holds it: the second.
+        EXPECT_EQ(half.Name(), reused);
+        EXPECT_EQ(half.Capacity(), 3 * kMegabyte / 2);
+        EXPECT_EQ(half.GetLastElement(), 5u);
+        half.SetData(Words{1, 2});
+        EXPECT_EQ(half.GetData(), (Words{1, 2}));
+
+        SSBO small(kMegabyte); // Less than half of the 3 MB that are left.
+        EXPECT_NE(small.Name(), kept);
+        SSBO exact(3 * kMegabyte);
+        EXPECT_EQ(exact.Name(), kept);
+    }
+    EXPECT_FALSE(glIsBuffer(kept));
+    EXPECT_FALSE(glIsBuffer(reused));
+
+    SSBO outside(3 * kMegabyte); // Without a recycling, storage is the driver's own.
+    const GLuint name = outside.Name();
+    outside.SetCapacity(2 * kMegabyte);
+    EXPECT_EQ(outside.Name(), name);
+}
+
 TEST_F(Buffers, VertexStorageNeverShrinks)
 {
     const auto buffer = MakeVertexBuffer(Words{1, 2, 3});

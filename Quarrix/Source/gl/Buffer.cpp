@@ -1,6 +1,8 @@
 #include "Quarrix/Source/gl/Buffer.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace Qrx
 {
@@ -16,7 +18,67 @@ void AwaitShaderWrites()
     glMemoryBarrier(GL_BUFFER_UPDATE_BARRIER_BIT);
 }
 
+/// Smaller blocks come from the arenas of the C library, which keep freed memory.
+constexpr std::size_t kLeastRecycledBytes = std::size_t{1} << 20;
+constexpr std::size_t kMostRecycledBytes = std::size_t{256} << 20;
+
+/// The storage that the open recycling of a thread keeps, by size.
+struct RecycledStorage
+{
+    const Platform::GlWindow* context = nullptr;
+    std::multimap<std::size_t, GLuint> names;
+    std::size_t bytes = 0;
+};
+
+thread_local std::optional<RecycledStorage> t_recycled;
+
+bool IsRecycling()
+{
+    return t_recycled && OpenGLObjectContext::CurrentContext() == t_recycled->context;
+}
+
 } // namespace
+
+BufferRecycling::BufferRecycling()
+{
+    if (t_recycled || !OpenGLObjectContext::CurrentContext())
+        return;
+    t_recycled.emplace(RecycledStorage{.context = OpenGLObjectContext::CurrentContext()});
+    m_outermost = true;
+}
+
+BufferRecycling::~BufferRecycling()
+{
+    if (!m_outermost)
+        return;
+    // Names of another context would name other buffers there.
+    if (IsRecycling())
+        for (const auto& [bytes, name] : t_recycled->names)
+            glDeleteBuffers(1, &name);
+    t_recycled.reset();
+}
+
+bool BufferRecycling::Keep(GLuint name, std::size_t bytes)
+{
+    if (!IsRecycling() || name == 0 || bytes < kLeastRecycledBytes || t_recycled->bytes + bytes > kMostRecycledBytes)
+        return false;
+    t_recycled->names.emplace(bytes, name);
+    t_recycled->bytes += bytes;
+    return true;
+}
+
+std::pair<GLuint, std::size_t> BufferRecycling::Take(std::size_t bytes)
+{
+    if (!IsRecycling() || bytes < kLeastRecycledBytes)
+        return {0, 0};
+    const auto kept = t_recycled->names.lower_bound(bytes);
+    if (kept == t_recycled->names.end() || kept->first / 2 > bytes)
+        return {0, 0};
+    const std::pair<GLuint, std::size_t> taken{kept->second, kept->first};
+    t_recycled->names.erase(kept);
+    t_recycled->bytes -= taken.second;
+    return taken;
+}
 
 Buffer::Buffer()
 {
@@ -31,7 +93,8 @@ void Buffer::Generate()
 
 Buffer::Buffer(Buffer&& other) noexcept
     : OpenGLObjectContext(std::move(other)), m_capacity(std::exchange(other.m_capacity, 0)),
-      m_name(std::exchange(other.m_name, 0))
+      m_name(std::exchange(other.m_name, 0)), m_storage(std::exchange(other.m_storage, 0)),
+      m_recyclable(std::exchange(other.m_recyclable, false))
 {
 }
 
@@ -44,7 +107,7 @@ Buffer& Buffer::operator=(Buffer&& other) noexcept
 
 Buffer::~Buffer()
 {
-    if (m_name)
+    if (m_name && !(m_recyclable && IsContextCurrent() && BufferRecycling::Keep(m_name, m_storage)))
         glDeleteBuffers(1, &m_name);
 }
 
@@ -53,6 +116,8 @@ void Buffer::Swap(Buffer& other) noexcept
     OpenGLObjectContext::Swap(other);
     std::swap(m_capacity, other.m_capacity);
     std::swap(m_name, other.m_name);
+    std::swap(m_storage, other.m_storage);
+    std::swap(m_recyclable, other.m_recyclable);
 }
 
 void Buffer::BindTo(GLenum target) const
@@ -77,7 +142,26 @@ void Buffer::Allocate(std::size_t bytes, const void* data, GLenum usage)
 {
     BindTo(kTarget);
     glBufferData(kTarget, static_cast<GLsizeiptr>(bytes), data, usage);
-    m_capacity = bytes;
+    m_capacity = m_storage = bytes;
+}
+
+void Buffer::AllocateRecyclable(std::size_t bytes)
+{
+    m_recyclable = true;
+    const auto [taken, takenBytes] = BufferRecycling::Take(bytes);
+    if (taken)
+    {
+        CheckContext();
+        if (!BufferRecycling::Keep(m_name, m_storage))
+            glDeleteBuffers(1, &m_name);
+        m_name = taken;
+        m_capacity = bytes;
+        m_storage = takenBytes;
+        return;
+    }
+    if (BufferRecycling::Keep(m_name, m_storage))
+        glGenBuffers(1, &m_name);
+    Allocate(bytes, nullptr, GL_DYNAMIC_DRAW);
 }
 
 void Buffer::Write(std::size_t offset, std::size_t bytes, const void* data)

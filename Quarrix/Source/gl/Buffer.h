@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace Qrx
 {
@@ -42,6 +43,9 @@ protected:
 
     /// New storage, filled from `data` unless that is null.
     void Allocate(std::size_t bytes, const void* data, GLenum usage);
+    /// New storage with undefined contents, which may come from a `BufferRecycling` and be larger, as the old one may
+    /// go to it. The name may change, so nothing may hold it, and the storage goes to the recycling when it is freed.
+    void AllocateRecyclable(std::size_t bytes);
     void Write(std::size_t offset, std::size_t bytes, const void* data);
     /// Bytes beyond the capacity are left as they are in `data`.
     void Read(std::size_t offset, std::size_t bytes, void* data) const;
@@ -55,6 +59,33 @@ private:
     std::size_t BytesWithin(std::size_t offset, std::size_t bytes) const;
 
     GLuint m_name = 0;
+    std::size_t m_storage = 0; ///< The bytes of the storage, of which the capacity may leave some unused.
+    bool m_recyclable = false;
+};
+
+/// While one is open on a thread, the storage of a large recyclable buffer of the current context that is freed or
+/// reallocated there is kept, up to a bound, and a recyclable buffer later allocated there takes over the smallest that
+/// holds it without wasting half. That spares the driver the allocation, and the system the mapping, unmapping and
+/// faulting of pages, which for the hundreds of temporary buffers of a long computation cost a tenth of it. What is
+/// kept is freed at the end of the outermost one.
+class BufferRecycling
+{
+public:
+    BufferRecycling();
+    ~BufferRecycling();
+    BufferRecycling(const BufferRecycling&) = delete;
+    BufferRecycling& operator=(const BufferRecycling&) = delete;
+
+private:
+    friend class Buffer;
+
+    /// False when the storage is not kept: it is small, the bound is reached, or no recycling of the current context
+    /// is open.
+    static bool Keep(GLuint name, std::size_t bytes);
+    /// A name with storage of at least `bytes`, and its size; a name of 0 when there is none.
+    static std::pair<GLuint, std::size_t> Take(std::size_t bytes);
+
+    bool m_outermost = false;
 };
 
 } // namespace Qrx

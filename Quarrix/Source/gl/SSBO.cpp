@@ -30,7 +30,7 @@ void SSBO::Reset()
 void SSBO::SetCapacity(std::size_t bytes)
 {
     if (bytes != Capacity())
-        Allocate(bytes, nullptr, GL_DYNAMIC_DRAW);
+        AllocateRecyclable(bytes);
 }
 
 void SSBO::SetCapacity(std::size_t bytes, std::uint32_t value)

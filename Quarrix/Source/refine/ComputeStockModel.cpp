@@ -91,6 +91,7 @@ Arrays ColorAndReadBack(const EnhanceVerticesFromToolsweep& pipeline, const Stoc
 std::optional<Arrays> ComputeStockModel(EnhanceVerticesFromToolsweep& pipeline, StockSurface& surface,
                                         const StockModelOptions& options)
 {
+    const BufferRecycling recycling; // The stages allocate and free hundreds of temporary buffers.
     ScopedGpuTimer enhanceTimer("Enhance");
     pipeline.SetTolerance(options.tolerance);
     surface.records.SetCapacity(BytesOf<QRX_API::StockModel::VertexData>(surface.VertexCount()));
