@@ -185,6 +185,9 @@ TEST(Program, TheStockIsTheSameHoweverPlaybackAndTheHostGotThere)
     scene.CutTo(0.2);
     scene.CutTo(1.0);
     EXPECT_TRUE(scene.Surface().HasSameGeometry(oneGo));
+    // Moving on while a cut runs is noted, depending on how far it got, and is no error.
+    for (const std::string& message : TakeErrorMessages())
+        EXPECT_EQ(message, "A previous cut was already running");
 }
 
 TEST(Program, AFlatMillLaidOnItsSideCutsWithItsWholeLength)
