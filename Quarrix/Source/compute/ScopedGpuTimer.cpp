@@ -11,7 +11,9 @@ namespace
 {
 std::mutex tableMutex;
 std::map<std::string, GpuTimerTable::Entry> table;
-thread_local std::string currentPath;
+// The innermost running timer of the thread. A plain pointer: a thread-local object with a destructor would be
+// destroyed at the thread's end, which the Windows toolchain's emulated thread-local storage may already have freed.
+thread_local const ScopedGpuTimer* t_innermost = nullptr;
 
 /// Scopes that only compute on the CPU may run on a thread without a context.
 void AwaitGpu()
@@ -40,10 +42,9 @@ ScopedGpuTimer::ScopedGpuTimer(std::string_view name, bool disabled) : m_running
     if (disabled)
         return;
 
-    m_outerPath = currentPath;
-    if (!currentPath.empty())
-        currentPath += '@';
-    currentPath += name;
+    m_outer = t_innermost;
+    m_path = m_outer ? m_outer->m_path + '@' + std::string(name) : std::string(name);
+    t_innermost = this;
     AwaitGpu();
     m_start = std::chrono::steady_clock::now();
 }
@@ -55,7 +56,7 @@ void ScopedGpuTimer::Stop()
 
     AwaitGpu();
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - m_start;
-    GpuTimerTable::Add(currentPath, elapsed.count());
-    currentPath = std::move(m_outerPath);
+    GpuTimerTable::Add(m_path, elapsed.count());
+    t_innermost = m_outer;
 }
 } // namespace Qrx

@@ -38,6 +38,7 @@ public:
 private:
     bool m_running;
     std::chrono::steady_clock::time_point m_start;
-    std::string m_outerPath;
+    std::string m_path; ///< The names of the timers it runs in and its own, joined by '@'.
+    const ScopedGpuTimer* m_outer = nullptr;
 };
 } // namespace Qrx

@@ -22,15 +22,21 @@ void AwaitShaderWrites()
 constexpr std::size_t kLeastRecycledBytes = std::size_t{1} << 20;
 constexpr std::size_t kMostRecycledBytes = std::size_t{256} << 20;
 
-/// The storage that the open recycling of a thread keeps, by size.
-struct RecycledStorage
+} // namespace
+
+struct BufferRecycling::Kept
 {
     const Platform::GlWindow* context = nullptr;
     std::multimap<std::size_t, GLuint> names;
     std::size_t bytes = 0;
 };
 
-thread_local std::optional<RecycledStorage> t_recycled;
+namespace
+{
+
+// A plain pointer to what the outermost recycling owns: a thread-local object with a destructor would be destroyed at
+// the thread's end, which the Windows toolchain's emulated thread-local storage may already have freed by then.
+thread_local BufferRecycling::Kept* t_recycled = nullptr;
 
 bool IsRecycling()
 {
@@ -43,19 +49,19 @@ BufferRecycling::BufferRecycling()
 {
     if (t_recycled || !OpenGLObjectContext::CurrentContext())
         return;
-    t_recycled.emplace(RecycledStorage{.context = OpenGLObjectContext::CurrentContext()});
-    m_outermost = true;
+    m_kept = std::make_unique<Kept>(Kept{.context = OpenGLObjectContext::CurrentContext()});
+    t_recycled = m_kept.get();
 }
 
 BufferRecycling::~BufferRecycling()
 {
-    if (!m_outermost)
+    if (!m_kept)
         return;
     // Names of another context would name other buffers there.
     if (IsRecycling())
-        for (const auto& [bytes, name] : t_recycled->names)
+        for (const auto& [bytes, name] : m_kept->names)
             glDeleteBuffers(1, &name);
-    t_recycled.reset();
+    t_recycled = nullptr;
 }
 
 bool BufferRecycling::Keep(GLuint name, std::size_t bytes)

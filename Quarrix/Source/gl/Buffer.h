@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace Qrx
@@ -76,6 +77,9 @@ public:
     BufferRecycling(const BufferRecycling&) = delete;
     BufferRecycling& operator=(const BufferRecycling&) = delete;
 
+    /// The storage kept, by size, for the context it belongs to.
+    struct Kept;
+
 private:
     friend class Buffer;
 
@@ -85,7 +89,7 @@ private:
     /// A name with storage of at least `bytes`, and its size; a name of 0 when there is none.
     static std::pair<GLuint, std::size_t> Take(std::size_t bytes);
 
-    bool m_outermost = false;
+    std::unique_ptr<Kept> m_kept; ///< Only in the outermost one.
 };
 
 } // namespace Qrx
