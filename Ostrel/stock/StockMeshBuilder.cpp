@@ -174,7 +174,7 @@ void StockMeshBuilder::PushCompareSettings()
 
 void StockMeshBuilder::SetPartState(PartState state)
 {
-    if (std::exchange(m_partState, state) != state && state == PartState::Ready)
+    if (std::exchange(m_partState, state) != state && state == PartState::Ready && m_compare.enabled)
         RequestRebuild();
 }
 
