@@ -1,7 +1,7 @@
 #include "Ostrel/stock/SimulationWorkspace.h"
-#include "Ostrel/stock/StockMeshBuilder.h"
 #include "Ostrel/kinematics/Kinematics.h"
 #include "Ostrel/stock/SetupSimulation.h"
+#include "Ostrel/stock/StockMeshBuilder.h"
 #include "tests/support/GLTest.h"
 
 #include <gtest/gtest.h>
