@@ -549,6 +549,13 @@ double StockMeshBuilder::GetSurfaceVolume() const
     return m_surface ? m_surface->VolumeInWorld() : 0.0;
 }
 
+Qrx::AABB StockMeshBuilder::GetMeshBounds() const
+{
+    if (m_solid.mesh && !m_solid.mesh->indexedMesh.positions.empty())
+        return BoundsOf(m_solid.mesh->indexedMesh.positions);
+    return m_surface ? BoundsOf(m_surface->DecodeInWorld().positions) : Qrx::AABB();
+}
+
 StockRenderingData StockMeshBuilder::GetRenderingData()
 {
     m_returnedSurface = m_surface;
