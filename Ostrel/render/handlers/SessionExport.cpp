@@ -7,8 +7,8 @@
 #include "Ostrel/session/Capture.h"
 #include "Ostrel/session/SessionData.h"
 #include "Ostrel/stock/SetupSimulation.h"
-#include "Ostrel/stock/StockMeshBuilder.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/stock/StockMeshBuilder.h"
 #include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
