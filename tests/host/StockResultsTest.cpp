@@ -125,7 +125,8 @@ TEST_F(StockResults, AFailedExportIsAnError)
 TEST_F(StockResults, AFittedStockComesBackWithItsSizes)
 {
     scene.Set(HostStockDefinition{.fitToToolpath = true, .kind = StockKind::BoxByCorners, .quality = 0.0f});
-    EXPECT_EQ(OSV_GetStock(scene.view).boxMaximum[1], 0.0f) << "a path in one plane has no width to build on";
+    EXPECT_EQ(OSV_GetStock(scene.view).boxMaximum[1], 12.0f)
+        << "a path in one plane has no width to build on, so the stock before stays";
 
     ToolpathBuilder path;
     path.Tool("T1", {0.0, 0.0, 99.0})
