@@ -155,6 +155,24 @@ TEST_F(Panels, TheQualityIsReportedWhenTheSliderIsLetGo)
     EXPECT_FALSE(state().stockQualityShown);
 }
 
+TEST_F(Panels, WhenTheEngineGoesAwayRefineStandsInForEnhance)
+{
+    const struct
+    {
+        bool enhance, refine;
+        std::optional<bool> reported;
+    } cases[] = {{true, false, true}, {true, true, std::nullopt}, {false, false, std::nullopt}};
+    for (const auto& [enhance, refine, reported] : cases)
+    {
+        ui.SetEngineAvailable(true);
+        ui.ShowStockQuality({.enhance = enhance});
+        ui.ShowStockRemoval(refine, true);
+        ui.SetEngineAvailable(false);
+        Pass();
+        EXPECT_EQ(ui.PollStockQuality().refine, reported) << enhance << refine;
+    }
+}
+
 TEST_F(Panels, TheCollisionPanelReportsSettingsAndChosenLines)
 {
     state().collisionPanelShown = true;
@@ -194,6 +212,17 @@ TEST_F(Panels, TheOperationsListScrollsAndReportsAChoiceOnce)
     // The range of an operation that is gone must not outlive it.
     ui.SetListItems({u"Face"});
     EXPECT_EQ(ui.PollNavigation().operation, NavigationInput::kAllOperations);
+}
+
+TEST_F(Panels, AListRowTakesClicksOnlyWhereItIsSeen)
+{
+    state().operationsListShown = true;
+    ui.SetListItems(std::vector<std::u16string>(100, u"Drill"));
+    Wheel({50, 100}, -1.25); // the first operation's row slides a quarter under the heading, from y = 24.75
+    Click({50, 27});
+    EXPECT_FALSE(ui.PollNavigation().operation);
+    Click({50, 35});
+    EXPECT_EQ(ui.PollNavigation().operation, 0);
 }
 
 TEST_F(Panels, AStopMessageGoesForGoodWhenThePlaybackMoves)
