@@ -110,6 +110,32 @@ TEST_F(Panels, AxesTakeTypedAndDraggedPositionsInHostUnits)
     EXPECT_NEAR(dragged.at(C), 90.0, 1e-3);
 }
 
+TEST_F(Panels, AnAxisShowsItsPositionInTheDisplayUnit)
+{
+    using enum AxisLetterCode;
+    const auto shown = [&](int row) { return TextIn({1450, 36.0f * row + 38}, {1540, 36.0f * row + 62}); };
+    state().axisSlidersShown = true;
+    ui.SetMachineAxes({{X, -500, 500}, {Y, 0, 0}, {C, 0, 0}, {A, 0, 0}});
+    const struct
+    {
+        double unitFactor;
+        std::vector<double> positions;
+        std::vector<std::u16string> texts;
+    } cases[] = {
+        // A rotary axis without limits goes round; a linear one shows where it is.
+        {1.0, {750, 400, 370, -90}, {u"750", u"400", u"10", u"-90"}},
+        {1.0 / 25.4, {25.4, -12.7, -370, 0}, {u"1", u"-0.5", u"-10", u"0"}},
+    };
+    for (const auto& [unitFactor, positions, texts] : cases)
+    {
+        ui.SetUnitFactor(unitFactor);
+        ui.SetAxisPositions(positions);
+        Pass();
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(shown(row), texts[row]) << row;
+    }
+}
+
 TEST_F(Panels, TheCompareRangeStaysPositive)
 {
     state().compareShown = true;
