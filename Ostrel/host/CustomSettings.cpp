@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace Ostrel
@@ -39,10 +40,12 @@ void ApplyCustomSettings(const std::string& json, UIContext& context)
     if (!section.isObject())
         return;
 
+    // OpenGL refuses a width or size that is not positive, and would draw with the previous one.
     for (const auto& [key, setting] : kSettings)
     {
-        if (section[key].isNumeric())
-            context.*setting = section[key].asFloat();
+        const float value = section[key].isNumeric() ? section[key].asFloat() : 0.0f;
+        if (value > 0.0f && std::isfinite(value))
+            context.*setting = value;
     }
 }
 
