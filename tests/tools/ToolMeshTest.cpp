@@ -185,6 +185,10 @@ TEST(ToolMeshFile, ReadsBothKindsAndRefusesCorruptFiles)
     EXPECT_EQ(indexed[0].colour, 0x0000FFu);
     EXPECT_EQ(indexed[0].value, 0.7f);
     EXPECT_EQ(load("b.ToolData", vertices + Bytes(0u)).size(), 3u);
+    const std::string odd = Bytes(0.f, 0.f, 0.f, -2.f, 0.f, 0.f, -0.5f, 0.999f, 1.f, 0.f);
+    const DisplayVertex packed = load("odd.ToolData", Bytes(3u) + odd + odd + odd + Bytes(0u)).at(0);
+    EXPECT_EQ(packed.normal, 1023u | 511u << 10 | 511u << 20) << "below zero is the top value";
+    EXPECT_EQ(packed.colour, 0xFFFEFFu);
 
     const std::vector<DisplayVertex> stl =
         load("c.tooldata", std::string(80, ' ') + Bytes(1u, glm::vec3(0), glm::mat3(1), uint16_t{}));
