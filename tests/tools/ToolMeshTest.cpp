@@ -96,6 +96,8 @@ TEST(ToolMesh, SolidsAreClosedAndHaveTheirVolume)
         {"clockwise", ProfileMill(Lines({{0, 20}, {5, 20}, {5, 0}, {0, 0}})), ring * 25 * 20, 1e-6},
         {"slanted axis", ProfileMill(Lines({{0, 0}, {4, 3}, {-2, 11}, {-6, 8}})), ring * 25 * 10, 1e-6},
         {"axis off the origin", ProfileMill(Lines({{-9, 0}, {-4, 0}, {-4, 20}, {-9, 20}})), ring * 25 * 20, 1e-6},
+        {"axis beside a profile that bulges towards the origin", ProfileMill(Lines({{10, 0}, {5, 25}, {10, 50}})),
+         ring * 2 * 25 * 25 / 3, 1e-6},
         {"ring", ProfileMill(Lines({{2, 0}, {4, 0}, {4, 1}, {2, 1}, {2, 0}})), ring * (16 - 4), 1e-6},
         {"sphere", ProfileMill({Line(0, 0), Arc(0, 6, 0, 3)}), ring * 4 / 3 * 27, 0.003},
         {"corner rounder", ProfileMill({Line(0, 0), ClockwiseArc(3, 3, 3, 0), Line(0, 3)}),
