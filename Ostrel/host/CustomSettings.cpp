@@ -4,7 +4,7 @@
 
 #include <json/json.h>
 
-#include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace Ostrel
@@ -43,9 +43,10 @@ void ApplyCustomSettings(const std::string& json, UIContext& context)
     // OpenGL refuses a width or size that is not positive, and would draw with the previous one.
     for (const auto& [key, setting] : kSettings)
     {
-        const float value = section[key].isNumeric() ? section[key].asFloat() : 0.0f;
-        if (value > 0.0f && std::isfinite(value))
-            context.*setting = value;
+        const double value = section[key].isNumeric() ? section[key].asDouble() : 0.0;
+        const float size = value <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0.0f;
+        if (size > 0.0f)
+            context.*setting = size;
     }
 }
 

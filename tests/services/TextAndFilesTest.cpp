@@ -101,6 +101,7 @@ TEST(CustomSettings, TakeOnlyPositiveNumbers)
                                                    {R"({"UI": {"ToolpathLineWidth": 0}})", 1.0f},
                                                    {R"({"UI": {"ToolpathLineWidth": -2}})", 1.0f},
                                                    {R"({"UI": {"ToolpathLineWidth": 1e300}})", 1.0f},
+                                                   {R"({"UI": {"ToolpathLineWidth": 1e-300}})", 1.0f},
                                                    {"[3]", 1.0f},
                                                    {"not JSON", 1.0f},
                                                    {"", 1.0f}};
