@@ -160,8 +160,9 @@ TEST(Kinematics, EverySlotHoldsItsToolPointingAwayFromTheTurret)
 {
     // The working direction u runs from the turret's axis towards the origin; a slot a quarter turns away lies along
     // w = R(-a) u. Its mount turns -x onto w, so that indexing, which turns w onto u, presents every tool alike: -x
-    // towards the origin. (A mount angle of acos(-u.x) + a instead would turn the tools a quarter and three quarters
-    // away by half a turn, and for u along +y about +z also the one at the working position.)
+    // towards the origin. A mount turned on by a, rather than back, would leave the tools a quarter and three quarters
+    // round facing the turret; and one turned by the unsigned angle between -x and u, the tool at the working position
+    // too, where u runs along +y about +z.
     for (const glm::dvec3 centre : {glm::dvec3(0, 100, 0), {0, -100, 0}, {100, 0, 0}, {-80, 60, 9}})
         for (const double sense : {1.0, -1.0})
             for (int quarters = 0; quarters < 4; ++quarters)
