@@ -203,8 +203,51 @@ TEST_F(Milling, ExtrudedProfileSweepsAPrismAlsoRoundABend)
     }
     rig.SetJob(fork, circle);
     rig.CutAll();
-    const auto ring = [&](glm::dvec3 p) { return PolygonDistance(outline, {std::hypot(p.x, p.y) - 9, p.z + 6}); };
+    // The fork stands from 0 to 1 along the way round, so a point at radius r meets the part of the outline at the
+    // radius sqrt(r² - e²) for every offset e up to 1.
+    const auto ring = [&](glm::dvec3 p)
+    {
+        double least = 1e30;
+        for (double e = 0; e <= 1; e += 1.0 / 256)
+            least = std::min(least, PolygonDistance(outline, {std::sqrt(p.x * p.x + p.y * p.y - e * e) - 9, p.z + 6}));
+        return least;
+    };
     EXPECT_LT(rig.Extract().LargestError(Difference(kBlock, ring)), kTolerance);
+}
+
+TEST_F(Milling, ExtrudedCutterSweepsItsThicknessAlsoWithinItsPlane)
+{
+    // A block of 4 x 6 that the host extrudes from 0 to 1.5 along the tool frame's y, which is axis x side: here +y.
+    const HostTool block = HostTool().WithExtruded(
+        ToolPart::Cutter, {Line(-2, 0), Line(2, 0), Line(2, 6), Line(-2, 6), Line(-2, 0)}, 0, 1.5);
+    const struct
+    {
+        const char* name;
+        glm::vec3 from;
+        glm::vec3 to;
+        glm::dvec3 removedMin;
+        glm::dvec3 removedMax;
+    } cases[] = {
+        {"sideways in its plane", {-25, 1, -6}, {25, 1, -6}, {-27, 1, -6}, {27, 2.5, 9}},
+        {"down in its plane", {3, 1, 5}, {3, 1, -7}, {1, 1, -7}, {5, 2.5, 11}},
+        {"across its plane", {3, -25, -6}, {3, 25, -6}, {1, -25, -6}, {5, 26.5, 9}},
+    };
+    CutRig rig;
+    rig.Settle();
+    const double initial = rig.Extract().Volume();
+    for (const auto& [name, from, to, removedMin, removedMax] : cases)
+    {
+        rig.SetJob(block, {OrientedMove(from, {1, 0, 0}), OrientedMove(to, {1, 0, 0})});
+        rig.CutAll();
+        const Surface surface = rig.Extract();
+        const glm::dvec3 inBlock = glm::min(glm::dvec3(20, 15, 0), removedMax) - glm::max({-20, -15, -12}, removedMin);
+        // The surface of the grid cuts across the box's edges, by an eighth of a cell's square along each.
+        const double edgeLengths = 4 * (inBlock.x + inBlock.y + inBlock.z);
+        EXPECT_NEAR(initial - surface.Volume(), inBlock.x * inBlock.y * inBlock.z,
+                    edgeLengths * CutRig::kCell * CutRig::kCell / 8)
+            << name;
+        EXPECT_LT(surface.LargestError(Difference(kBlock, BoxDistance(removedMin, removedMax))), kTolerance) << name;
+    }
 }
 
 TEST_F(Milling, TheWayToAPositionDoesNotMatter)
