@@ -1,6 +1,7 @@
 #version 430
-// Cuts with a flat profile that does not spin, as in shaping and broaching: its sweep is a prism along the move.
-// A profile that turns sweeps a chain of short prisms, which meet in the planes of its true poses.
+// Cuts with an extruded profile that does not spin, as in shaping and broaching: a prism, moved along the move in any
+// direction, also within its own plane. A profile that turns sweeps a chain of short pieces, whose faces meet in the
+// planes of its true poses.
 
 #include "OutlineSpans.glsl"
 
@@ -55,8 +56,8 @@ vec2 ProfileReach()
     return max(abs(OutlineCorner(0)), abs(OutlineCorner(3)));
 }
 
-/// Across the profile's plane, along side x axis, where the prism lies: in cells. The host extrudes the profile along
-/// the tool frame's y, which is axis x side.
+/// Where the prism lies along the normal of the profile's plane, cross(side, axis): in cells. The host extrudes the
+/// profile along the tool frame's y, which is cross(axis, side).
 Span Thickness()
 {
     return Span(-ToolExtrusion.y * ToolScale, -ToolExtrusion.x * ToolScale);
