@@ -102,6 +102,64 @@ TEST_P(EveryCutter, LeavesTheSurfaceOfItsTrueSweep)
 INSTANTIATE_TEST_SUITE_P(Milling, EveryCutter, testing::ValuesIn(kCutters),
                          [](const auto& info) { return info.param.name; });
 
+/// A closed loop off the axis: the cross-section of a ring of radius 2 about (5, 3), as so many straight sides.
+HostTool RingCutter(int sides)
+{
+    std::vector<ProfileSegment> profile;
+    for (int i = 0; i < sides; ++i)
+    {
+        const float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+        profile.push_back(Line(5 + 2 * std::cos(angle), 3 + 2 * std::sin(angle)));
+    }
+    profile.push_back(profile.front());
+    return ProfileMill(profile);
+}
+
+/// Straight moves along x, each of which turns the axis by `degrees` about y, cut in `pieces` each.
+std::vector<Element> TiltingPass(int moves, float degrees, int pieces)
+{
+    std::vector<Element> path{StartAt({-10, 0, -4})};
+    for (int i = 1; i <= moves * pieces; ++i)
+    {
+        const float step = static_cast<float>(i) / static_cast<float>(pieces);
+        const float angle = glm::radians(degrees * step);
+        path.push_back(MoveTo({-10 + 0.5f * step, 0, -4}, Kind::Cut, {std::sin(angle), 0, std::cos(angle)}));
+    }
+    return path;
+}
+
+TEST_F(Milling, RingCutterFollowsATurningAxisWhateverItsPointCount)
+{
+    // Each move turns the axis by 1.5 degrees, as the toolpath splits them, which takes the far side of the ring about
+    // a third of a cell off the mean axis: some twenty sweeps of a fixed axis keep it within 1/64 cell. A fiftieth of
+    // a move turns so little that one sweep follows it.
+    CutRig rig;
+    rig.Settle();
+    const double initial = rig.Extract().Volume();
+    for (const int sides : {48, 64})
+        for (const int moves : {1, 40})
+        {
+            SCOPED_TRACE(testing::Message() << sides << " sides, " << moves << " moves");
+            const HostTool ring = RingCutter(sides);
+            const SignedDistance solid = Difference(kBlock, SweepDistance(ring, TiltingPass(moves, 1.5f, 1)));
+            rig.SetJob(ring, TiltingPass(moves, 1.5f, 1));
+            rig.CutAll();
+            const Surface whole = rig.Extract();
+            EXPECT_LT(whole.LargestError(solid), kTolerance);
+            EXPECT_TRUE(whole.IsClosed());
+
+            rig.SetJob(ring, TiltingPass(moves, 1.5f, 50));
+            rig.CutAll();
+            const Surface pieces = rig.Extract();
+            EXPECT_LT(pieces.LargestError(solid), kTolerance);
+
+            // Both surfaces lie within 1/32 cell of the true one, so the volumes that they enclose differ by less
+            // than the area of the cut, under 1,000 mm², times 1/16 cell.
+            EXPECT_GT(initial - whole.Volume(), 300.0);
+            EXPECT_NEAR(whole.Volume(), pieces.Volume(), 1000 * CutRig::kCell / 16);
+        }
+}
+
 TEST_F(Milling, BullNoseParametersCutLikeTheirProfile)
 {
     const std::vector<Element> path{StartAt({-12, -6, 1}), MoveTo({9, 5, -8})};
