@@ -157,6 +157,37 @@ TEST_F(Enhancement, APlanarToolSweepsOnePrismWithoutSeams)
         });
 }
 
+TEST_F(Enhancement, PointsInTheBulgeOfAnArcAreFound)
+{
+    // A quarter circle of radius 12 in eight chords strays from them by 0.058, within half the tolerance: the
+    // projection takes the arc itself, and the search must bring it the points beside the arc, not only those beside
+    // the chords.
+    using QRX_API::Toolpath::LinearElement;
+    constexpr double kRadius = 12;
+    constexpr int kChords = 8;
+    const glm::dvec3 centre(-6, -6, -4);
+    const auto onArc = [&](double share)
+    {
+        return centre + kRadius * glm::dvec3(std::cos(glm::half_pi<double>() * share),
+                                             std::sin(glm::half_pi<double>() * share), 0);
+    };
+
+    EngineJob job = EngineJob().Cut(EndMillRecord(3, 0, 20), {onArc(0)});
+    job.elements.push_back({onArc(0), {centre, kRadius}, LinearElement::kArcHeaderCode});
+    for (uint32_t k = 1; k <= kChords; ++k)
+        job.elements.push_back(
+            {onArc(static_cast<double>(k) / kChords),
+             {0, 0, 1, 1},
+             k << LinearElement::kOrdinalShift | LinearElement::kArcBit | static_cast<uint32_t>(ElementKind::Cut)});
+    Load(job);
+
+    Path arc;
+    for (int i = 0; i <= 720; ++i)
+        arc.push_back(onArc(i / 720.0));
+    ExpectOnSurface(CutStock(kBlockSolid).Cut({EndMill(3, 0, 20)}, arc),
+                    RandomPoints(30'000, {{-10, -10, -5}, {10, 10, 1}}));
+}
+
 TEST_F(Enhancement, PointsLandOnEveryKindOfInitialMaterial)
 {
     const EngineJob job = EngineJob().Cut(EndMillRecord(4, 0, 20), kSlot);
