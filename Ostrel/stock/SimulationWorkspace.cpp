@@ -155,7 +155,10 @@ void SimulationWorkspace::RequestCut()
     if (m_setup)
         m_setup->RequestCut();
     else
+    {
         m_cutRequestedEarly = HasPendingRequest();
+        m_cutWithoutStock |= !m_cutRequestedEarly;
+    }
 }
 
 void SimulationWorkspace::RepeatCutRequest()

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace Ostrel
 {
@@ -101,6 +102,10 @@ public:
     /// Whether a requested cut has not been reported yet.
     bool IsCutting() const;
 
+    /// True, once, when a cut was requested before any stock was asked for: there is nothing to cut, and the request
+    /// is over.
+    bool TakeCutWithoutStock() { return std::exchange(m_cutWithoutStock, false); }
+
     /// The setup is to take the toolpath, or the tools, again.
     void InvalidateToolpath();
     void InvalidateTools();
@@ -153,6 +158,7 @@ private:
     MotionTransforms m_motion;
     CutEventLists m_cutEvents;
     bool m_cutRequestedEarly = false; ///< After the first stock was asked for, and before it was applied.
+    bool m_cutWithoutStock = false;   ///< Before any stock was asked for.
     bool m_setupNeedsPosing = false;
     bool m_changed = false;
     bool m_stockChanged = false;

@@ -100,6 +100,20 @@ TEST_F(StockProtocol, ARequestIsReportedOnceAndOnlyWhenReached)
     EXPECT_EQ(FinishedCuts(), 1u) << "an unchanged position is no request";
 }
 
+TEST_F(StockProtocol, ARequestThatRestartsTheCutIsReportedWithTheStockHiddenOrMissing)
+{
+    // Without any stock the request ends at once.
+    ASSERT_EQ(scene.Seek(0.5), 1);
+    ASSERT_TRUE(WaitForCut());
+
+    scene.Set(Block());
+    OSV_Command(scene.view, Command::HideStock);
+    ASSERT_EQ(scene.Seek(1.0), 1);
+    ASSERT_TRUE(WaitForCut());
+    EXPECT_NEAR(scene.Surface().Volume(), kSlottedVolume, kVolumeTolerance) << "the hidden stock is cut";
+    EXPECT_EQ(FinishedCuts(), 2u);
+}
+
 TEST_F(StockProtocol, ANewStockIsCutAnewEvenWhenOnlyItsGridDiffers)
 {
     HostStockDefinition stock = Block();
