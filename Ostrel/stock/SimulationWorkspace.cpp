@@ -161,6 +161,14 @@ void SimulationWorkspace::RequestCut()
     }
 }
 
+void SimulationWorkspace::CutStock(CutRequest segments, const ToolAssembly& tool)
+{
+    if (SetupSimulation* setup = ActiveSetup())
+        setup->CutStock(segments, tool);
+    else
+        m_cutWithoutStock = true;
+}
+
 void SimulationWorkspace::RepeatCutRequest()
 {
     if (m_setup)

@@ -71,6 +71,7 @@ TEST_F(StockProtocol, WithoutAStockEverythingIsEmpty)
         EXPECT_FALSE(OSV_GetInitialStockVolume(scene.view).valid);
         EXPECT_EQ(OSV_ExportSolid(scene.view, u"unwritten.stl"), -1);
         EXPECT_EQ(OSV_CutStock(scene.view, {&segment, 1}, &tool.Entry()), 0);
+        EXPECT_TRUE(WaitForCut()) << "there is nothing to cut";
         OSV_InvalidateStock(scene.view);
         OSV_AbortMeshRefinement(scene.view);
         OSV_RunMeshRefinement(scene.view);
@@ -248,13 +249,15 @@ TEST_F(StockProtocol, CancellingOrClosingReleasesAHostCut)
     for (const bool close : {false, true})
     {
         const size_t reportsBefore = scene.events.Values(ListenerCode::CutProgress).size();
-        auto cut = std::async(std::launch::async, OSV_CutStock, scene.view, ToHostArray(segments), &tool.Entry());
+        EXPECT_EQ(OSV_CutStock(scene.view, ToHostArray(segments), &tool.Entry()), 0) << "it returns at once";
         ASSERT_TRUE(Eventually([&] { return scene.events.Values(ListenerCode::CutProgress).size() > reportsBefore; }));
         if (close)
+        {
             scene.Close();
-        else
-            OSV_CancelStockCalculation(scene.view);
-        EXPECT_EQ(cut.get(), 0);
+            break;
+        }
+        OSV_CancelStockCalculation(scene.view);
+        EXPECT_TRUE(WaitForCut());
     }
 }
 
