@@ -249,6 +249,7 @@ public:
     AABB GetSceneBounds() const;
     void SetView(StandardView view);
     void SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size);
+    void SetProjection(Projection projection);
 
     // ---- The cross-section plane (steps/Gizmos.cpp)
 
@@ -550,6 +551,7 @@ private:
     bool m_workpieceAxesShown = false;
     bool m_slotAxesShown = false;
     bool m_slotAxesChanged = false;
+    bool m_projectionInMenu = true; ///< The camera's projection is one that the View menu offers.
 
     // ---- State of the steps
 

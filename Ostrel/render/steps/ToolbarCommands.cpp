@@ -146,7 +146,9 @@ void Render::RunUICommand(UICommand command)
     case UICommand::ShowOrigin: m_machineAxesShown = m_workpieceAxesShown = !m_workpieceAxesShown; break;
     case UICommand::AlignHorizon: RunCommand(Command::ToggleAlignHorizon); break;
     case UICommand::Orthographic:
-    case UICommand::Perspective: m_camera->perspective = command == UICommand::Perspective; break;
+    case UICommand::Perspective:
+        SetProjection(command == UICommand::Perspective ? Projection::Perspective : Projection::Orthographic);
+        break;
     case UICommand::SaveStockStl: SaveStockFromDialog(); break;
     case UICommand::ColorByOperation:
     case UICommand::ColorByTool: SetStockRemovalSettings(WithColoringToggled(m_removalSettings, command)); break;
@@ -193,8 +195,8 @@ void Render::SyncToolbar()
     m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpathRenderer->flags));
     m_ui->SetItemChecked(UICommand::ShowOrigin, m_workpieceAxesShown);
     m_ui->SetItemChecked(UICommand::AlignHorizon, m_camera->alignHorizon);
-    m_ui->SetItemChecked(UICommand::Orthographic, !m_camera->perspective);
-    m_ui->SetItemChecked(UICommand::Perspective, m_camera->perspective);
+    m_ui->SetItemChecked(UICommand::Orthographic, m_projectionInMenu && !m_camera->perspective);
+    m_ui->SetItemChecked(UICommand::Perspective, m_projectionInMenu && m_camera->perspective);
     m_ui->SetItemChecked(UICommand::ColorByOperation, m_removalSettings.colorByOperation);
     m_ui->SetItemChecked(UICommand::ColorByTool, m_removalSettings.colorByTool);
     m_ui->SetItemChecked(UICommand::ZoomWindow, Answer(Question::LocalStock));
