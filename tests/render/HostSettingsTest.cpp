@@ -48,9 +48,8 @@ TEST_F(HostSettings, OnlyTheTwoProjectionsOfTheMenuAreCheckedThere)
         Projection projection;
         bool orthographic;
         bool perspective;
-    } cases[] = {{Projection::Perspective, false, true},
-                 {Projection{2}, false, false},
-                 {Projection::Orthographic, true, false}};
+    } cases[] = {
+        {Projection::Perspective, false, true}, {Projection{2}, false, false}, {Projection::Orthographic, true, false}};
     for (const auto& [projection, orthographic, perspective] : cases)
     {
         OSV_SetProjection(scene.view, projection);

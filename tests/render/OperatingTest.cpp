@@ -89,9 +89,9 @@ TEST_F(Operating, EachToggleFlipsExactlyItsQuestion)
         EXPECT_THAT(FlippedBy(Icon(button)), ElementsAre(question)) << "button " << button;
 
     const std::pair<int, Question> rows[] = {
-        {1, Question::PointsShown},      {2, Question::RapidMovesShown},    {3, Question::CuttingMovesShown},
-        {4, Question::ToolVectorsShown}, {5, Question::ArcsHighlighted},    {6, Question::MoveHighlighted},
-        {8, Question::BoundingBoxShown}, {19, Question::TrackingTool},     {20, Question::Looping},
+        {1, Question::PointsShown},      {2, Question::RapidMovesShown}, {3, Question::CuttingMovesShown},
+        {4, Question::ToolVectorsShown}, {5, Question::ArcsHighlighted}, {6, Question::MoveHighlighted},
+        {8, Question::BoundingBoxShown}, {19, Question::TrackingTool},   {20, Question::Looping},
     };
     ToggleMenu(kToolpath);
     for (const auto& [row, question] : rows)

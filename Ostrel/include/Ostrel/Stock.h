@@ -308,7 +308,8 @@ OSV_API Ostrel::StockVolumeResult OSV_GetInitialStockVolume(Ostrel::Render* view
 /// spindle always cut it, whatever StockRemovalSettings::stoppedSpindleMode says, so that the run can report them.
 OSV_API Ostrel::StockVolumeResult OSV_GetFinalStockVolume(Ostrel::Render* view);
 
-/// Applies to what is cut from now on; OSV_RecalculateStock applies it to the whole stock. -1 for a null view.
+/// Applies to what is cut from now on; OSV_RecalculateStock applies it to the whole stock. Every byte is kept and read
+/// back, and a change of any one takes effect. -1 for a null view.
 OSV_API int OSV_SetStockRemovalSettings(Ostrel::Render* view, Ostrel::StockRemovalSettings settings);
 OSV_API Ostrel::StockRemovalSettings OSV_GetStockRemovalSettings(Ostrel::Render* view);
 

@@ -6,8 +6,8 @@
 #include "Ostrel/stock/StockMeshBuilder.h"
 #include "Ostrel/tools/ToolAssembly.h"
 #include "Ostrel/tools/ToolRecord.h"
-#include "Quarrix/Source/math/UnitScale.h"
 #include "Ostrel/ui/UIManager.h"
+#include "Quarrix/Source/math/UnitScale.h"
 
 namespace Ostrel
 {

@@ -4,8 +4,8 @@
 #include "Ostrel/ui/toolkit/Shapes.h"
 #include "Ostrel/ui/toolkit/Text.h"
 
-#include <optional>
 #include <deque>
+#include <optional>
 #include <span>
 
 namespace Ostrel::UI
