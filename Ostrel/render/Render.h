@@ -148,6 +148,7 @@ public:
     void SetToolTable(const HostToolTable& tools);
     void SetGeometryPrecision(double precision, bool inInches);
     double GetGeometryPrecision() const { return m_geometryPrecision; }
+    double GeometryPrecisionInMillimetres() const;
     void SetOperationVisibility(uint32_t operation, bool visible);
 
     // ---- The machine (handlers/MachineHandlers.cpp)

@@ -7,7 +7,6 @@
 #include "Ostrel/tools/ToolAssembly.h"
 #include "Ostrel/tools/ToolRecord.h"
 #include "Ostrel/ui/UIManager.h"
-#include "Quarrix/Source/math/UnitScale.h"
 
 namespace Ostrel
 {
@@ -66,8 +65,7 @@ void Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
     // The tool is the host's alone and lives only for this call; the setups keep what they cut with.
     ToolRecord record;
     record.SetFromHostTool(tool);
-    const double precision = m_geometryPrecision * (m_geometryPrecisionInInches ? Qrx::kMillimetresPerInch : 1.0);
-    const ToolAssembly assembly(std::move(record), kCutToolPrecisionFactor * precision);
+    const ToolAssembly assembly(std::move(record), kCutToolPrecisionFactor * GeometryPrecisionInMillimetres());
     m_workspace->CutStock(segments, assembly);
     m_signals.RequestFrame();
 }
