@@ -35,7 +35,7 @@ OSV_API int32_t OSV_SetView(Render* view, StandardView standardView)
 
 OSV_API int32_t OSV_SetProjection(Render* view, Projection projection)
 {
-    return WithCamera(view, [&](Camera& camera) { camera.perspective = projection == Projection::Perspective; });
+    return WithView(view, -1, [&] { view->SetProjection(projection); });
 }
 
 OSV_API int32_t OSV_PanView(Render* view, double dx, double dy)

@@ -148,6 +148,7 @@ public:
     void SetToolTable(const HostToolTable& tools);
     void SetGeometryPrecision(double precision, bool inInches);
     double GetGeometryPrecision() const { return m_geometryPrecision; }
+    double GeometryPrecisionInMillimetres() const;
     void SetOperationVisibility(uint32_t operation, bool visible);
 
     // ---- The machine (handlers/MachineHandlers.cpp)
@@ -249,6 +250,7 @@ public:
     AABB GetSceneBounds() const;
     void SetView(StandardView view);
     void SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size);
+    void SetProjection(Projection projection);
 
     // ---- The cross-section plane (steps/Gizmos.cpp)
 
@@ -552,6 +554,7 @@ private:
     bool m_workpieceAxesShown = false;
     bool m_slotAxesShown = false;
     bool m_slotAxesChanged = false;
+    bool m_projectionInMenu = true; ///< The camera's projection is one that the View menu offers.
 
     // ---- State of the steps
 

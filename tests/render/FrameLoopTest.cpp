@@ -87,8 +87,10 @@ TEST(FrameLoop, TheListenerIsCalledOutsideTheLockAndMayCallBack)
 {
     Scene scene;
     scene.Set(ToolpathBuilder().Jump({0, 0, 0}).Feed({1, 0, 0}));
-    scene.events.onEvent = [&](ListenerCode, int32_t)
+    scene.events.onEvent = [&](ListenerCode code, int32_t)
     {
+        if (code != ListenerCode::LucidraReady)
+            return; // such as the report of the position that it asks for
         EXPECT_EQ(scene.Seek(0.5), 1);
         EXPECT_EQ(OSV_CloseView(scene.view), -1);
         throw std::runtime_error("from the host");

@@ -100,7 +100,7 @@ bool Render::AwaitsCutEvents() const
         return false;
 
     const UI::State& state = m_ui->GetState();
-    const bool willFollow = m_playback.running && state.stockShown && setup->WantsPlaybackPosition();
+    const bool willFollow = m_playback.running && setup->WantsPlaybackPosition();
     const bool cutLags = state.playback.fraction < 1.0 || willFollow || !setup->Current().IsSettled();
     const bool watchesMoves = m_stopConditions.rapidToStock || m_stopConditions.stoppedSpindleCuts;
     return (watchesMoves && cutLags) || (m_stopConditions.holderToStock && m_frame.busy);

@@ -41,6 +41,8 @@ bool Render::UpdateStock(double position)
     if (m_workspace->HasStock())
         HandOverToSetup(*setup);
     FeedCollisionRun();
+    if (m_workspace->TakeCutWithoutStock())
+        m_channels.Notify(ListenerCode::StockFinished, kFinishedPercent);
     if (!setup)
         return false;
     m_ui->SetEngineAvailable(QRX_API::IsValid(setup->Current().Link()->Handle()));
@@ -109,12 +111,13 @@ void Render::UpdateCompareSettings()
 
 bool Render::CutCurrentStock(SetupSimulation& setup, double position, Clock::time_point deadline)
 {
+    // A hidden stock follows too: the host that asked for the position waits for its report.
     const UI::State ui = m_ui->GetState();
     if (setup.IsActive() && setup.WantsPlaybackPosition())
     {
         if (!m_toolpath)
             setup.SetPlaybackTime(nullptr, 0.0);
-        else if (m_playback.running && ui.stockShown)
+        else if (m_playback.running)
             setup.SetPlaybackTime(m_toolpath.get(), m_toolpath->DistanceAtTime(position));
     }
 

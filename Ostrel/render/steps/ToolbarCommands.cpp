@@ -22,7 +22,6 @@ constexpr std::pair<UICommand, Question> kSwitchItems[] = {
     {UICommand::HighlightArcs, Question::ArcsHighlighted},
     {UICommand::HighlightElements, Question::MoveHighlighted},
     {UICommand::ShowBoundingBox, Question::BoundingBoxShown},
-    {UICommand::ShowOrigin, Question::WorkpieceAxesShown},
     {UICommand::TrackTool, Question::TrackingTool},
     {UICommand::LoopSimulation, Question::Looping},
     {UICommand::ShowTool, Question::ToolShown},
@@ -162,9 +161,12 @@ void Render::RunUICommand(UICommand command)
     case UICommand::MeasureDistance: ToggleMeasure(); break;
     case UICommand::StopCollision: ToggleCollisionStops(m_stopConditions); break;
     case UICommand::LargeToolpath: flags.largePoints = flags.thickLines = !IsLarge(flags); break;
+    case UICommand::ShowOrigin: m_machineAxesShown = m_workpieceAxesShown = !m_workpieceAxesShown; break;
     case UICommand::AlignHorizon: RunCommand(Command::ToggleAlignHorizon); break;
     case UICommand::Orthographic:
-    case UICommand::Perspective: m_camera->perspective = command == UICommand::Perspective; break;
+    case UICommand::Perspective:
+        SetProjection(command == UICommand::Perspective ? Projection::Perspective : Projection::Orthographic);
+        break;
     case UICommand::SaveStockStl: SaveStockFromDialog(); break;
     case UICommand::ColorByOperation:
     case UICommand::ColorByTool: SetStockRemovalSettings(WithColoringToggled(m_removalSettings, command)); break;
@@ -225,9 +227,10 @@ void Render::SyncToolbar()
     m_ui->SetItemChecked(UICommand::CrossSection, m_cuttingPlane->enabled);
     m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(m_stopConditions));
     m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpathRenderer->flags));
+    m_ui->SetItemChecked(UICommand::ShowOrigin, m_workpieceAxesShown);
     m_ui->SetItemChecked(UICommand::AlignHorizon, m_camera->alignHorizon);
-    m_ui->SetItemChecked(UICommand::Orthographic, !m_camera->perspective);
-    m_ui->SetItemChecked(UICommand::Perspective, m_camera->perspective);
+    m_ui->SetItemChecked(UICommand::Orthographic, m_projectionInMenu && !m_camera->perspective);
+    m_ui->SetItemChecked(UICommand::Perspective, m_projectionInMenu && m_camera->perspective);
     m_ui->SetItemChecked(UICommand::ColorByOperation, m_removalSettings.colorByOperation);
     m_ui->SetItemChecked(UICommand::ColorByTool, m_removalSettings.colorByTool);
     m_ui->SetItemChecked(UICommand::ZoomWindow, Answer(Question::LocalStock));
