@@ -223,6 +223,11 @@ TEST_F(Milling, TheWayToAPositionDoesNotMatter)
 
     rig.CutTo(2, 0.4f);
     EXPECT_EQ(rig.CubeWords(), partly);
+    rig.CutTo(2, 0.0f);
+    rig.CutTo(1, 0.99995f);
+    EXPECT_EQ(rig.record.Position().element, 2u) << "a ten-thousandth before the end of an element is its end";
+    rig.CutTo(1, 0.9998f);
+    EXPECT_EQ(rig.record.Position().element, 1u) << "cut anew";
     rig.CutTo(0, 0.0f);
     EXPECT_EQ(rig.CubeWords(), initial);
     rig.CutAll();
@@ -321,10 +326,13 @@ TEST(WorkPrefix, GrowsItsUnitUntilTheTotalFits)
 
     std::vector<uint32_t> costs(300, 4'000'000'000u);
     costs[1] = 1;
+    costs[2] = 0;
     const ElementTrack large = BuildWorkPrefix(costs);
     EXPECT_EQ(large.cellsPerUnit, 384u);
     for (uint32_t i = 0; i < costs.size(); ++i)
         EXPECT_GE(uint64_t{large.UnitsOf(i, i + 1)} * large.cellsPerUnit, costs[i]);
+    // An element that costs nothing, such as one whose tool is missing, is not cut however long the toolpath.
+    EXPECT_EQ(large.UnitsOf(2, 3), 0u);
 }
 
 } // namespace
