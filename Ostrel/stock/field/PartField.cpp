@@ -19,7 +19,8 @@ void PartField::Begin(const FieldGrid& grid, const GPUModel& part, const glm::ma
     m_grid = grid;
     m_part.emplace(Qrx::PlacedMesh(MakeMeshView(part), worldFromPart));
     m_cellGrid = {grid.creationGridFromWorld, grid.cellSize, grid.pointCounts};
-    m_build.emplace(*m_part, m_cellGrid, m_cells);
+    if (m_part->TriangleCount() > 0) // Without triangles there is nothing to find, and the field stays empty.
+        m_build.emplace(*m_part, m_cellGrid, m_cells);
 }
 
 bool PartField::Propagate()
