@@ -325,7 +325,7 @@ std::optional<double> SetupSimulation::InitialVolume() const
 
 std::optional<double> SetupSimulation::FinalVolume() const
 {
-    return m_active ? m_final.GetStockVolume() : std::nullopt;
+    return m_active ? m_final.GetFinalVolume() : std::nullopt;
 }
 
 } // namespace Ostrel
