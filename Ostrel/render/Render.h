@@ -435,7 +435,7 @@ private:
     void HandOverToSetup(SetupSimulation& setup);
     void FeedCollisionRun();
     void UpdateCompareSettings();
-    bool CutCurrentStock(SetupSimulation& setup, double position, FrameState::Clock::time_point deadline);
+    bool CutCurrentStock(SetupSimulation& setup, double position);
 
     // ---- Drawing (steps/DrawScene.cpp)
 
