@@ -62,6 +62,24 @@ void Render::Toggle(Question question)
     RequestRedraw();
 }
 
+void Render::PublishAnswers()
+{
+    if (!m_ui)
+        return;
+    PublishedAnswers::Answers answers{};
+    for (uint32_t id = 0; id < PublishedAnswers::kCount; ++id)
+        answers[id] = Answer(static_cast<Question>(id));
+    m_answers.Publish(answers);
+}
+
+bool Render::PublishedAnswer(Question question) const
+{
+    // The collision run ends on a thread of its own, and is asked for as soon as it has said so.
+    if (question == Question::CollisionCheckRunning)
+        return m_collisionRun->Active() == CollisionRun::Kind::Full;
+    return m_answers.Get(question);
+}
+
 bool Render::Answer(Question question)
 {
     if (const bool* value = FindSwitch(question))
