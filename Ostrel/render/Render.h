@@ -455,6 +455,8 @@ private:
     void DrawTool();
     void DrawToolpath();
     void DrawOverlays();
+    /// Gives the lock up while the GPU finishes what has been drawn. Exports run meanwhile.
+    void AwaitPicture();
     void Present();
 
     // ---- Session files (handlers/SessionExport.cpp)
