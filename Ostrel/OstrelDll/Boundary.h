@@ -46,7 +46,7 @@ Result WithView(Render* view, Result failure, Body&& body, ErrorSource source = 
     if (view->IsClosing())
         return failure;
     const Result result = Guarded(failure, body, source);
-    const auto publish = [view] { view->PublishAnswers(); };
+    const auto publish = [view] { view->PublishReadings(); };
     if (!view->IsClosing())
         Guarded(0, publish, source);
     return result;
@@ -54,6 +54,8 @@ Result WithView(Render* view, Result failure, Body&& body, ErrorSource source = 
 
 /// As Guarded, for a body that touches only what the view shares without its lock (HostShared.h, PlaybackRequests.h):
 /// it never waits for a frame. A view that is null or closing gives `failure`.
+///
+///     return WithoutViewLock(view, 0.0, [&] { return view->Readings().geometryPrecision; });
 template <class Result, class Body>
 Result WithoutViewLock(Render* view, Result failure, Body&& body, ErrorSource source = ErrorSource()) noexcept
 {

@@ -39,7 +39,7 @@ bool Render::RunFrameLoop()
         {
             const std::lock_guard lock(m_lock);
             RunFrame();
-            PublishAnswers();
+            PublishReadings();
             failing = false;
         }
         catch (...)

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "Ostrel/Camera.h"
+#include "Ostrel/Collision.h"
 #include "Ostrel/Interface.h"
+#include "Ostrel/Stock.h"
+#include "Ostrel/Toolpath.h"
+
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <mutex>
@@ -40,32 +46,30 @@ private:
     Value m_value{};
 };
 
-/// The answers to the host's questions as the view was last left: by the render thread at the end of each frame, and
-/// by each export that changed the view under its lock, before it let go of it. So an answer is never older than the
-/// last frame, and a switch that an export flipped reads back at once.
-class PublishedAnswers
+/// What the host's questions and getters read, as the view was last left: by the render thread at the end of each
+/// frame, and by each export that changed the view under its lock, before it let go of it. So a reading is never older
+/// than the last frame, and what a setter set reads back at once.
+struct ViewReadings
 {
-public:
-    static constexpr uint32_t kCount = static_cast<uint32_t>(Question::CollisionPanelShown) + 1;
-    using Answers = std::array<bool, kCount>;
-
-    void Publish(const Answers& answers)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_answers = answers;
-    }
+    static constexpr uint32_t kQuestionCount = static_cast<uint32_t>(Question::CollisionPanelShown) + 1;
 
     /// No for a question that does not exist.
-    bool Get(Question question) const
+    bool Answer(Question question) const
     {
         const auto id = static_cast<uint32_t>(question);
-        const std::lock_guard lock(m_mutex);
-        return id < kCount && m_answers[id];
+        return id < kQuestionCount && answers[id];
     }
 
-private:
-    mutable std::mutex m_mutex;
-    Answers m_answers{};
+    std::array<bool, kQuestionCount> answers{};
+    StockRemovalSettings removal;
+    StockCompareSettings compare; ///< In the host's units.
+    CollisionDetectionSettings collisionDetection;
+    CollisionHighlightSettings collisionHighlight;
+    HostCuttingPlane cuttingPlane;
+    ToolpathMode toolpathMode = ToolpathMode::All;
+    double geometryPrecision = 0.0;
+    glm::vec3 machineOrigin{0.0f};        ///< In the host's units.
+    glm::vec3 defaultMachineOrigin{0.0f}; ///< In the host's units.
 };
 
 } // namespace Ostrel

@@ -268,10 +268,12 @@ public:
     bool Answer(Question question);
     void RunCommand(Command command);
 
-    /// Under the view lock: makes the answers of now the ones that PublishedAnswer gives.
-    void PublishAnswers();
-    /// Without the view lock: the answer as the last frame or export under the lock left it.
+    /// Under the view lock: makes the answers and settings of now the ones that the exports without it read.
+    void PublishReadings();
+
+    // Without the view lock: as the last frame or export under the lock left them.
     bool PublishedAnswer(Question question) const;
+    ViewReadings Readings() const { return m_readings.Get(); }
 
     // ---- Session files (handlers/SessionExport.cpp)
 
@@ -514,7 +516,7 @@ private:
 
     PlaybackRequests m_playbackRequests;
     SharedValue<StopConditions> m_stopConditions;
-    PublishedAnswers m_answers;
+    SharedValue<ViewReadings> m_readings;
 
     // ---- Window and input
 

@@ -20,7 +20,7 @@ auto Inside(const Scene& scene, auto read)
     struct Publish
     {
         Render& view;
-        ~Publish() { view.PublishAnswers(); }
+        ~Publish() { view.PublishReadings(); }
     };
     const std::lock_guard lock(scene.view->Lock());
     const Publish publish{*scene.view};

@@ -62,14 +62,22 @@ void Render::Toggle(Question question)
     RequestRedraw();
 }
 
-void Render::PublishAnswers()
+void Render::PublishReadings()
 {
     if (!m_ui)
         return;
-    PublishedAnswers::Answers answers{};
-    for (uint32_t id = 0; id < PublishedAnswers::kCount; ++id)
-        answers[id] = Answer(static_cast<Question>(id));
-    m_answers.Publish(answers);
+    ViewReadings readings{.removal = GetStockRemovalSettings(),
+                          .compare = GetStockCompare(),
+                          .collisionDetection = GetCollisionDetectionSettings(),
+                          .collisionHighlight = m_collision.highlight,
+                          .cuttingPlane = GetCuttingPlane(),
+                          .toolpathMode = ToolpathMode{m_ui->GetState().animationMode},
+                          .geometryPrecision = GetGeometryPrecision(),
+                          .machineOrigin = GetMachineOrigin(),
+                          .defaultMachineOrigin = GetDefaultMachineOrigin()};
+    for (uint32_t id = 0; id < ViewReadings::kQuestionCount; ++id)
+        readings.answers[id] = Answer(static_cast<Question>(id));
+    m_readings.Set(readings);
 }
 
 bool Render::PublishedAnswer(Question question) const
@@ -77,7 +85,7 @@ bool Render::PublishedAnswer(Question question) const
     // The collision run ends on a thread of its own, and is asked for as soon as it has said so.
     if (question == Question::CollisionCheckRunning)
         return m_collisionRun->Active() == CollisionRun::Kind::Full;
-    return m_answers.Get(question);
+    return m_readings.Get().Answer(question);
 }
 
 bool Render::Answer(Question question)
