@@ -3,7 +3,9 @@
 /// its own window of 1600 x 900, and does one thing at a time: cutting, refining the exact model, a collision run, a
 /// Lucidra comparison, playing at full speed, and having its window resized.
 ///
-/// Each run prints, for each of the three calls, the median, the 99th percentile and the longest wait, in
+/// A second setter, of the toolpath's mode, goes through the view lock.
+///
+/// Each run prints, for each of the four calls, the median, the 99th percentile and the longest wait, in
 /// milliseconds.
 
 #include "bench/FinishingJob.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,19 +27,21 @@ using namespace Bench;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t kMoves = 50'000;
-constexpr auto kActivityTime = 4s;   ///< Of each activity; one that ends sooner is started again.
-constexpr auto kBetweenCalls = 2ms;  ///< What a host's interface does between two calls.
+constexpr std::int64_t kMoves = 20'000;
+constexpr auto kActivityTime = 3s;   ///< Of each activity; one that ends sooner is started again.
+constexpr auto kBetweenCalls = 7ms;  ///< What a host's interface does between two calls.
 constexpr int kCallsPerProgress = 8; ///< Moving the playback is rarer than asking.
+constexpr int kLongestRounds = 40;   ///< Of an activity that ends sooner.
 
 enum Call
 {
     Question,
     Setter,
+    ModeSetter, ///< One that still takes the view lock.
     Progress,
     kCalls
 };
-constexpr const char* kCallNames[kCalls] = {"question", "setter", "progress"};
+constexpr const char* kCallNames[kCalls] = {"question", "setter", "mode_setter", "progress"};
 
 double Milliseconds(Clock::duration duration)
 {
@@ -47,7 +52,8 @@ double Milliseconds(Clock::duration duration)
 class Prober
 {
 public:
-    explicit Prober(Render* view) : m_view(view), m_conditions(OSV_GetStopConditions(view))
+    explicit Prober(Render* view)
+        : m_view(view), m_conditions(OSV_GetStopConditions(view)), m_mode(OSV_GetToolpathMode(view))
     {
         m_thread = std::thread([this] { Run(); });
     }
@@ -67,7 +73,7 @@ public:
         m_position = position;
     }
 
-    /// Stops counting, after the call that is under way.
+    /// Stops counting, after the move of the playback that is under way.
     void End()
     {
         const std::lock_guard lock(m_mutex);
@@ -82,45 +88,60 @@ public:
     }
 
 private:
+    /// Each call comes a while after the one before, so that none is let through by the wait of another.
     void Run()
     {
         for (int round = 0; !m_stop; ++round)
         {
+            Time(Question, [&] { OSV_Question(m_view, Question::StockShown); });
+            Time(Setter, [&] { OSV_SetStopConditions(m_view, m_conditions); });
+            Time(ModeSetter, [&] { OSV_SetToolpathMode(m_view, m_mode); });
+            if (round % kCallsPerProgress == 0)
             {
                 const std::lock_guard lock(m_mutex);
                 if (m_position)
-                {
-                    Time(Question, [&] { OSV_Question(m_view, Question::StockShown); });
-                    Time(Setter, [&] { OSV_SetStopConditions(m_view, m_conditions); });
-                    if (round % kCallsPerProgress == 0)
-                        Time(Progress, [&] { OSV_SetProgress(m_view, *m_position, ProgressMode::TimeFraction); });
-                }
+                    Record(Progress, Wait([&] { OSV_SetProgress(m_view, *m_position, ProgressMode::TimeFraction); }));
             }
             std::this_thread::sleep_for(kBetweenCalls);
         }
     }
 
-    void Time(Call call, const std::function<void()>& body)
+    static double Wait(const std::function<void()>& body)
     {
         const Clock::time_point start = Clock::now();
         body();
-        m_waits[call].push_back(Milliseconds(Clock::now() - start));
+        return Milliseconds(Clock::now() - start);
     }
+
+    void Time(Call call, const std::function<void()>& body)
+    {
+        const double wait = Wait(body);
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_position)
+                Record(call, wait);
+        }
+        std::this_thread::sleep_for(kBetweenCalls);
+    }
+
+    /// Under m_mutex.
+    void Record(Call call, double wait) { m_waits[call].push_back(wait); }
 
     Render* m_view;
     const StopConditions m_conditions;
+    const ToolpathMode m_mode;
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
 
-    std::mutex m_mutex; ///< Held by the prober across a round of calls.
-    std::optional<double> m_position;
+    std::mutex m_mutex;
+    std::optional<double> m_position; ///< Set while counting.
     std::array<std::vector<double>, kCalls> m_waits;
 };
 
 /// The shared scene: the finishing job in a window, cut to its start, with its exact model and collision run done.
 struct Scene
 {
-    Scene() : job(false), prober((job.Load(FinishingPath(kMoves)), job.View())) {}
+    Scene() : job(false), prober((job.Load(FinishingPath(kMoves)), std::fprintf(stderr, "loaded\n"), job.View())) {}
 
     Job job;
     Prober prober;
@@ -146,7 +167,7 @@ std::array<std::vector<double>, kCalls> Measure(const std::function<double()>& p
     Scene& scene = TheScene();
     scene.prober.Take();
     Clock::duration spent{};
-    while (spent < kActivityTime)
+    for (int round = 0; spent < kActivityTime && round < kLongestRounds; ++round)
     {
         g_position = prepare();
         const Clock::time_point start = Clock::now();
@@ -163,6 +184,7 @@ void Report(benchmark::State& state, std::array<std::vector<double>, kCalls> wai
     for (int call = 0; call < kCalls; ++call)
     {
         std::vector<double>& times = waits[call];
+        std::fprintf(stderr, " %s: %zu calls", kCallNames[call], times.size());
         if (times.empty())
             continue;
         std::sort(times.begin(), times.end());
@@ -173,13 +195,22 @@ void Report(benchmark::State& state, std::array<std::vector<double>, kCalls> wai
         state.counters[name + "_longest_ms"] = times.back();
         state.counters[name + "_calls"] = static_cast<double>(times.size());
     }
+    std::fprintf(stderr, "\n");
 }
 
 void Cutting(benchmark::State& state)
 {
     Job& job = TheScene().job;
     for (auto _ : state)
-        Report(state, Measure([&] { return job.CutTo(0.0), 1.0; }, [&] { job.CutTo(1.0); }));
+        Report(state, Measure(
+                          [&]
+                          {
+                              // Moving to where it is already cuts nothing, and tells nothing.
+                              if (g_position != 0.0)
+                                  job.CutTo(0.0);
+                              return 1.0;
+                          },
+                          [&] { job.CutTo(1.0); }));
 }
 
 void Refining(benchmark::State& state)
