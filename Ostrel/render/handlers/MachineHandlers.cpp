@@ -83,6 +83,7 @@ void Render::FinishLoadingModels(bool hasModels)
     MountPendingSlotTools();
     m_checker->Reset();
     m_ui->SetHasMachine(hasModels);
+    ShowGeometryVisibilityOnToggles();
     ReportTask(m_channels.Sink(), TaskKind::MachineModelsLoaded);
 }
 
