@@ -73,7 +73,7 @@ OSV_API int32_t OSV_SetCuttingPlane(Render* view, HostCuttingPlane plane)
 
 OSV_API HostCuttingPlane OSV_GetCuttingPlane(Render* view)
 {
-    return WithView(view, HostCuttingPlane(), [&] { return view->GetCuttingPlane(); });
+    return WithoutViewLock(view, HostCuttingPlane(), [&] { return view->Readings().cuttingPlane; });
 }
 
 } // namespace Ostrel

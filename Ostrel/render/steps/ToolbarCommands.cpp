@@ -137,7 +137,7 @@ void Render::HandleUICommands()
     else if (const CuttingPlaneMode* mode = Lookup(kPlaneItems, command))
         m_cuttingPlane->SetMode(*mode);
     else if (const auto* stop = Lookup(kStopItems, command))
-        m_stopConditions.** stop = !(m_stopConditions.**stop);
+        m_stopConditions.Update([&](StopConditions& conditions) { conditions.** stop = !(conditions.**stop); });
     else if (IsAnimationCommand(command))
         m_ui->Edit()->animationMode = AnimationModeOf(command);
     else
@@ -159,7 +159,7 @@ void Render::RunUICommand(UICommand command)
         break;
     case UICommand::CrossSection: m_cuttingPlane->enabled = !m_cuttingPlane->enabled; break;
     case UICommand::MeasureDistance: ToggleMeasure(); break;
-    case UICommand::StopCollision: ToggleCollisionStops(m_stopConditions); break;
+    case UICommand::StopCollision: m_stopConditions.Update(ToggleCollisionStops); break;
     case UICommand::LargeToolpath: flags.largePoints = flags.thickLines = !IsLarge(flags); break;
     case UICommand::ShowOrigin: m_machineAxesShown = m_workpieceAxesShown = !m_workpieceAxesShown; break;
     case UICommand::AlignHorizon: RunCommand(Command::ToggleAlignHorizon); break;
@@ -219,13 +219,14 @@ void Render::SyncToolbar()
 {
     for (const auto& [item, question] : kSwitchItems)
         m_ui->SetItemChecked(item, Answer(question));
+    const StopConditions stops = GetStopConditions();
     for (const auto& [item, stop] : kStopItems)
-        m_ui->SetItemChecked(item, m_stopConditions.*stop);
+        m_ui->SetItemChecked(item, stops.*stop);
     for (const auto& [item, mode] : kPlaneItems)
         m_ui->SetItemChecked(item, m_cuttingPlane->Mode() == mode);
 
     m_ui->SetItemChecked(UICommand::CrossSection, m_cuttingPlane->enabled);
-    m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(m_stopConditions));
+    m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(stops));
     m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpathRenderer->flags));
     m_ui->SetItemChecked(UICommand::ShowOrigin, m_workpieceAxesShown);
     m_ui->SetItemChecked(UICommand::AlignHorizon, m_camera->alignHorizon);
