@@ -160,6 +160,7 @@ TEST(SweepEstimates, CountTheLinesOfTheSweepsBox)
 
     const GPUTool insert = PartOf(RectangularInsert(2, 10));
     const AABB stock{glm::vec3(0), glm::vec3(100)};
+    // Along the spindle the insert reaches up from its tip, in z cells 5 to 15, as the engine's contours place it.
     EXPECT_EQ(EstimateTurningSweepCells(insert, {10, 0, 5}, {20, 0, 5}, {0, 0, 1, 1}, grid, 1, stock), 256u * 10);
     EXPECT_EQ(EstimateTurningSweepCells(insert, {10, 0, 5}, {20, 0, 5}, {1, 0, 0, 1}, {100, 28, 100}, 1, stock),
               128u * 2);
