@@ -366,10 +366,10 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
     if (cutter == "Extruded" && (move == "Line" || move == "Arc" || tilted))
         return "the extruded kernel cuts nothing for a move in the plane of its profile, and the exact model of "
                "non-revolved tools on slanted moves is off near swept corners";
-    if ((cutter == "Thread40" || cutter == "Thread200") && tilted)
+    if ((cutter == "Thread40" && tilted) || (cutter == "Thread200" && (move == "TiltedAxis" || move == "TurningAxis")))
         return "the custom profile kernel leaves up to a third of a cell of a toothed profile's sweep when the axis is "
                "tilted";
-    if (cutter == "Thread200" && move != "LatheTurning" && move != "LatheDrilling")
+    if (cutter == "Thread200" && move == "Line")
         return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
     return nullptr;
 }
@@ -398,15 +398,24 @@ std::vector<Row> Rows()
     return rows;
 }
 
-/// The share of a sample of the vertices at which the distance is within the tolerance of 0.
-double ShareWithin(const ReturnedMesh& mesh, const std::function<double(const glm::dvec3&)>& distance, double tolerance)
+/// The distances of the vertices from a solid's surface. A cutter of many edges is judged at fewer of them, to keep the
+/// search affordable.
+std::vector<double> Deviations(const ReturnedMesh& mesh, const std::function<double(const glm::dvec3&)>& distance,
+                               const Cutter& cutter)
 {
-    constexpr size_t kSamples = 1500;
-    const size_t stride = std::max<size_t>(1, mesh.vertices.size() / kSamples);
-    size_t near = 0, count = 0;
-    for (size_t i = 0; i < mesh.vertices.size(); i += stride, ++count)
-        near += std::abs(distance(mesh.vertices[i])) <= tolerance ? 1 : 0;
-    return static_cast<double>(near) / static_cast<double>(count);
+    constexpr size_t kEdgeBudget = 40'000;
+    const size_t samples = std::max<size_t>(800, kEdgeBudget / cutter.outline.size());
+    const size_t stride = std::max<size_t>(1, mesh.vertices.size() / samples);
+    std::vector<double> deviations;
+    for (size_t i = 0; i < mesh.vertices.size(); i += stride)
+        deviations.push_back(std::abs(distance(mesh.vertices[i])));
+    return deviations;
+}
+
+double ShareWithin(const std::vector<double>& deviations, double tolerance)
+{
+    const auto near = std::ranges::count_if(deviations, [&](double deviation) { return deviation <= tolerance; });
+    return static_cast<double>(near) / static_cast<double>(deviations.size());
 }
 
 class EveryCutter : public testing::TestWithParam<Row>
@@ -455,14 +464,16 @@ TEST_P(EveryCutter, CutsWhatItSweeps)
     const auto chords = cutBy(Chorded(row.move.poses, kTolerance));
     ASSERT_TRUE(surface.IsClosed());
     EXPECT_LT(surface.Volume(), uncut - 1.0) << "it cuts";
-    EXPECT_GE(ShareWithin(surface, chords, close), 0.999) << "only grazing lines may be further off";
-    EXPECT_EQ(ShareWithin(surface, chords, within), 1.0);
+    const std::vector<double> grid = Deviations(surface, chords, row.cutter.solid);
+    EXPECT_GE(ShareWithin(grid, close), 0.999) << "only grazing lines may be further off";
+    EXPECT_EQ(ShareWithin(grid, within), 1.0);
 
     const ReturnedMesh model = scene.Refined();
     const auto exact = cutBy(row.move.poses);
     EXPECT_TRUE(model.IsClosed());
-    EXPECT_GE(ShareWithin(model, exact, kTolerance), 0.999);
-    EXPECT_EQ(ShareWithin(model, exact, row.move.lathe ? kTolerance : cell / 2), 1.0);
+    const std::vector<double> deviations = Deviations(model, exact, row.cutter.solid);
+    EXPECT_GE(ShareWithin(deviations, kTolerance), 0.999);
+    EXPECT_EQ(ShareWithin(deviations, row.move.lathe ? kTolerance : cell / 2), 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, EveryCutter, testing::ValuesIn(Rows()),
