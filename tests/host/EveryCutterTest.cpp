@@ -500,6 +500,18 @@ TEST(EveryCutter, DrillsOnTheSpindleAxisRemoveTheirClosedFormVolume)
     for (const auto& [name, tool, removed] : cases)
     {
         SCOPED_TRACE(name);
+
+        // The grid's own surface, which no exact model replaces.
+        StockScene grid;
+        OSV_SetStockRemovalSettings(grid.view, {.gridSurfaceOnly = true});
+        grid.Set(HostTools{tool});
+        grid.Set(PathOf(LatheDrilling()));
+        grid.Set(BarStock(kBarRadius, kBarBottom, 0));
+        grid.CutTo(0.0);
+        const double uncutGrid = grid.Surface().Volume();
+        grid.CutTo(1.0);
+        EXPECT_NEAR(uncutGrid - grid.Surface().Volume(), removed, 0.01 * removed);
+
         StockScene scene;
         scene.Set(HostTools{tool});
         scene.Set(PathOf(LatheDrilling()));
