@@ -2,14 +2,45 @@
 
 #include "Ostrel/geometry/FaceNormal.h"
 #include "Ostrel/geometry/SimTriangles.h"
-#include "Quarrix/Source/math/PackedNormal.h"
+
+#include <cmath>
 
 namespace Ostrel
 {
+namespace
+{
+
+constexpr uint32_t kNormalFieldMax = 1023;
+constexpr uint32_t kColourFieldMax = 255;
+constexpr float kNormalScale = 0.5f * kNormalFieldMax;
+
+/// Truncated towards zero and taken as an unsigned 32-bit number, limited to `max`. A value below zero would be a
+/// number far above `max`; NaN gives 0.
+uint32_t WrappedField(float value, uint32_t max)
+{
+    if (std::isnan(value))
+        return 0;
+    const float truncated = std::trunc(value);
+    return truncated < 0.0f || truncated >= static_cast<float>(max) ? max : static_cast<uint32_t>(truncated);
+}
+
+} // namespace
+
+uint32_t PackDisplayNormal(const glm::vec3& normal)
+{
+    const auto field = [](float c) { return WrappedField((c + 1.0f) * kNormalScale, kNormalFieldMax); };
+    return field(normal.x) | field(normal.y) << 10 | field(normal.z) << 20;
+}
+
+uint32_t PackDisplayColour(const glm::vec3& colour)
+{
+    const auto field = [](float c) { return WrappedField(c * kColourFieldMax, kColourFieldMax); };
+    return field(colour.r) | field(colour.g) << 8 | field(colour.b) << 16;
+}
 
 uint32_t PackFaceNormal(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c)
 {
-    return Qrx::PackNormal(FaceNormal(a, b, c));
+    return PackDisplayNormal(FaceNormal(a, b, c));
 }
 
 std::vector<DisplayVertex> BuildToolMeshVertices(const TriangleSoup& soup, const glm::vec3& colour, float value,
@@ -18,7 +49,7 @@ std::vector<DisplayVertex> BuildToolMeshVertices(const TriangleSoup& soup, const
     if (soup.size() % 3 != 0)
         return {};
 
-    const uint32_t packedColour = Qrx::PackColour(colour);
+    const uint32_t packedColour = PackDisplayColour(colour);
     std::vector<DisplayVertex> vertices;
     vertices.reserve(soup.size());
     for (size_t first = 0; first < soup.size(); first += 3)

@@ -60,6 +60,15 @@ struct ScalarIdVertex
 };
 static_assert(sizeof(ScalarIdVertex) == 24);
 
+/// The normal word of a display vertex: x in bits 0-9, y in 10-19, z in 20-29, each trunc((c + 1) * 511.5) taken as
+/// an unsigned number and limited to 1023. So a component that truncates below zero, as a normal of more than unit
+/// length can have, wraps round and takes the top value; a NaN component gives 0.
+uint32_t PackDisplayNormal(const glm::vec3& normal);
+
+/// The colour word of a display vertex: red in bits 0-7, green in 8-15, blue in 16-23, each trunc(c * 255) taken as an
+/// unsigned number and limited to 255, so that -0.5 gives 255 as 1.0 does.
+uint32_t PackDisplayColour(const glm::vec3& colour);
+
 /// The packed unit normal of a counter-clockwise triangle; 0 when it has no area.
 uint32_t PackFaceNormal(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
 

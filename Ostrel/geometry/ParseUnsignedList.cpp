@@ -9,6 +9,17 @@ namespace Ostrel
 namespace
 {
 
+constexpr char kSeparator = ',';
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+std::string_view Trimmed(std::string_view piece)
+{
+    const size_t first = piece.find_first_not_of(kWhiteSpace);
+    if (first == piece.npos)
+        return {};
+    return piece.substr(first, piece.find_last_not_of(kWhiteSpace) + 1 - first);
+}
+
 /// As in C, a minus sign negates modulo 2^32.
 std::optional<uint32_t> ParsePiece(std::string_view piece)
 {
@@ -26,15 +37,13 @@ std::optional<uint32_t> ParsePiece(std::string_view piece)
 
 std::vector<uint32_t> ParseUnsignedList(std::string_view text)
 {
-    constexpr std::string_view kSeparators = ", \t\n\v\f\r";
-
     std::vector<uint32_t> values;
-    for (size_t start = text.find_first_not_of(kSeparators); start != text.npos;)
+    while (!text.empty())
     {
-        const size_t end = text.find_first_of(kSeparators, start);
-        if (const std::optional<uint32_t> value = ParsePiece(text.substr(start, end - start)))
+        const size_t end = text.find(kSeparator);
+        if (const std::optional<uint32_t> value = ParsePiece(Trimmed(text.substr(0, end))))
             values.push_back(*value);
-        start = text.find_first_not_of(kSeparators, end);
+        text.remove_prefix(end == text.npos ? text.size() : end + 1);
     }
     return values;
 }

@@ -5,6 +5,7 @@
 #include "Ostrel/host/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -65,21 +66,53 @@ bool IsAscii(std::span<const uint8_t> bytes)
            (std::ranges::all_of(bytes.first(kHeaderSize), isPlainText) || !CountRecords(bytes));
 }
 
+/// Whether a number that a float cannot hold is too large for it, rather than too small.
+bool IsTooLarge(std::string_view number, std::chars_format format)
+{
+    const size_t exponent = number.find_first_of(format == std::chars_format::hex ? "pP" : "eE");
+    if (exponent != number.npos)
+        return exponent + 1 == number.size() || number[exponent + 1] != '-';
+    const std::string_view whole = number.substr(0, number.find('.'));
+    return whole.find_first_not_of('0') != whole.npos;
+}
+
+/// The magnitude that a float takes for a number beyond its range: infinity, or the nearest subnormal or zero.
+float BeyondRange(std::string_view number, std::chars_format format)
+{
+    double value = 0.0;
+    if (std::from_chars(number.data(), number.data() + number.size(), value, format).ec == std::errc{})
+        return value >= 1.0 ? INFINITY : static_cast<float>(value);
+    return IsTooLarge(number, format) ? INFINITY : 0.0f;
+}
+
+/// Reads a number as C's "%f" does: a sign, then digits with a decimal point and exponent, hexadecimal digits after
+/// "0x", or "inf" or "nan". What lies beyond the range of a float becomes an infinity or a zero of its sign, so that
+/// no vertex is lost, which would shift every later triangle.
 bool TakeNumber(std::string_view& text, float& value)
 {
     SkipWhiteSpace(text);
-    if (text.starts_with('+'))
-        text.remove_prefix(1);
-
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::invalid_argument)
+    std::string_view number = text;
+    const bool negative = number.starts_with('-');
+    if (negative || number.starts_with('+'))
+        number.remove_prefix(1);
+    if (number.starts_with('-'))
         return false;
 
-    // Losing the vertex would shift every later triangle. What is too small is 0; what is too large spoils its own.
-    const std::string_view number(text.data(), end);
+    const bool hex = number.size() > 2 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X') &&
+                     (std::isxdigit(static_cast<unsigned char>(number[2])) || number[2] == '.');
+    const std::chars_format format = hex ? std::chars_format::hex : std::chars_format::general;
+    if (hex)
+        number.remove_prefix(2);
+
+    float magnitude = 0.0f;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), magnitude, format);
+    if (error == std::errc::invalid_argument)
+        return false;
     if (error == std::errc::result_out_of_range)
-        value = number.find('-', 1) != number.npos ? 0.0f : INFINITY;
-    text.remove_prefix(number.size());
+        magnitude = BeyondRange(std::string_view(number.data(), end), format);
+
+    value = negative ? -magnitude : magnitude;
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
     return true;
 }
 

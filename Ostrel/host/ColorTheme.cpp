@@ -115,6 +115,13 @@ void EditAllThemes(const std::function<void(ColorTheme&)>& edit)
     edit(currentTheme);
 }
 
+void ChangeAllThemes(const std::function<void(ColorTheme&)>& edit)
+{
+    EditAllThemes(edit);
+    const std::lock_guard lock(themeMutex);
+    ++changeCounter;
+}
+
 int32_t ThemeChangeCounter()
 {
     const std::lock_guard lock(themeMutex);

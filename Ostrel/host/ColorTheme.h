@@ -129,6 +129,9 @@ void SetBuiltInThemeColors(int32_t index, const HostColorTheme& colors);
 /// Makes the same change to both built-in themes and the current one, without counting it.
 void EditAllThemes(const std::function<void(ColorTheme&)>& edit);
 
+/// Makes the same change to both built-in themes and the current one, and counts it, so that every view takes it up.
+void ChangeAllThemes(const std::function<void(ColorTheme&)>& edit);
+
 int32_t ThemeChangeCounter();
 
 } // namespace Ostrel

@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <limits>
 #include <sstream>
 
 namespace Ostrel
@@ -39,10 +40,13 @@ void ApplyCustomSettings(const std::string& json, UIContext& context)
     if (!section.isObject())
         return;
 
+    // OpenGL refuses a width or size that is not positive, and would draw with the previous one.
     for (const auto& [key, setting] : kSettings)
     {
-        if (section[key].isNumeric())
-            context.*setting = section[key].asFloat();
+        const double value = section[key].isNumeric() ? section[key].asDouble() : 0.0;
+        const float size = value <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0.0f;
+        if (size > 0.0f)
+            context.*setting = size;
     }
 }
 

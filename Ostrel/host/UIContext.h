@@ -44,7 +44,7 @@ struct UIContext
     float offscreenScale = 1.0f; ///< Frame pixels per pixel of the presentation window.
 
     // Mouse
-    glm::vec2 cursor{0.0f};
+    glm::vec2 cursor{-1.0f};       ///< Outside the window until the first poll says where it is.
     glm::vec2 pressPosition{0.0f}; ///< Where the left button went down.
     bool cursorMoved = false;
     bool click = false; ///< The left button was released in this frame, and had not been dragged.

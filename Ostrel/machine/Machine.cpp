@@ -7,11 +7,6 @@
 namespace Ostrel
 {
 
-Machine::Machine()
-{
-    ApplyOrientation(MachineOrientation::Vertical);
-}
-
 Machine::~Machine() = default;
 
 void Machine::Shutdown()

@@ -2,6 +2,7 @@
 
 #include "Ostrel/machine/Machine.h"
 
+#include "Ostrel/camera/AxesIndicator.h"
 #include "Ostrel/host/ErrorList.h"
 #include "Ostrel/host/Files.h"
 #include "Ostrel/host/Text.h"
@@ -83,6 +84,10 @@ void LoadHolderMeshes(const ModelSource& source, RevolverHolders& revolver)
 }
 
 } // namespace
+
+// An empty machine stands upright in the scene. Its orientation, which a definition with an unknown word keeps, is
+// the identity until a definition names one.
+Machine::Machine() : m_modelMatrix(kVerticalOrientation) {}
 
 void Machine::LoadDefinition(const std::string& source, DefinitionLayout layout, bool sourceIsFolder,
                              MachineUnit hostUnit)

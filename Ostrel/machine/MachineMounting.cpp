@@ -158,15 +158,20 @@ void Machine::ReleaseTailstock()
 
 void Machine::UpdateTailstock(const Qrx::AABB& stockBox)
 {
+    // The host's placement holds until the stock changes next, even when that leaves no stock.
+    const bool placedByHost = std::exchange(m_tailstock.placedByHost, false);
     m_tailstock.pending = false;
+
+    // Without a stock there is no far end, and a box's empty bounds would throw the tailstock out of sight.
     if (!stockBox.IsValid() || !PartsMatchModels())
         return;
 
     const glm::vec3 direction = m_tailstock.direction;
     const glm::vec3 target = direction * stockBox.MaxProjection(direction);
-    const bool unchanged = m_tailstock.lastOffset && IsSamePlace(target, *m_tailstock.lastOffset);
+    if (m_tailstock.lastOffset && IsSamePlace(target, *m_tailstock.lastOffset))
+        return;
     m_tailstock.lastOffset = target;
-    if (std::exchange(m_tailstock.placedByHost, false) || unchanged)
+    if (placedByHost)
         return;
 
     for (size_t i = 0; i < m_parts.size(); ++i)

@@ -387,6 +387,8 @@ private:
     void HandleUICommands();
     void RunUICommand(UICommand command);
     void ToggleGeometryVisibility(UICommand command);
+    /// Sets the toolbar's head, table, base, workpiece and fixture toggles from what the scene shows.
+    void ShowGeometryVisibilityOnToggles();
     void SaveStockFromDialog();
 
     // ---- Playing (steps/PlaybackAdvance.cpp)

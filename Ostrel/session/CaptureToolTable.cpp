@@ -95,6 +95,7 @@ ToolSectionRecord CaptureSection(const ToolSection& section)
     else if (section.kind == SectionKind::Elliptic)
     {
         const EllipticFace& face = section.ellipticFace;
+        // Both ends of the range, in the two halves of the value, so that the file keeps the whole face.
         values.emplace_back(SectionField::EllipseRange, face.rangeStart, face.rangeEnd);
         values.emplace_back(SectionField::EllipseHeights, face.middleHeight, face.endHeight);
         values.emplace_back(SectionField::EllipseAlongX, face.alongX);

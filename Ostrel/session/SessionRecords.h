@@ -185,7 +185,7 @@ struct SessionKeyBinding
 enum class ViewBoxKey : std::uint8_t
 {
     AxisTransformation = 0, ///< Sixteen floats.
-    LocalStock = 1          ///< An AABB.
+    StockBounds = 1         ///< An AABB around the stock's mesh; empty without one.
 };
 
 inline constexpr std::size_t kViewBoxSize = 128;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Ostrel
 {
@@ -106,24 +107,29 @@ void SetupSimulation::ApplyStockDescription(const StockDescription& description)
 
     // A fitted definition is resolved only now that it has its sizes.
     auto resolved = std::make_unique<StockDescription>(description.definition, &description);
-    const std::int32_t derivedRounds = m_definition.refinementRounds;
-    m_definition = description.definition;
+    // A refused stock leaves the one before whole, so that the host reads back, and the session keeps, what is cut.
+    StockDefinition previous = std::exchange(m_definition, description.definition);
     if (m_active && m_description->IsSameStock(*resolved))
     {
         if (m_definition.HasAbsoluteCellSize())
-            m_definition.refinementRounds = derivedRounds;
+            m_definition.refinementRounds = previous.refinementRounds;
         return ApplyEngineSettings();
     }
     if (!CanBuild(*resolved))
+    {
+        m_definition = std::move(previous);
         return;
+    }
 
     if (m_description)
         resolved->featureSize = m_description->featureSize;
     std::swap(m_description, resolved);
+    // The grids are sized from the new definition, so it is in place while they are planned.
     const std::optional<StockGrids> grids = PlanGrids();
     if (!grids)
     {
         m_description = std::move(resolved);
+        m_definition = std::move(previous);
         return;
     }
     Builder().ForgetRefinement();

@@ -240,8 +240,9 @@ void SimulationWorkspace::UpdateTargetPart(const StockCompareSettings& settings)
     if (!m_setup)
         return;
 
-    const MachinePart* part = settings.enabled ? m_geometries.TargetPart() : nullptr;
-    m_setup->SetCompareSettings({part != nullptr, settings.tolerance, settings.offset});
+    // The part is prepared as soon as it is loaded, so that the first comparison need not wait for it.
+    const MachinePart* part = m_geometries.TargetPart();
+    m_setup->SetCompareSettings({settings.enabled && part, settings.tolerance, settings.offset});
     if (part)
         m_setup->SetTargetPart(part->sourceMesh->indexedMesh, part->baseTransform);
 }

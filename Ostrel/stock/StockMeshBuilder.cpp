@@ -124,6 +124,7 @@ void StockMeshBuilder::ApplyTheme()
     m_style.minColor = theme.compareMin;
     m_style.goodColor = theme.compareGood;
     m_style.maxColor = theme.compareMax;
+    m_style.oneColor = theme.highlight;
     if (m_style == before)
         return;
 
@@ -173,7 +174,7 @@ void StockMeshBuilder::PushCompareSettings()
 
 void StockMeshBuilder::SetPartState(PartState state)
 {
-    if (std::exchange(m_partState, state) != state && state == PartState::Ready)
+    if (std::exchange(m_partState, state) != state && state == PartState::Ready && m_compare.enabled)
         RequestRebuild();
 }
 
@@ -546,6 +547,13 @@ StockMeshResult StockMeshBuilder::GetRefinedMesh(const glm::vec3& offset)
 double StockMeshBuilder::GetSurfaceVolume() const
 {
     return m_surface ? m_surface->VolumeInWorld() : 0.0;
+}
+
+Qrx::AABB StockMeshBuilder::GetMeshBounds() const
+{
+    if (m_solid.mesh && !m_solid.mesh->indexedMesh.positions.empty())
+        return BoundsOf(m_solid.mesh->indexedMesh.positions);
+    return m_surface ? BoundsOf(m_surface->DecodeInWorld().positions) : Qrx::AABB();
 }
 
 StockRenderingData StockMeshBuilder::GetRenderingData()

@@ -123,6 +123,9 @@ public:
 
     /// What the surface of the grid encloses; 0 without one.
     double GetSurfaceVolume() const;
+
+    /// Around the mesh that is shown, in the coordinates of the returned meshes; empty without one.
+    Qrx::AABB GetMeshBounds() const;
     StockRenderingData GetRenderingData();
     StockMeshResult GetCurrentStockModel(const glm::vec3& offset);
 

@@ -44,6 +44,13 @@ void SetViewUniforms(const ShaderProgram& program, const Camera& camera)
     camera.ApplyCamMatrix(program);
 }
 
+void SetColorUniforms(const ShaderProgram& program, const StockStyle& style)
+{
+    program.Set("useUniformColor", style.inOneColor);
+    if (style.inOneColor)
+        program.Set("uniformColor", glm::vec4(style.oneColor, 1.0f));
+}
+
 } // namespace
 
 /// The marching-cubes table with a row for each case.
@@ -156,6 +163,7 @@ void StockPainter::DrawCubes(CubeExtractor& cubes, const FieldGrid& grid, const 
         .Set("aCellCount", grid.CellCounts())
         .Set("Colors", std::span<const glm::vec4>(style.colors))
         .Set("triTable", kTriangleTableUnit);
+    SetColorUniforms(program, style);
 
     const ScopedSectionStencil stencil(section.has_value(), kStockStencilBit);
     const ScopedCulling culling(!section);
@@ -178,6 +186,7 @@ std::optional<float> StockPainter::DrawMesh(Mesh& mesh, std::optional<float> dev
     SetSectionPlane(mesh, section);
     SetViewUniforms(program, camera);
     program.Set("HasVertexNormals", mesh.idVertices).Set("UseStockCompareColors", deviationUnit.has_value());
+    SetColorUniforms(program, style);
     if (deviationUnit)
     {
         program.Set("MinColor", style.minColor)

@@ -20,6 +20,8 @@ struct StockStyle
 {
     glm::mat4 model{1.0f};
     std::array<glm::vec4, 8> colors{}; ///< By the colour index that the field carries.
+    bool inOneColor = false;           ///< Draws every cut in `oneColor` in place of `colors`.
+    glm::vec3 oneColor{0.0f};
 
     // The comparison with the part. Its three classes lie below, inside and above the tolerance band.
     glm::vec3 minColor{0.0f};

@@ -19,6 +19,18 @@ using namespace std::chrono_literals;
 constexpr auto kCuttingTimePerFrame = 25ms;
 constexpr auto kQuietCutTime = 1500ms; // A shorter cut shows no progress bar.
 
+/// A target this near the end of its element counts as the start of the next, so that a playback position that rounds
+/// back across the end of an element does not have the whole toolpath cut again.
+constexpr float kWholeElement = 0.9999f;
+
+/// Whether the stock has been cut beyond the target, so that it must be made anew.
+bool IsBehind(ToolpathPosition target, ToolpathPosition reached)
+{
+    if (target.fraction >= kWholeElement)
+        target = {target.element + 1, 0.0f};
+    return target < reached;
+}
+
 } // namespace
 
 bool StockSimulation::SetTarget(std::int32_t element, float fraction, bool force)
@@ -127,7 +139,7 @@ bool StockSimulation::Step(bool forceHandOver, bool mayCut)
         return false;
 
     // Material that is gone cannot be put back.
-    bool changed = NeedsReset() || m_target < m_cut->Position();
+    bool changed = NeedsReset() || IsBehind(m_target, m_cut->Position());
     if (changed)
         ResetStock();
 

@@ -192,6 +192,14 @@ void ToolpathData::ApplyPositionOffsets(RotaryTransform rotary)
     }
 }
 
+void ToolpathData::ReapplyPositionOffsets(RotaryTransform rotary)
+{
+    const auto lock = Lock();
+    if (!appliedOffsets.empty())
+        m_offsetsCurrent = false;
+    ApplyPositionOffsets(std::move(rotary));
+}
+
 void ToolpathData::RemovePositionOffsets()
 {
     for (std::size_t move = 0; move < appliedOffsets.size(); ++move)

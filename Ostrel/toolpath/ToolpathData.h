@@ -132,6 +132,10 @@ public:
     /// Shifts the moves by their position offsets, which are given in the tool's frame. Nothing when they already are.
     void ApplyPositionOffsets(RotaryTransform rotary);
 
+    /// Shifts the moves again, along the tool axes that `rotary` gives, when they carry offsets: a new machine turns
+    /// the tool's frame.
+    void ReapplyPositionOffsets(RotaryTransform rotary);
+
     /// Rebuilds the orientation records from the tool changes and the tools' own orientations, in table order.
     void SetToolOrientations(const ToolIdMap& toolIndices, std::span<const ToolOrientation> toolOrientations);
 

@@ -196,6 +196,9 @@ void GPUTool::SetFromToolSection(ToolSection section, ShapeParameters shape, Par
 
     sectionKind = section.kind;
     axis = section.IsRevolved() ? section.revolveAxis : glm::vec2(0.0f, 1.0f);
+    if (section.kind == SectionKind::Extruded)
+        extrusion = {static_cast<float>(std::ranges::min(section.extrusionBounds)),
+                     static_cast<float>(std::ranges::max(section.extrusionBounds))};
     if (kind == ToolKind::Custom && section.IsConvex())
         kind = ToolKind::Convex;
     if (!IsStandardShape())

@@ -137,6 +137,7 @@ public:
     glm::vec2 profileMin{0.0f}; ///< The box of all profile blocks.
     glm::vec2 profileMax{0.0f};
     glm::vec2 axis{0.0f};
+    glm::vec2 extrusion{0.0f}; ///< The lower and upper height of an extruded section along the tool frame's y.
     bool valid = false;
     ToolDataUBO profile; ///< For flat, ball and bull-nose cutters the outline that their parameters describe.
     ConvexToolDataUBO hull;

@@ -3,7 +3,6 @@
 #include "Ostrel/geometry/Stl.h"
 #include "Ostrel/host/Files.h"
 #include "Ostrel/host/Text.h"
-#include "Quarrix/Source/math/PackedNormal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,8 +49,8 @@ std::vector<DisplayVertex> ParseToolData(std::span<const uint8_t> bytes, float s
 {
     std::vector<DisplayVertex> vertices;
     for (const ToolDataVertex& vertex : TakeRecords<ToolDataVertex>(bytes))
-        vertices.push_back({scale * vertex.position + offset, Qrx::PackNormal(vertex.normal),
-                            Qrx::PackColour(vertex.colour), vertex.gloss});
+        vertices.push_back({scale * vertex.position + offset, PackDisplayNormal(vertex.normal),
+                            PackDisplayColour(vertex.colour), vertex.gloss});
 
     const std::vector<ToolDataTriangle> triangles = TakeRecords<ToolDataTriangle>(bytes);
     if (triangles.empty())

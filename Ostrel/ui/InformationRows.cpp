@@ -124,9 +124,11 @@ std::vector<InformationRow> PositionRows(const UiTextRecord& record, const Rotar
 {
     RowWriter out(context.labels, state.unitFactor, state.decimals);
     out.Point(Label::X, record.position);
+    // A rotary axis that is not lettered A, B or C has no value of its own in the record: its row would show that of
+    // A under a blank label, as if it belonged to the row above.
     if (rotary)
         for (const auto& axis : {rotary->Primary(), rotary->Secondary()})
-            if (axis)
+            if (axis && axis->letter != ' ')
                 out.rows.push_back({std::u16string(1, axis->letter),
                                     FormatFixed(glm::degrees(record.rotaryValues[axis->index]), state.decimals)});
 

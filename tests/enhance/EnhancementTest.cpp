@@ -157,6 +157,91 @@ TEST_F(Enhancement, APlanarToolSweepsOnePrismWithoutSeams)
         });
 }
 
+TEST_F(Enhancement, PointsInTheBulgeOfAnArcAreFound)
+{
+    // A quarter circle of radius 12 in eight chords strays from them by 0.058, within half the tolerance: the
+    // projection takes the arc itself, and the search must bring it the points beside the arc, not only those beside
+    // the chords.
+    using QRX_API::Toolpath::LinearElement;
+    constexpr double kRadius = 12;
+    constexpr int kChords = 8;
+    const glm::dvec3 centre(-6, -6, -4);
+    const auto onArc = [&](double share)
+    {
+        return centre + kRadius * glm::dvec3(std::cos(glm::half_pi<double>() * share),
+                                             std::sin(glm::half_pi<double>() * share), 0);
+    };
+
+    EngineJob job = EngineJob().Cut(EndMillRecord(3, 0, 20), {onArc(0)});
+    job.elements.push_back({onArc(0), {centre, kRadius}, LinearElement::kArcHeaderCode});
+    for (uint32_t k = 1; k <= kChords; ++k)
+        job.elements.push_back(
+            {onArc(static_cast<double>(k) / kChords),
+             {0, 0, 1, 1},
+             k << LinearElement::kOrdinalShift | LinearElement::kArcBit | static_cast<uint32_t>(ElementKind::Cut)});
+    Load(job);
+
+    Path arc;
+    for (int i = 0; i <= 720; ++i)
+        arc.push_back(onArc(i / 720.0));
+    ExpectOnSurface(CutStock(kBlockSolid).Cut({EndMill(3, 0, 20)}, arc),
+                    RandomPoints(30'000, {{-10, -10, -5}, {10, 10, 1}}));
+}
+
+TEST_F(Enhancement, APlanarToolOnASlantedMoveSweepsItsTrueCorners)
+{
+    // The profile stands in the plane of the tool's side, x, and its axis, z. Off the plane's normal the move shears
+    // the prism, and its corners are where two faces and the outline's ends meet.
+    const struct
+    {
+        const char* name;
+        glm::dvec3 from;
+        glm::dvec3 to;
+    } moves[] = {
+        {"level", {-6, -8, -4}, {6, 8, -4}},
+        {"descending", {-8, -6, 1}, {4, 8, -6}},
+    };
+    for (const auto& [name, from, to] : moves)
+    {
+        SCOPED_TRACE(name);
+        Load(EngineJob().Cut(ToolThrough({{-3, 0}, {3, 0}, {3, 9}, {-3, 9}, {-3, 0}}, false), {from, to}));
+
+        // The sweep is a parallelepiped. Outside it, the distance from the profile in one pose is convex along the
+        // move, and so is their least; inside, the nearest of its faces' planes is the nearest face.
+        const glm::dvec3 corner = from + glm::dvec3(-3, 0, 0);
+        const glm::dvec3 edges[] = {{6, 0, 0}, {0, 0, 9}, to - from};
+        const auto fromFaces = [&](const glm::dvec3& point)
+        {
+            double least = 1e30;
+            for (int k = 0; k < 3; ++k)
+            {
+                const glm::dvec3 normal = glm::normalize(glm::cross(edges[(k + 1) % 3], edges[(k + 2) % 3]));
+                least = std::min({least, std::abs(glm::dot(point - corner, normal)),
+                                  std::abs(glm::dot(point - corner - edges[k], normal))});
+            }
+            return least;
+        };
+        const auto fromSweep = [&](const glm::dvec3& point)
+        {
+            const auto fromPose = [&](double t)
+            {
+                const glm::dvec3 local = point - glm::mix(from, to, t);
+                return glm::distance(local, glm::clamp(local, glm::dvec3(-3, 0, 0), glm::dvec3(3, 0, 9)));
+            };
+            double low = 0.0;
+            double high = 1.0;
+            while (high - low > 1e-9)
+            {
+                const double third = (high - low) / 3.0;
+                fromPose(low + third) < fromPose(high - third) ? high -= third : low += third;
+            }
+            return fromPose(low) > 1e-6 ? fromPose(low) : -fromFaces(point);
+        };
+        ExpectOnSurface([&](const glm::dvec3& p) { return std::max(kBlockSolid(p), -fromSweep(p)); },
+                        RandomPoints(30'000, {{-13, -12, -9}, {11, 12, 1}}));
+    }
+}
+
 TEST_F(Enhancement, PointsLandOnEveryKindOfInitialMaterial)
 {
     const EngineJob job = EngineJob().Cut(EndMillRecord(4, 0, 20), kSlot);

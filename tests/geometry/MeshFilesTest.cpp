@@ -1,6 +1,7 @@
 #include "Ostrel/Machine.h"
 #include "Ostrel/geometry/IdxList.h"
 #include "Ostrel/geometry/MeshFactory.h"
+#include "Ostrel/geometry/MeshVertices.h"
 #include "Ostrel/geometry/ParseUnsignedList.h"
 #include "Ostrel/geometry/Stl.h"
 #include "Ostrel/host/Text.h"
@@ -110,8 +111,15 @@ TEST(Stl, WritesTheBinaryLayoutAndReportsFailure)
 
 TEST(Stl, ReadsEverySpellingOfANumber)
 {
-    const std::string_view text = "solid\nvertex 1 2\nendloop\r\n vertex +1.5E+1\n-.5 1e-60\nvertex\t2. 0 3";
-    EXPECT_EQ(ParseStl(Bytes(text.begin(), text.end())), (TriangleSoup{{15, -0.5f, 0}, {2, 0, 3}}));
+    const std::string_view text = "solid\nvertex 1 2\nendloop\r\n vertex +1.5E+1\n-.5 1e-60\nvertex\t2. 0 3\n"
+                                  "vertex -1e99 1e99 -1e-60\nvertex 0x1.8p1 -0X10 -inf\nvertex 1e-40 -0x.8p-140 1";
+    const TriangleSoup soup = ParseStl(Bytes(text.begin(), text.end()));
+    ASSERT_EQ(soup.size(), 5u);
+    EXPECT_EQ(TriangleSoup(soup.begin(), soup.begin() + 2), (TriangleSoup{{15, -0.5f, 0}, {2, 0, 3}}));
+    EXPECT_EQ(soup[2], glm::vec3(-INFINITY, INFINITY, 0)) << "too large or too small keeps its sign";
+    EXPECT_TRUE(std::signbit(soup[2].z));
+    EXPECT_EQ(soup[3], glm::vec3(3, -16, -INFINITY));
+    EXPECT_EQ(soup[4], glm::vec3(1e-40f, -0x.8p-140f, 1)) << "subnormal";
 
     // Lines that end in a carriage return alone, and a facet written on one line.
     for (const std::string_view oneLine : {"solid a\rfacet normal 0 0 1\router loop\rvertex 0 0 0\rvertex 1 0 0\r"
@@ -119,6 +127,32 @@ TEST(Stl, ReadsEverySpellingOfANumber)
                                            "solid a facet normal 0 0 1 outer loop vertex 0 0 0 vertex 1 0 0 "
                                            "vertex 0 2 0 endloop endfacet endsolid a"})
         EXPECT_EQ(ParseStl(Bytes(oneLine.begin(), oneLine.end())), kTriangle.positions) << oneLine;
+}
+
+TEST(Stl, TellsTheFormsApartByTheirFirstBytes)
+{
+    const std::string facet = "facet normal 0 0 1\n\touter loop\n\t\tvertex 0 0 0\n\t\tvertex 1 0 0\n"
+                              "\t\tvertex 0 2 0\n\tendloop\nendfacet\n";
+    Bytes binary = BuildBinaryStl(kTriangle.positions, kTriangle.indices);
+    std::ranges::copy(std::string_view("solid, but binary"), binary.begin());
+    const Bytes header(binary.begin(), binary.begin() + 84);
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        TriangleSoup soup;
+    } cases[] = {
+        {"binary beginning with solid", std::string(binary.begin(), binary.end()), kTriangle.positions},
+        {"ASCII shorter than a header", "solid\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 2 0", kTriangle.positions},
+        {"ASCII indented with tabs", "solid tabs\n" + facet + "endsolid tabs\n", kTriangle.positions},
+        {"ASCII after a byte order mark", "\xEF\xBB\xBFsolid a\n" + facet, kTriangle.positions},
+        {"ASCII after white space", "\n solid a\n" + facet, kTriangle.positions},
+        {"binary without triangles", std::string(header.begin(), header.end()), {}},
+        {"binary missing its triangle", std::string(header.begin(), header.end() - 4) + std::string("\1\0\0\0", 4), {}},
+    };
+    for (const auto& [name, bytes, soup] : cases)
+        EXPECT_EQ(ParseStl(Bytes(bytes.begin(), bytes.end())), soup) << name;
 }
 
 TEST(MeshFactory, FindsTheFormatOfFilesAndHostRecords)
@@ -151,11 +185,31 @@ TEST(MeshFactory, FindsTheFormatOfFilesAndHostRecords)
     EXPECT_EQ(vertex.colour, 0x3F3F3Fu);
 }
 
-TEST(ParseUnsignedList, SkipsPiecesThatAreNoNumbers)
+TEST(DisplayVertex, PacksByTruncatingAndTakesTheTopValueBelowZero)
 {
-    EXPECT_EQ(ParseUnsignedList(" 1 ,,x, +2\t3mm,4294967296,4294967295,"),
-              (std::vector<uint32_t>{1, 2, 3, UINT32_MAX}));
-    EXPECT_TRUE(ParseUnsignedList("").empty());
+    const std::pair<float, uint32_t> colours[] = {{1.0f, 255},  {0.999f, 254}, {0.5f, 127}, {-0.5f, 255},
+                                                  {-0.001f, 0}, {2.0f, 255},   {NAN, 0}};
+    for (const auto& [channel, packed] : colours)
+        EXPECT_EQ(PackDisplayColour({0.0f, channel, 0.0f}), packed << 8) << channel;
+
+    const std::pair<float, uint32_t> normals[] = {{1.0f, 1023},  {0.0f, 511},  {-1.0f, 0}, {-1.0001f, 0},
+                                                  {-2.0f, 1023}, {5.0f, 1023}, {NAN, 0},   {-INFINITY, 1023}};
+    for (const auto& [component, packed] : normals)
+        EXPECT_EQ(PackDisplayNormal({-1.0f, component, -1.0f}), packed << 10) << component;
+}
+
+TEST(ParseUnsignedList, TakesTheLeadingNumberOfEachPieceBetweenCommas)
+{
+    const std::pair<std::string_view, std::vector<uint32_t>> cases[] = {
+        {" 1 ,,x, +2\t3mm,4294967296,4294967295,", {1, 2, UINT32_MAX}},
+        {"1 2, 3", {1, 3}},
+        {"\v7\n", {7}},
+        {"-1, - 5, +-5", {UINT32_MAX}},
+        {"", {}},
+        {",", {}},
+    };
+    for (const auto& [text, values] : cases)
+        EXPECT_EQ(ParseUnsignedList(text), values) << text;
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(SessionExport, EveryChunkOfAFullSceneIsFilled)
     EXPECT_EQ(chunks[0].Rest(), Raw(uint64_t{5}));
     EXPECT_EQ(chunks[2].Entry(1).CountedList().size(), mill.files.size());
     auto section = chunks[3].Entry(0).CountedList().at(0).Entry(1).CountedList().at(0).Entry(0).Values(16);
-    EXPECT_EQ(section[6].Rest(), Raw(-1.0, 6.0));
+    EXPECT_EQ(section[6].Rest(), Raw(-1.0, 6.0)) << "the range's end, so that the file keeps the whole face";
     const ImageParser jaw = chunks[4].Entry(0).CountedList().back();
     EXPECT_EQ(jaw.Entry(0).Values(64).at(11).Rest(), "jaw" + std::string(61, '\0'));
     EXPECT_FALSE(jaw.Entry(1).AtEnd());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -163,6 +164,13 @@ TEST_F(StockProtocol, AStockThatNoGridOfFloatsCanHoldIsRefusedAndTheStockBeforeS
         scene.CutTo(1.0);
         scene.Set(stock);
         EXPECT_EQ(TakeErrorMessages().empty(), builds);
+        const HostStockDefinition returned = OSV_GetStock(scene.view);
+        const HostStockDefinition& kept = builds ? stock : Block();
+        EXPECT_TRUE(std::ranges::equal(returned.boxMinimum, kept.boxMinimum) &&
+                    std::ranges::equal(returned.boxMaximum, kept.boxMaximum) &&
+                    std::ranges::equal(returned.setupPlacement.matrix, kept.setupPlacement.matrix) &&
+                    std::ranges::equal(returned.stockPlacement.matrix, kept.stockPlacement.matrix))
+            << "the host reads back the stock that is cut";
 
         const ReturnedMesh surface = scene.Surface();
         ASSERT_FALSE(surface.vertices.empty());

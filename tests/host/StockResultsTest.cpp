@@ -97,6 +97,16 @@ TEST_F(StockResults, TheExportedFileIsAStockInTheViewsUnits)
     uint32_t count = 0;
     std::memcpy(&count, bytes.data() + 80, sizeof count);
     EXPECT_EQ(bytes.size(), 84 + 50 * size_t{count});
+    // Other programs take the corners of each facet to run counter-clockwise seen from outside.
+    double volume = 0.0;
+    for (size_t facet = 0; facet < count && bytes.size() == 84 + 50 * size_t{count}; ++facet)
+    {
+        float corners[9];
+        std::memcpy(corners, bytes.data() + 84 + 50 * facet + 12, sizeof corners);
+        const glm::dvec3 a = glm::make_vec3(corners), b = glm::make_vec3(corners + 3), c = glm::make_vec3(corners + 6);
+        volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    EXPECT_NEAR(volume, kCutVolume / (25.4 * 25.4 * 25.4), 0.005 * kCutVolume / (25.4 * 25.4 * 25.4));
 
     HostStockDefinition stock{.kind = StockKind::StlFile, .quality = 0.0f, .units = 1, .unitsGiven = true};
     file.u16string().copy(stock.stlPath, 255);
@@ -115,7 +125,8 @@ TEST_F(StockResults, AFailedExportIsAnError)
 TEST_F(StockResults, AFittedStockComesBackWithItsSizes)
 {
     scene.Set(HostStockDefinition{.fitToToolpath = true, .kind = StockKind::BoxByCorners, .quality = 0.0f});
-    EXPECT_EQ(OSV_GetStock(scene.view).boxMaximum[1], 0.0f) << "a path in one plane has no width to build on";
+    EXPECT_EQ(OSV_GetStock(scene.view).boxMaximum[1], 12.0f)
+        << "a path in one plane has no width to build on, so the stock before stays";
 
     ToolpathBuilder path;
     path.Tool("T1", {0.0, 0.0, 99.0})

@@ -156,6 +156,81 @@ TEST(Kinematics, ATurretBringsEverySlotToTheSamePlaceAndFrame)
     }
 }
 
+TEST(Kinematics, EverySlotHoldsItsToolPointingAwayFromTheTurret)
+{
+    // The working direction u runs from the turret's axis towards the origin; a slot a quarter turns away lies along
+    // w = R(-a) u. Its mount turns -x onto w, so that indexing, which turns w onto u, presents every tool alike: -x
+    // towards the origin. A mount turned on by a, rather than back, would leave the tools a quarter and three quarters
+    // round facing the turret; and one turned by the unsigned angle between -x and u, the tool at the working position
+    // too, where u runs along +y about +z.
+    for (const glm::dvec3 centre : {glm::dvec3(0, 100, 0), {0, -100, 0}, {100, 0, 0}, {-80, 60, 9}})
+        for (const double sense : {1.0, -1.0})
+            for (int quarters = 0; quarters < 4; ++quarters)
+            {
+                MachineAxis turret = Axis(AxisTypeCode::Turret, T, {0, 0, sense}, centre);
+                const glm::dvec3 u = -glm::normalize(glm::dvec3(centre.x, centre.y, 0));
+                const glm::dvec3 w =
+                    RotationAbout(turret.direction, -quarters * glm::half_pi<double>()) * glm::dvec4(u, 0);
+                turret.slots = {{7, centre + 60.0 * w}};
+                SCOPED_TRACE(testing::Message() << centre.x << ", " << centre.y << " about " << sense << " z, "
+                                                << quarters << " quarters");
+
+                const SlotTransform slot = turret.GetSlotTransform(7);
+                const glm::dvec4 minusX(-1, 0, 0, 0);
+                EXPECT_LT(glm::distance(glm::dvec3(slot.mount * minusX), w), 1e-12);
+                EXPECT_LT(glm::distance(glm::dvec3(slot.turret * slot.mount * minusX), u), 1e-12);
+                EXPECT_LT(glm::distance(glm::dvec3(slot.turret * slot.mount[3]), centre + 60.0 * u), 1e-9);
+                const glm::dvec4 along(turret.direction, 0);
+                EXPECT_LT(glm::distance(slot.mount * along, along), 1e-12) << "the mount turns about the turret's axis";
+            }
+}
+
+TEST(Kinematics, WithoutLinearAxesTheTableIsWhereItsValuesPutIt)
+{
+    // The machine moves the world after each pose; the next pose must not start from that.
+    Kinematics kinematics = Built({}, {Rotary(C, {0, 0, -1}, {5, 0, 0})});
+    kinematics.SetAxisValueMap({{C, 90.0}}, glm::dmat3(1.0));
+    const glm::dmat4 table = kinematics.TableTransform();
+    const glm::dmat3 toolFrame(RotationAbout({1, 2, 3}, 0.4));
+
+    for (int pose = 0; pose < 3; ++pose)
+    {
+        kinematics.ApplyModelMatrix(glm::translate(glm::dmat4(1.0), {0, 0, 100}) * glm::inverse(table));
+        const ToolPosition point{.position = {pose, 2, 3}, .orientation = {0, 0, 0.5}, .toolFrame = toolFrame};
+        kinematics.SetToolPosition(point);
+        EXPECT_LT(Difference(kinematics.TableTransform(), table), 1e-12);
+        RotaryTransform rotary = kinematics.GetRotaryTransform();
+        const glm::dmat4 tool =
+            glm::translate(table, point.position) * rotary.GetMatrix(point.orientation) * glm::dmat4(toolFrame);
+        EXPECT_LT(Difference(kinematics.ToolTransform(), tool), 1e-12);
+        EXPECT_EQ(kinematics.AxisValues()[C], 90.0);
+    }
+}
+
+TEST(Kinematics, ATurningToolIsRolledAlikeByEitherPoseAlsoBesideASpindleAxis)
+{
+    // Between two points of a move the machine is posed from interpolated axis values; the tool must not turn away
+    // from the roll that the points gave it.
+    for (const bool spindleAxis : {false, true})
+    {
+        AxisChain head = Xyz();
+        if (spindleAxis)
+            head.push_back(Axis(AxisTypeCode::Spindle, S, {0, 0, 1}));
+        Kinematics kinematics = Built(head, {Rotary(C, {0, 0, 1})});
+        kinematics.SetToolMountTransforms({{1, {{6, 2, -50}, glm::dmat4(1.0)}}});
+
+        const ToolPosition point{
+            .position = {30, 0, 10}, .orientation = {0, 0, 0.7}, .toolNumber = 1, .turningMove = true};
+        kinematics.SetToolPosition(point);
+        const glm::dmat4 tip = glm::inverse(kinematics.TableTransform()) * kinematics.ToolTransform();
+        EXPECT_LT(glm::distance(glm::dvec3(tip[3]), point.position), 1e-9) << spindleAxis;
+
+        Kinematics byValues = kinematics;
+        byValues.SetAxisValues(kinematics.GetMachinePosition(point), point.toolFrame);
+        EXPECT_LT(Difference(byValues.ToolTransform(), kinematics.ToolTransform()), 1e-9) << spindleAxis;
+    }
+}
+
 TEST(Kinematics, AnAxisWithoutDirectionDoesNotMove)
 {
     MachineAxis turret = Turret({100, 0, 0});

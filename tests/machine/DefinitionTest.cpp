@@ -64,15 +64,15 @@ TEST(Definition, HoldersServeTheSlotsThatTheirRulesName)
         "Mounts": [{"Type": "MILL"},
                    {"Type": "MILL", "CompatibleSlots": {"Type": "ODD"}},
                    {"Type": "MILL", "Orientation": "FACE", "CompatibleSlots": {"Type": "EVEN"}},
-                   {"Type": "TURN_SHANK", "CompatibleSlots": {"Type": "CUSTOM", "CUSTOM": "5 9 0"}},
+                   {"Type": "TURN_SHANK", "CompatibleSlots": {"Type": "CUSTOM", "CUSTOM": "5, 9, 0, 2 5"}},
                    {"CompatibleSlots": {"Type": "SOME"}}]}})");
 
     EXPECT_EQ(machine.head.back().slots.size(), 3u);
     EXPECT_EQ(machine.head.back().limits->upper, 5.0);
     using enum MountType;
     EXPECT_THAT(machine.revolver.mounts.indexBySlot,
-                ElementsAre(Pair(Pair(TurnShank, 5), 3), Pair(Pair(MillFacing, 2), 2), Pair(Pair(Mill, 2), 0),
-                            Pair(Pair(Mill, 5), 1)));
+                ElementsAre(Pair(Pair(TurnShank, 2), 3), Pair(Pair(TurnShank, 5), 3), Pair(Pair(MillFacing, 2), 2),
+                            Pair(Pair(Mill, 2), 0), Pair(Pair(Mill, 5), 1)));
 }
 
 TEST(Definition, CollisionPairsAreResolvedSortedAndKeptOnce)

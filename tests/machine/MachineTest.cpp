@@ -127,6 +127,72 @@ TEST_F(MachineTest, TheTailstockFollowsTheStockUntilTheHostPlacesIt)
     record.placement = GeometryPlacement::UnitsOnly;
     m_machine.UpdateGeometry(record);
     EXPECT_EQ(pointAfterStock(50), 55.0f);
+
+    // Taking the stock away is a change of the stock too, but leaves no end to follow.
+    record = Record(u"tailstock.stl");
+    record.position[2] = 100.0f;
+    record.placement = GeometryPlacement::AnglesAndPosition;
+    m_machine.UpdateGeometry(record);
+    m_machine.UpdateTailstock({});
+    EXPECT_EQ(BoxOf("tailstock.stl").min.z, 105.0f);
+    EXPECT_EQ(pointAfterStock(60), 65.0f);
+}
+
+TEST_F(MachineTest, AnUnknownOrientationKeepsTheLastOne)
+{
+    const glm::mat4 vertical(glm::mat3(1, 0, 0, 0, 0, -1, 0, 1, 0));
+    const glm::mat4 lathe(glm::mat3(0, 1, 0, 0, 0, 1, 1, 0, 0));
+    EXPECT_EQ(m_machine.ModelMatrix(), vertical) << "an empty machine stands upright";
+
+    const auto orientationAfter = [this](const std::string& definition)
+    {
+        m_machine.LoadDefinition(definition, DefinitionLayout::Definition, false, MachineUnit::Metric);
+        return m_machine.ModelMatrix();
+    };
+    EXPECT_EQ(orientationAfter(R"({"Orientation": "Sideways"})"), glm::mat4(1.0f)) << "a new machine's is the identity";
+    EXPECT_EQ(orientationAfter(R"({"Orientation": "Lathe"})"), lathe);
+    EXPECT_EQ(orientationAfter(R"({"Orientation": "Sideways"})"), lathe);
+    EXPECT_EQ(orientationAfter(R"({"Orientation": 3})"), vertical);
+}
+
+TEST_F(MachineTest, EveryHolderHasItsModelsAndReloadedPartsGetTheirSlotToolsBack)
+{
+    MachineKit kit = MakeTurretLathe();
+    const size_t mounts = kit.definition.find(u"\"Mounts\": [") + 11;
+    for (int holder = 0; holder < 6; ++holder)
+        kit.definition.insert(mounts, u"{\"Models\": [\"holder.stl\"]}, ");
+    Load(kit);
+    ASSERT_EQ(m_machine.GetRevolverMounts().mounts.size(), 8u);
+    for (const ToolMeshSource& mount : m_machine.GetRevolverMounts().mounts)
+        EXPECT_EQ(mount.vertices.size(), 36u);
+
+    SetTools({ConeMill(5, 10, 60).Number(2)});
+    const auto tools = [this]
+    { return Part("Tools").sourceMesh ? Part("Tools").sourceMesh->displayVertices.size() : 0; };
+    const size_t mounted = tools();
+    EXPECT_GT(mounted, 0u);
+
+    // New meshes from the host replace every part, the tools' too.
+    m_machine.LoadModels(kit.Models());
+    EXPECT_TRUE(m_machine.SlotToolsPending());
+    m_machine.MountSlotTools(m_tools);
+    EXPECT_EQ(tools(), mounted);
+}
+
+TEST_F(MachineTest, TheSpindlesOutlineIsTakenInMillimetres)
+{
+    std::vector<float> radii;
+    for (const char16_t* unit : {u"mm", u"inch"})
+    {
+        MachineKit kit = MakeMill();
+        const size_t spindle = kit.definition.find(u"{\"Path\": \"spindle.stl\"") + 1;
+        kit.definition.insert(spindle, u"\"Unit\": \"" + std::u16string(unit) + u"\", ");
+        Load(kit);
+        SetTools({FlatMill(5, 30).Number(3)});
+        radii.push_back(m_tools.GetToolRecords().tools.at(0).extraSection.GetRadialExtent());
+    }
+    EXPECT_NEAR(radii[0], 52.0f, 0.2f);
+    EXPECT_NEAR(radii[1] / radii[0], 25.4f, 1e-3f);
 }
 
 TEST_F(MachineTest, TheHostMovesAPartToAnotherAxisAndTakesItOutOfItsPairs)

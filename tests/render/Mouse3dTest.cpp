@@ -175,9 +175,10 @@ TEST(Mouse3d, MovesTheCameraOfAViewAndConnectsAgainWhenThatComesToTheFront)
     FakeDriver driver;
     Scene scene(Placement::Embedded, 200, 200);
     const HostWindow other(100, 100);
+    // The view's first frames leave the keyboard where the host put it.
     scene.window.GiveKeyboard(other.Handle());
+    AwaitFrames(scene, 2);
     ASSERT_TRUE(scene.window.HasKeyboard(other.Handle()));
-    AwaitFrames(scene);
     const int opened = driver.opened;
     scene.window.GiveKeyboard(scene.window.Handle());
     ASSERT_TRUE(scene.window.HasKeyboard(scene.window.Handle()));

@@ -3,6 +3,7 @@
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/toolpath/ToolpathData.h"
+#include "Ostrel/ui/Overlay.h"
 #include "Ostrel/ui/UIManager.h"
 #include "tests/render/OperatedView.h"
 #include "tests/support/FakeDialogs.h"
@@ -167,6 +168,30 @@ TEST_F(Operating, PanelsReachTheStockAndTheCollisionCheck)
     scene.window.Capture().Save("operating-collision-panel");
 }
 
+TEST_F(Operating, TheGeometryTogglesFollowWhatTheHostShows)
+{
+    const auto hidePart = [&]
+    {
+        for (GeometryRecord record : OSV_GetGeometries(scene.view))
+            if (record.kind == GeometryKind::Workpiece)
+                OSV_UpdateGeometry(scene.view, (record.hidden = GeometryVisibility::Hidden, record));
+    };
+    const auto toggleIsOn = [&]
+    { return Inside(scene, [](Render& view) { return view.Ui().GetState().workpieceShown; }); };
+
+    hidePart();
+    EXPECT_FALSE(toggleIsOn());
+    Click(Icon(kWorkpiece));
+    EXPECT_TRUE(OSV_Question(scene.view, Question::WorkpieceShown));
+    EXPECT_TRUE(toggleIsOn());
+
+    // With the part hidden, and hidden parts left out of the check, the tool cannot meet it.
+    OSV_SetCollisionDetectionSettings(scene.view, {.mode = CollisionMode::ToolWorkpieceOn});
+    hidePart();
+    Click(Icon(kCollision));
+    EXPECT_EQ(OSV_GetCollisionDetectionSettings(scene.view).mode, CollisionMode::ToolWorkpieceOff);
+}
+
 TEST_F(Operating, TheMachinesPartsHideAndItsAxesMove)
 {
     MakeMill().LoadInto(scene.view);
@@ -197,12 +222,17 @@ TEST_F(Operating, DialogsSaveTheStockAndPickAColour)
     EXPECT_TRUE(Eventually([&] { return !OSV_Question(scene.view, Question::ExportingSolid); }));
     EXPECT_GT(ReadFile(folder / "part.STL.stl").size(), 84u);
 
+    // Every view takes the colour up, not only the one in which it was picked.
+    const Scene other(Placement::Embedded, 50, 50); // clear of the colour swatch below
     const ColorTheme before = CurrentTheme();
     Click(Row(kStock, 3));
     dialogs.Answer("echo 'rgb(255,128,0)'");
     Click({1055, 57});
-    EXPECT_EQ(BuiltInTheme(kLightTheme).stockColors[3], ColorTheme::FromBytes(255, 128, 0));
+    const glm::vec4 picked = ColorTheme::FromBytes(255, 128, 0);
+    EXPECT_EQ(BuiltInTheme(kLightTheme).stockColors[3], picked);
     EXPECT_EQ(scene.window.Capture().At(1055, 57), (Rgb{255, 128, 0}));
+    AwaitFrames(other, 2);
+    EXPECT_EQ(Inside(other, [](Render& view) { return view.Ui().Panels().surface.theme.stockColors[3]; }), picked);
     EditAllThemes([&](ColorTheme& theme) { theme.stockColors = before.stockColors; });
 }
 

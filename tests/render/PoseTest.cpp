@@ -1,5 +1,8 @@
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/toolpath/MoveGeometry.h"
+#include "Ostrel/toolpath/ToolpathData.h"
 #include "tests/render/InsideView.h"
+#include "tests/support/FixtureMachines.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -73,6 +76,52 @@ TEST(MachineHandlers, TheOriginIsKeptInMillimetres)
     const MachineOrigin origin{1, 2, 3};
     OSV_SetMachineOrigin(scene.view, &origin);
     EXPECT_LT(glm::distance(PosedKinematics(scene).WorkpieceOrigin(), {25.4f, 50.8f, 76.2f}), 1e-5f);
+}
+
+TEST(MachineHandlers, AMachineLoadedAfterTheToolpathTurnsItsOffsetsAndToolVectors)
+{
+    // The tool axis changes along the path, and an offset in the tool's frame follows it once a machine turns it.
+    ToolpathBuilder path;
+    path.Axis({0, 0, 0}).Tool("T1", {0, 0, 5}).Feed({4, 0, 5});
+    path.Axis({0.5, 0, 0}).Feed({4, 4, 5}).Axis({0.5, 0, 1.2}).Feed({0, 4, 5});
+    path.positionOffsets = {{1, {0, 0, 3}}};
+    const HostToolpath toolpath = path.Host();
+    const std::u16string machine = MakeTrunnion().definition;
+
+    struct Outcome
+    {
+        std::vector<glm::dvec3> ends;
+        Picture picture;
+    };
+    const auto outcome = [&](bool withMachine, bool machineFirst)
+    {
+        Scene scene(Placement::Offscreen, 320, 240);
+        OSV_Command(scene.view, Command::HideInterface);
+        OSV_Command(scene.view, Command::ToggleToolVectors);
+        const auto load = [&] { OSV_CreateMachine(scene.view, machine.c_str(), DefinitionLayout::Definition, {}); };
+        if (withMachine && machineFirst)
+            load();
+        OSV_SetToolpath(scene.view, &toolpath);
+        scene.RunFrame(); // which draws the tool vectors
+        if (withMachine && !machineFirst)
+            load();
+
+        const HostCameraAxes above{.up = {0, 1, 0}, .towardsEye = {0.3, -0.2, 1}};
+        const HostViewPair centre{2, 2}, size{16, 12};
+        OSV_SetCamera(scene.view, &above, &centre, &size);
+
+        Outcome result{.picture = scene.SettledPicture()};
+        for (const ToolpathMove& move : Inside(scene, [](Render& view) { return view.GetToolpath()->moves; }))
+            result.ends.push_back(ToVector(move.end));
+        return result;
+    };
+
+    const Outcome alone = outcome(false, false), first = outcome(true, true), after = outcome(true, false);
+    EXPECT_EQ(after.ends, first.ends);
+    EXPECT_TRUE(after.picture == first.picture) << "the tool vectors";
+    EXPECT_NE(alone.ends, first.ends) << "the machine turns the offsets";
+    EXPECT_FALSE(alone.picture == first.picture);
+    after.picture.Save("tool-vectors-of-a-machine-loaded-after-the-toolpath");
 }
 
 TEST(MachineHandlers, OnlyTheLastNameOfAModelsPathLosesItsExtension)

@@ -91,13 +91,17 @@ TEST(Identifiers, HaveTheirShapeAndLeaveTheHostsGeneratorAlone)
     EXPECT_EQ(std::rand(), first);
 }
 
-TEST(CustomSettings, TakeOnlyNumbers)
+TEST(CustomSettings, TakeOnlyPositiveNumbers)
 {
     const std::pair<const char*, float> cases[] = {{R"({"UI": {"ToolpathLineWidth": 3}})", 3.0f},
                                                    {R"({"UI": {"ToolpathLineWidth": 2.5}})", 2.5f},
                                                    {R"({"UI": {"ToolpathLineWidth": "3"}})", 1.0f},
                                                    {R"({"UI": [3]})", 1.0f},
                                                    {R"({"UI": {"ToolpathLineWidth": false}})", 1.0f},
+                                                   {R"({"UI": {"ToolpathLineWidth": 0}})", 1.0f},
+                                                   {R"({"UI": {"ToolpathLineWidth": -2}})", 1.0f},
+                                                   {R"({"UI": {"ToolpathLineWidth": 1e300}})", 1.0f},
+                                                   {R"({"UI": {"ToolpathLineWidth": 1e-300}})", 1.0f},
                                                    {"[3]", 1.0f},
                                                    {"not JSON", 1.0f},
                                                    {"", 1.0f}};
@@ -107,6 +111,13 @@ TEST(CustomSettings, TakeOnlyNumbers)
         ApplyCustomSettings(json, context);
         EXPECT_EQ(context.toolpathLineWidth, width) << json;
     }
+
+    UIContext context;
+    ApplyCustomSettings(
+        R"({"UI": {"ToolpathLineWidthLarge": -1, "ToolpathPointSize": 0, "ToolpathPointSizeLarge": 9}})", context);
+    EXPECT_EQ(context.toolpathLineWidthLarge, 2.0f);
+    EXPECT_EQ(context.toolpathPointSize, 4.0f);
+    EXPECT_EQ(context.toolpathPointSizeLarge, 9.0f);
 }
 
 } // namespace

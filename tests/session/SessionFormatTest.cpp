@@ -45,7 +45,7 @@ TEST(SessionFormat, ReadsBackEverythingItWrites)
     content.labels = {{89, u"Größe"}};
     content.camera = {CameraValueRecord(3, 2.0)};
     content.keyBindings = {{{KeyBindingValueRecord(2, 4u)}}};
-    content.viewBoxes[ViewBoxKey::LocalStock][127] = 1;
+    content.viewBoxes[ViewBoxKey::StockBounds][127] = 1;
     content.cuttingPlane = {CuttingPlaneValueRecord(2, 1.5f)};
     content.setupColors = {{8, {1, 0, 1, 1}}};
 

@@ -102,6 +102,64 @@ TEST_P(EveryCutter, LeavesTheSurfaceOfItsTrueSweep)
 INSTANTIATE_TEST_SUITE_P(Milling, EveryCutter, testing::ValuesIn(kCutters),
                          [](const auto& info) { return info.param.name; });
 
+/// A closed loop off the axis: the cross-section of a ring of radius 2 about (5, 3), as so many straight sides.
+HostTool RingCutter(int sides)
+{
+    std::vector<ProfileSegment> profile;
+    for (int i = 0; i < sides; ++i)
+    {
+        const float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+        profile.push_back(Line(5 + 2 * std::cos(angle), 3 + 2 * std::sin(angle)));
+    }
+    profile.push_back(profile.front());
+    return ProfileMill(profile);
+}
+
+/// Straight moves along x, each of which turns the axis by `degrees` about y, cut in `pieces` each.
+std::vector<Element> TiltingPass(int moves, float degrees, int pieces)
+{
+    std::vector<Element> path{StartAt({-10, 0, -4})};
+    for (int i = 1; i <= moves * pieces; ++i)
+    {
+        const float step = static_cast<float>(i) / static_cast<float>(pieces);
+        const float angle = glm::radians(degrees * step);
+        path.push_back(MoveTo({-10 + 0.5f * step, 0, -4}, Kind::Cut, {std::sin(angle), 0, std::cos(angle)}));
+    }
+    return path;
+}
+
+TEST_F(Milling, RingCutterFollowsATurningAxisWhateverItsPointCount)
+{
+    // Each move turns the axis by 1.5 degrees, as the toolpath splits them, which takes the far side of the ring about
+    // a third of a cell off the mean axis: some twenty sweeps of a fixed axis keep it within 1/64 cell. A fiftieth of
+    // a move turns so little that one sweep follows it.
+    CutRig rig;
+    rig.Settle();
+    const double initial = rig.Extract().Volume();
+    for (const int sides : {48, 64})
+        for (const int moves : {1, 40})
+        {
+            SCOPED_TRACE(testing::Message() << sides << " sides, " << moves << " moves");
+            const HostTool ring = RingCutter(sides);
+            const SignedDistance solid = Difference(kBlock, SweepDistance(ring, TiltingPass(moves, 1.5f, 1)));
+            rig.SetJob(ring, TiltingPass(moves, 1.5f, 1));
+            rig.CutAll();
+            const Surface whole = rig.Extract();
+            EXPECT_LT(whole.LargestError(solid), kTolerance);
+            EXPECT_TRUE(whole.IsClosed());
+
+            rig.SetJob(ring, TiltingPass(moves, 1.5f, 50));
+            rig.CutAll();
+            const Surface pieces = rig.Extract();
+            EXPECT_LT(pieces.LargestError(solid), kTolerance);
+
+            // Both surfaces lie within 1/32 cell of the true one, so the volumes that they enclose differ by less
+            // than the area of the cut, under 1,000 mm², times 1/16 cell.
+            EXPECT_GT(initial - whole.Volume(), 300.0);
+            EXPECT_NEAR(whole.Volume(), pieces.Volume(), 1000 * CutRig::kCell / 16);
+        }
+}
+
 TEST_F(Milling, BullNoseParametersCutLikeTheirProfile)
 {
     const std::vector<Element> path{StartAt({-12, -6, 1}), MoveTo({9, 5, -8})};
@@ -219,8 +277,51 @@ TEST_F(Milling, ExtrudedProfileSweepsAPrismAlsoRoundABend)
     }
     rig.SetJob(fork, circle);
     rig.CutAll();
-    const auto ring = [&](glm::dvec3 p) { return PolygonDistance(outline, {std::hypot(p.x, p.y) - 9, p.z + 6}); };
+    // The fork stands from 0 to 1 along the way round, so a point at radius r meets the part of the outline at the
+    // radius sqrt(r² - e²) for every offset e up to 1.
+    const auto ring = [&](glm::dvec3 p)
+    {
+        double least = 1e30;
+        for (double e = 0; e <= 1; e += 1.0 / 256)
+            least = std::min(least, PolygonDistance(outline, {std::sqrt(p.x * p.x + p.y * p.y - e * e) - 9, p.z + 6}));
+        return least;
+    };
     EXPECT_LT(rig.Extract().LargestError(Difference(kBlock, ring)), kTolerance);
+}
+
+TEST_F(Milling, ExtrudedCutterSweepsItsThicknessAlsoWithinItsPlane)
+{
+    // A block of 4 x 6 that the host extrudes from 0 to 1.5 along the tool frame's y, which is axis x side: here +y.
+    const HostTool block = HostTool().WithExtruded(
+        ToolPart::Cutter, {Line(-2, 0), Line(2, 0), Line(2, 6), Line(-2, 6), Line(-2, 0)}, 0, 1.5);
+    const struct
+    {
+        const char* name;
+        glm::vec3 from;
+        glm::vec3 to;
+        glm::dvec3 removedMin;
+        glm::dvec3 removedMax;
+    } cases[] = {
+        {"sideways in its plane", {-25, 1, -6}, {25, 1, -6}, {-27, 1, -6}, {27, 2.5, 9}},
+        {"down in its plane", {3, 1, 5}, {3, 1, -7}, {1, 1, -7}, {5, 2.5, 11}},
+        {"across its plane", {3, -25, -6}, {3, 25, -6}, {1, -25, -6}, {5, 26.5, 9}},
+    };
+    CutRig rig;
+    rig.Settle();
+    const double initial = rig.Extract().Volume();
+    for (const auto& [name, from, to, removedMin, removedMax] : cases)
+    {
+        rig.SetJob(block, {OrientedMove(from, {1, 0, 0}), OrientedMove(to, {1, 0, 0})});
+        rig.CutAll();
+        const Surface surface = rig.Extract();
+        const glm::dvec3 inBlock = glm::min(glm::dvec3(20, 15, 0), removedMax) - glm::max({-20, -15, -12}, removedMin);
+        // The surface of the grid cuts across the box's edges, by an eighth of a cell's square along each.
+        const double edgeLengths = 4 * (inBlock.x + inBlock.y + inBlock.z);
+        EXPECT_NEAR(initial - surface.Volume(), inBlock.x * inBlock.y * inBlock.z,
+                    edgeLengths * CutRig::kCell * CutRig::kCell / 8)
+            << name;
+        EXPECT_LT(surface.LargestError(Difference(kBlock, BoxDistance(removedMin, removedMax))), kTolerance) << name;
+    }
 }
 
 TEST_F(Milling, TheWayToAPositionDoesNotMatter)
@@ -239,6 +340,11 @@ TEST_F(Milling, TheWayToAPositionDoesNotMatter)
 
     rig.CutTo(2, 0.4f);
     EXPECT_EQ(rig.CubeWords(), partly);
+    rig.CutTo(2, 0.0f);
+    rig.CutTo(1, 0.99995f);
+    EXPECT_EQ(rig.record.Position().element, 2u) << "a ten-thousandth before the end of an element is its end";
+    rig.CutTo(1, 0.9998f);
+    EXPECT_EQ(rig.record.Position().element, 1u) << "cut anew";
     rig.CutTo(0, 0.0f);
     EXPECT_EQ(rig.CubeWords(), initial);
     rig.CutAll();
@@ -337,10 +443,13 @@ TEST(WorkPrefix, GrowsItsUnitUntilTheTotalFits)
 
     std::vector<uint32_t> costs(300, 4'000'000'000u);
     costs[1] = 1;
+    costs[2] = 0;
     const ElementTrack large = BuildWorkPrefix(costs);
     EXPECT_EQ(large.cellsPerUnit, 384u);
     for (uint32_t i = 0; i < costs.size(); ++i)
         EXPECT_GE(uint64_t{large.UnitsOf(i, i + 1)} * large.cellsPerUnit, costs[i]);
+    // An element that costs nothing, such as one whose tool is missing, is not cut however long the toolpath.
+    EXPECT_EQ(large.UnitsOf(2, 3), 0u);
 }
 
 } // namespace

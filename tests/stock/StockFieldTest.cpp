@@ -105,8 +105,11 @@ TEST(CubeRecords, DecodeAsTheirLayoutSays)
     // Corner 0 of cell (1, 2, 3) is outside; the corners 1, 3 and 4 have the colours 2, 3 and 4.
     const uint32_t words[] = {127 | 95 << 8 | 0 << 16, 0, 0, 0x11197150, (1 * 5 + 2) * 6 + 3};
     const CubeTriangles triangles = DecodeCubeTriangles({4, 5, 6}, words);
+    // The corners lie on the edges 0, 8 and 3 in the order of the table's row, which faces the corner outside.
     const std::vector<glm::vec3> corners{{1 + 0.5f / 128, 2, 3}, {1, 2, 3 + 127.5f / 128}, {1, 2 + 32.5f / 128, 3}};
     EXPECT_EQ(triangles.positions, corners);
+    const glm::vec3 normal = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+    EXPECT_TRUE(glm::all(glm::lessThan(normal, glm::vec3(0.0f)))) << "towards corner 0";
     EXPECT_EQ(triangles.edgeIds, (std::vector<uint32_t>{135, 137, 136}));
     EXPECT_EQ(triangles.colors, (std::vector<uint8_t>{2, 4, 3}));
 }

@@ -1,6 +1,8 @@
 #include "Ostrel/stock/StockPainter.h"
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/geometry/Mesh.h"
+#include "Ostrel/stock/field/CubeExtractor.h"
+#include "tests/stock/CutRig.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/Solids.h"
 
@@ -59,6 +61,41 @@ TEST_F(StockPainterTest, ColoursTheBandAndReadsTheDeviationUnderTheCursor)
     style.classesShown.z = false;
     EXPECT_FALSE(painter.DrawMesh(mesh, 2.0f, style, camera, std::nullopt));
     EXPECT_EQ(canvas.At(20, 25), glm::ivec3(0));
+}
+
+TEST_F(StockPainterTest, DrawsCubesAndMeshesInOneColourWhenAsked)
+{
+    // The same cube, as the cube records of a stock field and as a mesh with white cuts.
+    Testing::CutRig rig(glm::vec3(-10), glm::vec3(10));
+    rig.Settle();
+    CubeExtractor cubes;
+    ASSERT_TRUE(cubes.ExtractCubes(rig.record.Field(), true));
+    style.colors.fill({0.0f, 0.0f, 1.0f, 1.0f});
+    style.oneColor = {1.0f, 1.0f, 0.0f};
+
+    for (const bool inOneColor : {false, true})
+    {
+        style.inOneColor = inOneColor;
+        const auto expectColour = [&](const char* name)
+        {
+            const glm::ivec3 middle = canvas.At(20, 20);
+            canvas.Save(std::string("StockInOneColour_") + name + (inOneColor ? "_one" : "_cuts"));
+            EXPECT_GT(middle.r + middle.g + middle.b, 150) << name << " is lit";
+            if (inOneColor)
+                EXPECT_TRUE(middle.b < 20 && std::abs(middle.r - middle.g) < 8)
+                    << name << ": " << middle.r << " " << middle.g << " " << middle.b;
+            else
+                EXPECT_TRUE(name == std::string("mesh") ? middle.r == middle.b : middle.r < 20 && middle.b > 100)
+                    << name << ": " << middle.r << " " << middle.g << " " << middle.b;
+        };
+
+        canvas.Clear();
+        painter.DrawCubes(cubes, rig.record.Field(), style, camera, std::nullopt);
+        expectColour("cubes");
+        canvas.Clear();
+        painter.DrawMesh(mesh, std::nullopt, style, camera, std::nullopt);
+        expectColour("mesh");
+    }
 }
 
 TEST_F(StockPainterTest, MarksWhereASectionOpensTheStock)

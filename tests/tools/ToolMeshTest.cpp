@@ -96,6 +96,8 @@ TEST(ToolMesh, SolidsAreClosedAndHaveTheirVolume)
         {"clockwise", ProfileMill(Lines({{0, 20}, {5, 20}, {5, 0}, {0, 0}})), ring * 25 * 20, 1e-6},
         {"slanted axis", ProfileMill(Lines({{0, 0}, {4, 3}, {-2, 11}, {-6, 8}})), ring * 25 * 10, 1e-6},
         {"axis off the origin", ProfileMill(Lines({{-9, 0}, {-4, 0}, {-4, 20}, {-9, 20}})), ring * 25 * 20, 1e-6},
+        {"axis beside a profile that bulges towards the origin", ProfileMill(Lines({{10, 0}, {5, 25}, {10, 50}})),
+         ring * 2 * 25 * 25 / 3, 1e-6},
         {"ring", ProfileMill(Lines({{2, 0}, {4, 0}, {4, 1}, {2, 1}, {2, 0}})), ring * (16 - 4), 1e-6},
         {"sphere", ProfileMill({Line(0, 0), Arc(0, 6, 0, 3)}), ring * 4 / 3 * 27, 0.003},
         {"corner rounder", ProfileMill({Line(0, 0), ClockwiseArc(3, 3, 3, 0), Line(0, 3)}),
@@ -185,6 +187,10 @@ TEST(ToolMeshFile, ReadsBothKindsAndRefusesCorruptFiles)
     EXPECT_EQ(indexed[0].colour, 0x0000FFu);
     EXPECT_EQ(indexed[0].value, 0.7f);
     EXPECT_EQ(load("b.ToolData", vertices + Bytes(0u)).size(), 3u);
+    const std::string odd = Bytes(0.f, 0.f, 0.f, -2.f, 0.f, 0.f, -0.5f, 0.999f, 1.f, 0.f);
+    const DisplayVertex packed = load("odd.ToolData", Bytes(3u) + odd + odd + odd + Bytes(0u)).at(0);
+    EXPECT_EQ(packed.normal, 1023u | 511u << 10 | 511u << 20) << "below zero is the top value";
+    EXPECT_EQ(packed.colour, 0xFFFEFFu);
 
     const std::vector<DisplayVertex> stl =
         load("c.tooldata", std::string(80, ' ') + Bytes(1u, glm::vec3(0), glm::mat3(1), uint16_t{}));

@@ -124,6 +124,23 @@ TEST(ToolTable, PutsTheSpindleBehindItsToolsWhereverItsOutlineStarts)
     }
 }
 
+TEST(ToolTable, PutsTheSpindleBehindEveryToolOfAKeyThatItIsGiven)
+{
+    // Two tools that the host gave one key, both outside the revolver: neither may go unchecked for the spindle.
+    HostTool twin = FlatMill(5, 50).Id("b").Number(8);
+    twin.Entry().key = 7;
+    HostTools tools{FlatMill(5, 50).Id("a").Number(7), twin, FlatMill(5, 50).Id("c").Number(9)};
+    ToolTable table;
+    table.SetToolTable(tools.Table(), kPrecision);
+    table.BuildMountedToolProfiles(std::vector{7u}, std::vector<glm::vec2>{{0, 0}, {20, 0}, {20, 60}, {0, 60}});
+
+    const std::vector<ToolRecord> records = table.GetToolRecords().tools;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].extraSection.GetRadialExtent(), 20.0f);
+    EXPECT_EQ(records[1].extraSection.GetRadialExtent(), 20.0f);
+    EXPECT_TRUE(records[2].extraSection.segments.empty());
+}
+
 TEST(ToolTable, PlacesToolsAndMountsInTheirSlots)
 {
     RevolverMounts library;

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace Ostrel::UI
 {
 namespace
@@ -82,6 +84,72 @@ TEST_F(Appearance, EveryPanelTakesTheThemeAtEitherDpi)
             expectAt(118, 20, glm::vec4(0.0f)); // the playback panel's corner is rounded off
             expectAt(300, 450, glm::vec4(0.0f));
         }
+}
+
+TEST_F(Appearance, PanelsKeepTheirMeasures)
+{
+    FillEveryPanel();
+    Pass();
+    const Overlay& panels = ui.Panels();
+    const auto screenRect = [](const UIElement& element)
+    {
+        const Rect rect = element.GetRect();
+        return glm::vec4(rect.Left() * kWidth, (1.0f - rect.Top()) * kHeight, rect.size.x * kWidth,
+                         rect.size.y * kHeight);
+    };
+    const auto penX = [&](glm::vec2 corner, char16_t character) { return corner.x - Glyph(character).bearing.x; };
+    const auto drawnIn = [&](char16_t character, const glm::vec4& box)
+    {
+        std::vector<glm::vec2> inside;
+        for (const glm::vec2 corner : Drawn(character))
+            if (corner.x >= box.x && corner.x < box.x + box.z && corner.y >= box.y && corner.y < box.y + box.w)
+                inside.push_back(corner);
+        std::ranges::sort(inside, {}, [](glm::vec2 corner) { return std::pair(corner.y, corner.x); });
+        return inside;
+    };
+
+    // The heading of the collision report: "Time", "Type" and "Message" start at 0, 0.15 and 0.4 of the list's width.
+    const glm::vec4 report = screenRect(panels.collisionReport);
+    const glm::vec4 heading(report.x + 4, report.y + 171, report.z - 8, 24);
+    const std::vector<glm::vec2> teas = drawnIn(u'T', heading);
+    const std::vector<glm::vec2> ems = drawnIn(u'M', heading);
+    ASSERT_EQ(teas.size(), 2u);
+    ASSERT_EQ(ems.size(), 1u);
+
+    // The legend's two limits stand as far from its top and its bottom edge, 16 pixels to their middles.
+    const glm::vec4 legend = screenRect(panels.compareLegend);
+    const std::vector<glm::vec2> ones = drawnIn(u'1', legend);
+    ASSERT_EQ(ones.size(), 2u);
+
+    // On a toolbar button, the first line of the label is dimmer than the second.
+    const glm::vec4 bar = screenRect(panels.toolbar);
+    const glm::vec4 headToggle(bar.x + 4 + 14 * 70, bar.y, 70, bar.w);
+    std::set<std::pair<float, float>> lineAlphas; // the top of each glyph, and its alpha
+    for (const Qrx::InstanceVertexData& record : panels.surface.instances)
+    {
+        const glm::vec2 corner(record.position.x * kWidth, (1.0f - record.position.y - record.size.y) * kHeight);
+        if (record.textureSelector == static_cast<float>(TextureSelector::Font) && corner.x >= headToggle.x &&
+            corner.x < headToggle.x + headToggle.z && corner.y >= headToggle.y &&
+            corner.y < headToggle.y + headToggle.w)
+            lineAlphas.emplace(corner.y > bar.y + 60 ? 2.0f : 1.0f, record.color.a);
+    }
+
+    // Columns within the snapping to whole pixels, whole pixels, and alphas.
+    constexpr float kPixel = 1.0f;
+    constexpr float kWhole = 1e-3f;
+    constexpr float kExact = 1e-6f;
+    const std::tuple<const char*, float, float, float> measures[] = {
+        {"Type column", penX(teas[1], u'T') - penX(teas[0], u'T'), 0.15f * heading.z, kPixel},
+        {"Message column", penX(ems[0], u'M') - penX(teas[0], u'T'), 0.4f * heading.z, kPixel},
+        {"legend limits", (ones[0].y - legend.y) + (legend.y + legend.w - ones[1].y), 32.0f, kWhole},
+        {"stop panel", screenRect(panels.stopPanel).w, 16 + 2 * 17 + 5, kWhole},
+        {"measurement panel", screenRect(panels.measurementPanel).w, 16 + 9 * 17 + 8 + 17 + 5, kWhole},
+        {"label lines", static_cast<float>(lineAlphas.size()), 2.0f, kExact},
+        {"first line", lineAlphas.begin()->second, 0.8f, kExact},
+        {"second line", lineAlphas.rbegin()->second, 1.0f, kExact},
+    };
+    for (const auto& [what, measured, expected, tolerance] : measures)
+        EXPECT_NEAR(measured, expected, tolerance) << what;
 }
 
 TEST_F(Appearance, TheLegendRunsFromGougeAtTheBottomToExcessAtTheTop)

@@ -1,5 +1,6 @@
 #include "Ostrel/host/UiLabelTable.h"
 #include "Ostrel/ui/toolkit/IconAtlas.h"
+#include "Ostrel/ui/toolkit/Surface.h"
 #include "Ostrel/ui/toolkit/UiFont.h"
 #include "tests/support/TempFolder.h"
 
@@ -77,6 +78,43 @@ TEST(UiFont, GlyphsStayPutAsOthersAreAddedUntilTheAtlasIsFull)
     BuildFontAtlas(font, 96, {});
     EXPECT_FALSE(font.IsFull());
     EXPECT_NEAR(font.Glyph(U'g').advance, before.advance / 4.0, 1.0);
+}
+
+TEST(UiFont, AnAtlasThatOneTextOverflowsIsNotBuiltAgainInEveryPass)
+{
+    constexpr std::uint32_t kDpi = 384;
+    std::u16string text;
+    UiFont probe;
+    BuildFontAtlas(probe, kDpi, {});
+    for (char16_t character = 0x100; !probe.IsFull(); ++character)
+    {
+        text += character;
+        probe.Glyph(character);
+    }
+    text += text; // twice what fills the atlas
+
+    UIContext context;
+    context.dpi = glm::uvec2(kDpi);
+    UI::Surface surface(context);
+    const auto pass = [&](std::u16string_view drawn)
+    {
+        surface.BeginPass();
+        surface.font.AddCharacters(drawn);
+        return surface.font.Revision();
+    };
+    const std::uint64_t first = pass(text);
+    const std::uint64_t afresh = pass(text); // with only what the last pass drew
+    EXPECT_GT(afresh, first);
+    EXPECT_EQ(pass(text), afresh);
+    EXPECT_EQ(pass(text), afresh);
+    EXPECT_FALSE(surface.font.IsFull());
+
+    // Other characters that find no room make it start afresh once more, for them.
+    std::u16string others;
+    for (std::size_t i = 1; i <= text.size() / 2; ++i)
+        others += static_cast<char16_t>(text.back() + i);
+    const std::uint64_t overflowed = pass(others);
+    EXPECT_GT(pass(others), overflowed);
 }
 
 } // namespace

@@ -110,6 +110,32 @@ TEST_F(Panels, AxesTakeTypedAndDraggedPositionsInHostUnits)
     EXPECT_NEAR(dragged.at(C), 90.0, 1e-3);
 }
 
+TEST_F(Panels, AnAxisShowsItsPositionInTheDisplayUnit)
+{
+    using enum AxisLetterCode;
+    const auto shown = [&](int row) { return TextIn({1450, 36.0f * row + 38}, {1540, 36.0f * row + 62}); };
+    state().axisSlidersShown = true;
+    ui.SetMachineAxes({{X, -500, 500}, {Y, 0, 0}, {C, 0, 0}, {A, 0, 0}});
+    const struct
+    {
+        double unitFactor;
+        std::vector<double> positions;
+        std::vector<std::u16string> texts;
+    } cases[] = {
+        // A rotary axis without limits goes round; a linear one shows where it is.
+        {1.0, {750, 400, 370, -90}, {u"750", u"400", u"10", u"-90"}},
+        {1.0 / 25.4, {25.4, -12.7, -370, 0}, {u"1", u"-0.5", u"-10", u"0"}},
+    };
+    for (const auto& [unitFactor, positions, texts] : cases)
+    {
+        ui.SetUnitFactor(unitFactor);
+        ui.SetAxisPositions(positions);
+        Pass();
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(shown(row), texts[row]) << row;
+    }
+}
+
 TEST_F(Panels, TheCompareRangeStaysPositive)
 {
     state().compareShown = true;
@@ -155,6 +181,24 @@ TEST_F(Panels, TheQualityIsReportedWhenTheSliderIsLetGo)
     EXPECT_FALSE(state().stockQualityShown);
 }
 
+TEST_F(Panels, WhenTheEngineGoesAwayRefineStandsInForEnhance)
+{
+    const struct
+    {
+        bool enhance, refine;
+        std::optional<bool> reported;
+    } cases[] = {{true, false, true}, {true, true, std::nullopt}, {false, false, std::nullopt}};
+    for (const auto& [enhance, refine, reported] : cases)
+    {
+        ui.SetEngineAvailable(true);
+        ui.ShowStockQuality({.enhance = enhance});
+        ui.ShowStockRemoval(refine, true);
+        ui.SetEngineAvailable(false);
+        Pass();
+        EXPECT_EQ(ui.PollStockQuality().refine, reported) << enhance << refine;
+    }
+}
+
 TEST_F(Panels, TheCollisionPanelReportsSettingsAndChosenLines)
 {
     state().collisionPanelShown = true;
@@ -194,6 +238,17 @@ TEST_F(Panels, TheOperationsListScrollsAndReportsAChoiceOnce)
     // The range of an operation that is gone must not outlive it.
     ui.SetListItems({u"Face"});
     EXPECT_EQ(ui.PollNavigation().operation, NavigationInput::kAllOperations);
+}
+
+TEST_F(Panels, AListRowTakesClicksOnlyWhereItIsSeen)
+{
+    state().operationsListShown = true;
+    ui.SetListItems(std::vector<std::u16string>(100, u"Drill"));
+    Wheel({50, 100}, -1.25); // the first operation's row slides a quarter under the heading, from y = 24.75
+    Click({50, 27});
+    EXPECT_FALSE(ui.PollNavigation().operation);
+    Click({50, 35});
+    EXPECT_EQ(ui.PollNavigation().operation, 0);
 }
 
 TEST_F(Panels, AStopMessageGoesForGoodWhenThePlaybackMoves)

@@ -1,5 +1,6 @@
 #include "Ostrel/host/Text.h"
 #include "Ostrel/host/UIContext.h"
+#include "Ostrel/kinematics/RotaryTransform.h"
 #include "Ostrel/ui/Format.h"
 #include "Ostrel/ui/InformationRows.h"
 #include "Ostrel/ui/State.h"
@@ -28,12 +29,19 @@ TEST(Texts, NumbersAreWrittenAsTheUserExpects)
         {FormatTrimmed(100, 0), "100"},           {FormatTrimmed(100, 2), "100"},
         {FormatDuration(59.9), "00:00:59"},       {FormatDuration(100000), "27:46:40"},
         {FormatDuration(NAN), "00:00:00"},        {FormatSignificant(0.12346f), "0.1235"},
-        {FormatSignificant(123456), "1.235e+05"}, {FormatDeviation(-0.012, 1.0), "-0.012"},
-        {FormatDeviation(0.254, 1.0), "0.25"},    {FormatDeviation(0.254, 1.0 / 25.4), "0.010"},
+        {FormatSignificant(123456), "1.235e+05"},
     };
     for (const auto& [written, expected] : cases)
         EXPECT_EQ(WideToMultiByte(written), expected);
     EXPECT_EQ(FormatFixed(-1e308, 255).size(), 566u);
+
+    // A deviation below one and a half of its last digit takes one digit more.
+    const std::tuple<double, double, std::string> deviations[] = {
+        {-0.012, 1.0, "-0.012"}, {0.254, 1.0, "0.25"},   {0.254, 1.0 / 25.4, "0.010"},
+        {0.0149, 1.0, "0.015"},  {-0.016, 1.0, "-0.02"}, {0.0254, 1.0 / 25.4, "0.0010"},
+    };
+    for (const auto& [millimetres, unitFactor, expected] : deviations)
+        EXPECT_EQ(WideToMultiByte(FormatDeviation(millimetres, unitFactor)), expected);
 }
 
 TEST(Texts, OnlyFiniteNumbersAreRead)
@@ -68,6 +76,22 @@ TEST(Texts, ThePositionPanelListsWhatIsKnown)
     EXPECT_EQ(Joined(PositionRows(record, nullptr, inches, context)),
               "X=1.00 Y=0.00 Z=-0.50 [Status] Tool=7 =Drill Coolant=Mist Feed=250.5 Spindle speed=-900 Dist.=0.00 "
               "Total=10.00 [Arc information] X=0.00 Y=1.00 Z=-1.00 I=0.00 J=0.00 K=0.00 R=1.00 Length=3.30 ");
+}
+
+TEST(Texts, ThePositionPanelListsTheLetteredRotaryAxes)
+{
+    const auto rotary = [](AxisLetterCode letter, glm::dvec3 direction)
+    { return MachineAxis{.direction = direction, .type = AxisTypeCode::Rotation, .letter = letter}; };
+    const UiTextRecord record{.rotaryValues = {glm::radians(30.0), glm::radians(-45.0), glm::radians(90.0)}};
+    const auto rows = [&](AxisLetterCode head, AxisLetterCode table)
+    {
+        const RotaryTransform transform({rotary(head, {0, 1, 0})}, {rotary(table, {0, 0, -1})}, false);
+        std::string text = Joined(PositionRows(record, &transform, {.decimals = 1}, {}));
+        return text.substr(0, text.find(" [Status]"));
+    };
+    EXPECT_EQ(rows(AxisLetterCode::B, AxisLetterCode::C), "X=0.0 Y=0.0 Z=0.0 C=90.0 B=-45.0");
+    EXPECT_EQ(rows(AxisLetterCode::B, AxisLetterCode::U), "X=0.0 Y=0.0 Z=0.0 B=-45.0");
+    EXPECT_EQ(rows(AxisLetterCode::W, AxisLetterCode::A), "X=0.0 Y=0.0 Z=0.0 A=30.0");
 }
 
 TEST(Texts, AMeasurementGivesThreeDistances)

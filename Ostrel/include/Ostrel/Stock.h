@@ -329,8 +329,9 @@ OSV_API void OSV_RecalculateStock(Ostrel::Render* view);
 /// Discards every cut and restores the uncut stock; listener code 17 follows.
 OSV_API void OSV_InvalidateStock(Ostrel::Render* view);
 
-/// The surface of the stock grid after the last finished cut, moved by `offset` (three floats, or null). Each corner's
-/// flag is its colour index. Blocks until that surface has been read back; all zero without a stock.
+/// The surface of the stock grid after the last finished cut, moved by `offset` (three floats, or null). Its triangles
+/// run counter-clockwise seen from outside, as those of every mesh that the view returns or writes. Each corner's flag
+/// is its colour index. Blocks until that surface has been read back; all zero without a stock.
 OSV_API Ostrel::StockMeshResult OSV_GetCurrentStockModel(Ostrel::Render* view, const float* offset);
 
 /// The same surface as cube records. Blocks likewise; all zero without a stock and for turned stock, which has no grid.

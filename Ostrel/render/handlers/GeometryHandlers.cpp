@@ -62,6 +62,7 @@ void Render::UpdateGeometryToggles()
 {
     m_ui->SetHasWorkpiece(m_workspace->Geometries().Has(GeometryKind::Workpiece));
     m_ui->SetHasFixture(m_workspace->Geometries().Has(GeometryKind::Fixture));
+    ShowGeometryVisibilityOnToggles();
 }
 
 } // namespace Ostrel

@@ -6,6 +6,8 @@
 #include "Ostrel/machine/LimitEventChecker.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/toolpath/ToolpathData.h"
+#include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -36,6 +38,17 @@ void Render::AdoptMachine()
     if (m_axisTransformation)
         m_machine->SetAxisTransformation(*m_axisTransformation);
     m_machine->SetCollideHiddenParts(m_checker->GetSettings().collideHiddenParts);
+
+    // A toolpath that came first was offset, and its tool vectors and the moves on show turned, along the rotary axes
+    // of the machine before.
+    if (m_toolpath)
+    {
+        m_toolpath->ReapplyPositionOffsets(GetRotaryTransform());
+        m_toolpathDisplay.shownMoveAndMode.reset();
+        if (m_toolpathRenderer)
+            m_toolpathRenderer->vectorsBuilt = false;
+        m_pose.position.reset();
+    }
 
     m_checker->Reset();
     m_workspace->InvalidateToolpath();
@@ -83,6 +96,7 @@ void Render::FinishLoadingModels(bool hasModels)
     MountPendingSlotTools();
     m_checker->Reset();
     m_ui->SetHasMachine(hasModels);
+    ShowGeometryVisibilityOnToggles();
     ReportTask(m_channels.Sink(), TaskKind::MachineModelsLoaded);
 }
 

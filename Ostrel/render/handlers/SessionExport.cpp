@@ -3,10 +3,12 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/host/Dialogs.h"
+#include "Ostrel/machine/Machine.h"
 #include "Ostrel/session/Capture.h"
 #include "Ostrel/session/SessionData.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/stock/StockMeshBuilder.h"
 #include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
@@ -58,7 +60,9 @@ void Render::CaptureJob(SessionData& session)
     if (m_toolpath)
         session.toolpath = CaptureToolpath(*m_toolpath);
     session.tools = CaptureToolTable(*m_tools);
-    session.machine = CaptureMachine(*m_machine);
+    // Without a definition there is no machine, and its record stays empty.
+    if (m_machine->HasDefinition())
+        session.machine = CaptureMachine(*m_machine);
 
     const std::vector<GeometryRecord> geometries = GetGeometries();
     session.geometries = CaptureGeometries(geometries, m_workspace->Geometries().ExportGeometries(geometries));
@@ -79,11 +83,16 @@ void Render::CaptureViewState(SessionData& session)
 
     if (m_axisTransformation)
         session.viewBoxes[ViewBoxKey::AxisTransformation] = Pack<kViewBoxSize>(*m_axisTransformation);
-    if (const SetupSimulation* setup = m_workspace->ActiveSetup(); setup && setup->Description()->intersection)
+
+    // The bounds are there once the host has given a stock or geometries, empty while there is no stock mesh.
+    const SimulationWorkspace& workspace = *m_workspace;
+    if (workspace.Setup() || workspace.Geometries().Has(GeometryKind::Fixture) ||
+        workspace.Geometries().Has(GeometryKind::Workpiece))
     {
-        const AABB& box = *setup->Description()->intersection;
+        const SetupSimulation* setup = workspace.ActiveSetup();
+        const AABB box = setup ? setup->Builder().GetMeshBounds() : AABB();
         const bool hasVolume = glm::all(glm::lessThan(box.min, box.max));
-        session.viewBoxes[ViewBoxKey::LocalStock] = Pack<kViewBoxSize>(hasVolume ? box : AABB{});
+        session.viewBoxes[ViewBoxKey::StockBounds] = Pack<kViewBoxSize>(hasVolume ? box : AABB{});
     }
 }
 

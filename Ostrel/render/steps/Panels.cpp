@@ -139,7 +139,7 @@ void Render::PickRequestedColor()
     if (color == request->color)
         return;
 
-    EditAllThemes(
+    ChangeAllThemes(
         [&](ColorTheme& theme)
         {
             glm::vec4& entry = ColorOf(theme, *request);

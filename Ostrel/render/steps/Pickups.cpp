@@ -45,6 +45,7 @@ void Render::UpdateMachine()
     MountPendingSlotTools();
     if (m_machine->GetBounds().IsValid())
         m_ui->SetHasMachine(true);
+    ShowGeometryVisibilityOnToggles();
     m_machine->ConfigureRotaryTransform(m_hints.toolAxisIsDirection);
     PlaceWorkpiece(m_machine->UpdatePose());
     m_pose.position.reset();

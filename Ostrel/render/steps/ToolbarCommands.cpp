@@ -92,20 +92,38 @@ StockRemovalSettings WithColoringToggled(StockRemovalSettings settings, UIComman
     return settings;
 }
 
-/// Whether the geometry is shown, if the toggle that issued the command has a say in that.
-std::optional<bool> ShownByToggle(const GeometryRecord& record, UICommand command, const UI::State& state)
+/// A toolbar toggle that shows and hides a kind of geometry, and the geometries that it has a say in.
+struct GeometryToggle
 {
-    const auto when = [](bool concerned, bool shown) { return concerned ? std::optional(shown) : std::nullopt; };
-    const auto group = static_cast<MachineGroup>(record.machineGroup);
-    switch (command)
-    {
-    case UICommand::ShowHead: return when(group == MachineGroup::Head, state.headShown);
-    case UICommand::ShowTable: return when(group == MachineGroup::Table, state.tableShown);
-    case UICommand::ShowBase: return when(group == MachineGroup::Base, state.baseShown);
-    case UICommand::ShowWorkpiece: return when(record.kind == GeometryKind::Workpiece, state.workpieceShown);
-    case UICommand::ShowFixture: return when(record.kind == GeometryKind::Fixture, state.fixtureShown);
-    default: return std::nullopt;
-    }
+    UICommand command;
+    bool UI::State::*shown;
+    bool (*governs)(const GeometryRecord& record);
+};
+
+template <MachineGroup group>
+bool InGroup(const GeometryRecord& record)
+{
+    return static_cast<MachineGroup>(record.machineGroup) == group;
+}
+
+template <GeometryKind kind>
+bool OfKind(const GeometryRecord& record)
+{
+    return record.kind == kind;
+}
+
+constexpr GeometryToggle kGeometryToggles[] = {
+    {UICommand::ShowHead, &UI::State::headShown, InGroup<MachineGroup::Head>},
+    {UICommand::ShowTable, &UI::State::tableShown, InGroup<MachineGroup::Table>},
+    {UICommand::ShowBase, &UI::State::baseShown, InGroup<MachineGroup::Base>},
+    {UICommand::ShowWorkpiece, &UI::State::workpieceShown, OfKind<GeometryKind::Workpiece>},
+    {UICommand::ShowFixture, &UI::State::fixtureShown, OfKind<GeometryKind::Fixture>},
+};
+
+/// Excluded geometries are left alone by the toggles.
+bool IsGovernedBy(const GeometryToggle& toggle, const GeometryRecord& record)
+{
+    return toggle.governs(record) && record.hidden != GeometryVisibility::Excluded;
 }
 
 } // namespace
@@ -158,14 +176,30 @@ void Render::RunUICommand(UICommand command)
 
 void Render::ToggleGeometryVisibility(UICommand command)
 {
+    const auto toggle = std::ranges::find(kGeometryToggles, command, &GeometryToggle::command);
+    if (toggle == std::end(kGeometryToggles))
+        return;
+
+    // Taken once: each update below sets the toggle from the scene again.
+    const bool shown = m_ui->GetState().*toggle->shown;
     for (GeometryRecord record : GetGeometries())
     {
-        const std::optional<bool> shown = ShownByToggle(record, command, m_ui->GetState());
-        if (!shown || record.hidden == GeometryVisibility::Excluded)
+        if (!IsGovernedBy(*toggle, record))
             continue;
-        record.hidden = *shown ? GeometryVisibility::Shown : GeometryVisibility::Hidden;
+        record.hidden = shown ? GeometryVisibility::Shown : GeometryVisibility::Hidden;
         UpdateGeometry(record);
     }
+    ShowGeometryVisibilityOnToggles();
+}
+
+void Render::ShowGeometryVisibilityOnToggles()
+{
+    // A toggle is on while something that it shows and hides is shown, so that its first press always does something.
+    const std::vector<GeometryRecord> records = GetGeometries();
+    for (const GeometryToggle& toggle : kGeometryToggles)
+        m_ui->Edit()->*toggle.shown =
+            std::ranges::any_of(records, [&](const GeometryRecord& record)
+                                { return IsGovernedBy(toggle, record) && record.hidden == GeometryVisibility::Shown; });
 }
 
 void Render::SaveStockFromDialog()

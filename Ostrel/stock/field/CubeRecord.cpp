@@ -66,7 +66,8 @@ CubeRecord CubeAt(std::span<const std::uint32_t> words, std::size_t index)
 }
 
 /// Calls `visit(corner, position, edgeId, colour)` for the triangle corners of the cube in their order, with
-/// positions in grid coordinates.
+/// positions in grid coordinates. The table's own order winds them counter-clockwise seen from the corners outside,
+/// as the engine's extraction of the same records does.
 template <class Visit>
 void VisitCorners(const CubeRecord& cube, glm::uvec3 cells, Visit&& visit)
 {

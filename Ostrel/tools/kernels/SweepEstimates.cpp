@@ -183,18 +183,24 @@ std::uint32_t EstimateLinearSweepCells(const GPUTool& tool, const ExtraElement& 
     const glm::mat2x3 startFrame = frameOf(move.startOrientation);
     const glm::mat2x3 endFrame = frameOf(move.endOrientation);
 
+    // The prism stands across the profile's plane, along axis x side, between the extrusion's heights.
+    const auto acrossOf = [](const glm::mat2x3& frame) { return glm::normalize(glm::cross(frame[0], frame[1])); };
+    const glm::vec2 heights = -tool.extrusion * scale;
+
     const glm::vec3 start = PointInGrid(gridFromWorld, move.start);
     AABB box;
     for (const glm::vec2 corner : ProfileCorners(tool, scale))
-    {
-        box.Extend(start + startFrame * corner);
-        box.Extend(start + endFrame * corner);
-    }
+        for (const float height : {heights.x, heights.y})
+        {
+            box.Extend(start + startFrame * corner + height * acrossOf(startFrame));
+            box.Extend(start + endFrame * corner + height * acrossOf(endFrame));
+        }
     box.ExtendByOffset(PointInGrid(gridFromWorld, move.end) - start);
 
     const glm::vec2 farthest = glm::max(glm::abs(tool.profileMin), glm::abs(tool.profileMax)) * scale;
+    const float reach = farthest.x + farthest.y + std::max(std::abs(heights.x), std::abs(heights.y));
     const glm::vec2 turn(glm::distance(startFrame[0], endFrame[0]), glm::distance(startFrame[1], endFrame[1]));
-    return LinesOfBox(Grown(box, 1.0f + 0.25f * (farthest.x + farthest.y) * glm::dot(turn, turn)), counts);
+    return LinesOfBox(Grown(box, 1.0f + 0.25f * reach * glm::dot(turn, turn)), counts);
 }
 
 std::uint32_t EstimateTurningSweepCells(const GPUTool& tool, glm::vec3 start, glm::vec3 end,

@@ -85,6 +85,7 @@ void PrepareCutter(BaseToolShader& shader, const GPUTool& tool, const PassUnifor
     if (asOutline)
         program.Set("ToolOffset", tool.profileMin)
             .Set("ToolDimension", tool.profileMax - tool.profileMin)
+            .Set("ToolExtrusion", tool.extrusion)
             .Set("StockMin", pass.stockBounds.min)
             .Set("StockMax", pass.stockBounds.max);
     else

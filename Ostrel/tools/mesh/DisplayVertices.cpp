@@ -22,7 +22,7 @@ constexpr int kPartClassShift = 30;
 
 DisplayVertex MakeVertex(const glm::vec3& position, const glm::vec3& normal, const PartAppearance& appearance)
 {
-    DisplayVertex vertex{position, Qrx::PackNormal(normal), Qrx::PackColour(appearance.colour), appearance.gloss};
+    DisplayVertex vertex{position, PackDisplayNormal(normal), PackDisplayColour(appearance.colour), appearance.gloss};
     SetPartClass(vertex, appearance.partClass);
     return vertex;
 }
@@ -103,7 +103,7 @@ void AppendPlacedVertices(std::vector<DisplayVertex>& out, std::span<const Displ
     {
         DisplayVertex& placed = out.emplace_back(vertex);
         placed.position = rotation * glm::dvec3(vertex.position) + translation;
-        placed.normal = Qrx::PackNormal(rotation * glm::dvec3(Qrx::UnpackNormal(vertex.normal)));
+        placed.normal = PackDisplayNormal(rotation * glm::dvec3(Qrx::UnpackNormal(vertex.normal)));
         SetPartClass(placed, GetPartClass(vertex));
     }
 }

@@ -13,7 +13,7 @@ constexpr std::chrono::seconds kRefreshInterval{3};
 
 CollisionReport::CollisionReport(const UIElement* window)
     : Panel(window, 0.0f, 0.0f), m_report(this, At(kTopLeft, {4, -171}).Sized(OfWidth(1, -8), OfHeight(1, -175)),
-                                          {{u"Time", 0.18f}, {u"Type", 0.22f}, {u"Message", 0.6f}})
+                                          {{u"Time", 0.15f}, {u"Type", 0.25f}, {u"Message", 0.6f}})
 {
     width = Pixels(kWidth);
 }

@@ -39,7 +39,6 @@ void Information::SetRows(std::vector<InformationRow> rows)
     height = Pixels(kTitleHeight + kMargin);
     for (const InformationRow& row : m_rows)
         height.size += RowHeight(row);
-    height.extraPixels = 3.0f; // for the descenders of the last row
 }
 
 void Information::Draw()

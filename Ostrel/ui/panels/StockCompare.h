@@ -23,7 +23,7 @@ private:
     Gradient m_upperBar{this, At(kCenter).Pivoted(kBottom).Sized(OfWidth(1, -8), OfHeight(0.5f, -28))};
     Gradient m_lowerBar{this, At(kCenter).Pivoted(kTop).Sized(OfWidth(1, -8), OfHeight(0.5f, -28))};
     Text m_upperText{this, At(kTop, {0, -4}).Sized(OfWidth(), Pixels(24)), Alignment::Center};
-    Text m_lowerText{this, At(kBottom).Sized(OfWidth(), Pixels(24)), Alignment::Center};
+    Text m_lowerText{this, At(kBottom, {0, 4}).Sized(OfWidth(), Pixels(24)), Alignment::Center};
 };
 
 /// Switches the three classes of deviation on and off, and sets the tolerance band.

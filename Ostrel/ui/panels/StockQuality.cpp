@@ -36,8 +36,13 @@ void StockQuality::ShowRemoval(bool refine, bool simplify)
 
 void StockQuality::SetEngineAvailable(bool available)
 {
-    if (std::exchange(m_engineAvailable, available) != available)
-        m_settings.enhance = available && (m_settings.enhance || (m_refine && m_settings.extendedRange));
+    if (std::exchange(m_engineAvailable, available) == available)
+        return;
+    const bool wasEnhancing = m_settings.enhance;
+    m_settings.enhance = available && (m_settings.enhance || (m_refine && m_settings.extendedRange));
+    // Without the engine nothing enhances the stock any more, so it is refined in its place.
+    if (!available && wasEnhancing && !m_refine)
+        m_input.refine = m_refine = true;
 }
 
 int StockQuality::ExtraSteps() const

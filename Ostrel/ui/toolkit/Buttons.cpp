@@ -70,10 +70,12 @@ void TextButton::DrawFace(const glm::vec4& background, std::string_view icon, co
 {
     m_background.Draw(background);
     m_icon.Draw(icon, Faded(iconTint, opacity));
-    for (Text* line : {&m_line1, &m_line2})
+    // The first line is a little dimmer than the second.
+    const std::pair<Text*, glm::vec4> lines[] = {{&m_line1, LabelColor(Theme())}, {&m_line2, Theme().text}};
+    for (const auto& [line, color] : lines)
     {
         line->maximumWidth = GetPixelSize().x - 2.0f * kLabelMargin - (m_horizontal ? kRowLabelIndent : 0.0f);
-        line->Draw(Faded(LabelColor(Theme()), opacity));
+        line->Draw(Faded(color, opacity));
     }
 }
 

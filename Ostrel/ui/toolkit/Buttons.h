@@ -114,7 +114,7 @@ private:
 /// The parts of a label before and after its first newline.
 std::pair<std::u16string_view, std::u16string_view> SplitLines(std::u16string_view label);
 
-/// The colour of the labels of toolbar buttons and check boxes.
+/// The colour of the first label line of buttons and check boxes, and of both lines of split buttons.
 inline glm::vec4 LabelColor(const ColorTheme& theme)
 {
     return WithAlpha(theme.text, 0.8f);

@@ -76,6 +76,13 @@ std::optional<std::size_t> ClickableList::Draw()
 
 std::optional<std::size_t> ClickableList::DrawRows(double rowsInView, bool scrolls)
 {
+    // A row that has slid partly under the heading, or over the bottom edge, takes the mouse only where it is seen.
+    Rect rowsArea = GetRect();
+    const float pixel = GetSurface().PixelSize().y;
+    rowsArea.origin.y += kBottomMargin * pixel;
+    rowsArea.size.y -= (kHeadingHeight + kBottomMargin) * pixel;
+    const bool cursorOnRows = rowsArea.Contains(GetSurface().Cursor());
+
     std::optional<std::size_t> clicked;
     for (auto index = static_cast<std::size_t>(m_scrollOffset); index < m_rows.size(); ++index)
     {
@@ -89,10 +96,10 @@ std::optional<std::size_t> ClickableList::DrawRows(double rowsInView, bool scrol
             continue;
 
         m_row.pixelOffset.y = -(kHeadingHeight + static_cast<float>(top) * kLineHeight);
-        if (m_row.IsPressed())
+        if (cursorOnRows && m_row.IsPressed())
             clicked = index;
         const bool selected = selectedRow == index;
-        if (selected || (m_row.IsHovered() && !(scrolls && m_scrollBar.IsDragging())))
+        if (selected || (cursorOnRows && m_row.IsHovered() && !(scrolls && m_scrollBar.IsDragging())))
             m_row.Draw(Faded(selected ? Theme().buttonSelected : Theme().buttonHover, opacity));
         for (std::size_t column = 0; column < std::min(m_columns.size(), m_rows[index].size()); ++column)
             DrawCell(column, m_rows[index][column], Faded(selected ? Theme().text : Theme().textSecondary, opacity));

@@ -13,14 +13,32 @@ void Surface::BeginPass()
         for (const IconSheet sheet : {IconSheet::Visibility, IconSheet::Navigation})
             atlases[static_cast<std::size_t>(sheet)] = LoadIconAtlas(sheet, descriptions);
     }
-    if (font.Dpi() != context.dpi.y || font.IsFull())
+    if (font.Dpi() != context.dpi.y)
+    {
         BuildFontAtlas(font, context.dpi.y, context.labels);
+        m_fontEmptiedForPass.reset();
+    }
+    else if (font.IsFull())
+        MakeRoomInFont();
 
     cursorCovered = false;
     editingText = false;
     instances.clear();
     interactiveAreas.clear();
     fieldAreas.clear();
+}
+
+void Surface::MakeRoomInFont()
+{
+    // An atlas that was emptied for the characters of the last pass alone, and still could not hold them all, would
+    // overflow in the same way in every pass: what found no room stays blank until other characters are asked for.
+    if (m_fontEmptiedForPass == pass - 1)
+    {
+        font.AcceptOverflow();
+        return;
+    }
+    BuildFontAtlas(font, context.dpi.y, context.labels);
+    m_fontEmptiedForPass = pass;
 }
 
 bool Surface::HasDarkPanels() const

@@ -41,6 +41,8 @@ public:
     std::uint32_t Dpi() const { return m_dpi; }
     /// A glyph found no room and has no ink: the owner should start afresh.
     bool IsFull() const { return m_full; }
+    /// Keeps the atlas as it is: the glyphs that found no room stay without ink, and only those asked for later count.
+    void AcceptOverflow() { m_full = false; }
 
     /// The rows in use, top row first, one byte a texel.
     const std::vector<std::uint8_t>& Coverage() const { return m_coverage; }

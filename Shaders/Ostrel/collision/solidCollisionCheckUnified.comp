@@ -138,7 +138,7 @@ void VisitLine()
     if (!Measures() && !IsEmpty(g_touch))
         return;
 
-    const Chain chain = PlanChain(g_motion, PartExtent(), g_line, g_withinBox, kMostSweeps);
+    const Chain chain = PlanChain(g_motion, PartExtent(), g_line, g_withinBox);
     const int last = min(int(ceil(g_withinBox.hi)), int(g_line.pointCount) - 2);
     int next = FindPoint(g_line, int(floor(g_withinBox.lo)), last, true);
     do

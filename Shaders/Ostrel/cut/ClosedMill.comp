@@ -3,10 +3,12 @@
 //
 // The loop is sliced into levels at its corners. In each, a descending and a rising edge bound a ring. GPUTool has
 // split the arcs so that each only rises or only falls.
+//
+// Finding the levels and their rings reads the whole profile for each, and a software renderer ends an invocation
+// after 65,535 loop iterations in all. So each ring is found once and then swept along the whole chain of a turning
+// axis, which costs the same few iterations per sweep whatever the profile.
 
-// Every level reads the profile a few times over; some drivers end a shader that loops for too long.
-#define MOST_SWEEPS clamp(5000.0 / float(profile.pointCount * profile.pointCount), 1.0, kMostSweeps)
-
+#define CUTTER_SWEEPS_CHAIN
 #include "ProfileMill.glsl"
 
 const float kLeastLevel = 1.0 / 256.0;
@@ -103,10 +105,22 @@ void SweepRing(Sweep sweep, Slab outer, Slab hole, inout SpanSet spans)
     }
 }
 
-void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
+/// In whole cells, the heights at which the sweep's line passes through material.
+Span WantedHeights(Sweep sweep)
+{
+    const Span heights = HeightsPassed(sweep, g_material);
+    return Intersection(CutterExtent().heights, Span(floor(heights.lo), floor(heights.hi) + 1.0));
+}
+
+void SweepChain(float erosion, inout SpanSet spans)
 {
     // Whole cells give most lines the same levels.
-    const Span wanted = Intersection(CutterExtent().heights, Span(floor(heights.lo), floor(heights.hi) + 1.0));
+    Span wanted = kNoSpan;
+    float index = 0.0;
+    do
+        wanted = Hull(wanted, WantedHeights(MakeSweep(g_motion, g_chain, index, g_line)));
+    while (++index < g_chain.sweepCount);
+
     for (float bottom = wanted.lo; bottom < wanted.hi;)
     {
         const Span level = Span(bottom, LevelTop(bottom));
@@ -114,7 +128,18 @@ void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
         Edge inner;
         Edge outer;
         while (NextRing(0.5 * (level.lo + level.hi), beyond, inner, outer))
-            SweepRing(sweep, WallSlab(outer, level, erosion), WallSlab(inner, level, -erosion), spans);
+        {
+            const Slab outerWall = WallSlab(outer, level, erosion);
+            const Slab hole = WallSlab(inner, level, -erosion);
+            index = 0.0;
+            do
+            {
+                const Sweep sweep = MakeSweep(g_motion, g_chain, index, g_line);
+                const Span heights = WantedHeights(sweep);
+                if (level.hi > heights.lo && level.lo < heights.hi)
+                    SweepRing(sweep, outerWall, hole, spans);
+            } while (++index < g_chain.sweepCount);
+        }
         bottom = level.hi;
     }
 }

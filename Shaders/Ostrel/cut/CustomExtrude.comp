@@ -1,12 +1,15 @@
 #version 430
-// Cuts with a flat profile that does not spin, as in shaping and broaching: its sweep is a prism along the move.
-// A profile that turns sweeps a chain of short prisms, which meet in the planes of its true poses.
+// Cuts with an extruded profile that does not spin, as in shaping and broaching: a prism, moved along the move in any
+// direction, also within its own plane. A profile that turns sweeps a chain of short pieces, whose faces meet in the
+// planes of its true poses.
 
 #include "OutlineSpans.glsl"
 
 const float kTurnTolerance = 1.0 / 64.0; // In cells.
 const float kMostPrisms = 32.0;
 const uint kMostEarlierMoves = 8u;
+
+uniform vec2 ToolExtrusion; // The two heights between which the profile is extruded, in the tool's units.
 
 /// A move with its profile's directions x and y at both ends.
 struct Stroke
@@ -53,7 +56,20 @@ vec2 ProfileReach()
     return max(abs(OutlineCorner(0)), abs(OutlineCorner(3)));
 }
 
-void AddPrism(Stroke stroke, float from, float to, float margin, inout SpanSet spans)
+/// Where the prism lies along the normal of the profile's plane, cross(side, axis): in cells. The host extrudes the
+/// profile along the tool frame's y, which is cross(axis, side).
+Span Thickness()
+{
+    return Span(-ToolExtrusion.y * ToolScale, -ToolExtrusion.x * ToolScale);
+}
+
+float ThicknessReach()
+{
+    return max(abs(ToolExtrusion.x), abs(ToolExtrusion.y)) * ToolScale;
+}
+
+/// What the profile sweeps from `from` to `to` of the move, lifted by `height` across its plane.
+void AddFaceSweep(Stroke stroke, float from, float to, float height, float margin, inout SpanSet spans)
 {
     // Within its own plane a profile without thickness sweeps nothing.
     const mat3 intoFrame = transpose(FrameAt(stroke, 0.5 * (from + to)));
@@ -62,14 +78,15 @@ void AddPrism(Stroke stroke, float from, float to, float margin, inout SpanSet s
         return;
 
     const vec3 direction = AxisDirection(g_line.axis);
-    const vec3 firstNormal = sign(path.z) * FrameAt(stroke, from)[2];
-    const vec3 lastNormal = sign(path.z) * FrameAt(stroke, to)[2];
-    const vec3 fromFirst = vec3(g_line.origin) - mix(stroke.start, stroke.end, from);
-    const vec3 fromLast = vec3(g_line.origin) - mix(stroke.start, stroke.end, to);
+    const vec3 firstNormal = FrameAt(stroke, from)[2];
+    const vec3 lastNormal = FrameAt(stroke, to)[2];
+    const vec3 fromFirst = vec3(g_line.origin) - mix(stroke.start, stroke.end, from) - height * firstNormal;
+    const vec3 fromLast = vec3(g_line.origin) - mix(stroke.start, stroke.end, to) - height * lastNormal;
+    const vec3 ahead = sign(path.z) * firstNormal;
+    const vec3 behind = sign(path.z) * lastNormal;
     const float overlap = kLeastSpan - (from == 0.0 ? abs(margin) : 0.0);
-    const Span window =
-        Intersection(SpanWithin(dot(fromFirst, firstNormal), dot(direction, firstNormal), Span(-overlap, kFar)),
-                     SpanWithin(dot(fromLast, lastNormal), dot(direction, lastNormal), Span(-kFar, kLeastSpan)));
+    const Span window = Intersection(SpanWithin(dot(fromFirst, ahead), dot(direction, ahead), Span(-overlap, kFar)),
+                                     SpanWithin(dot(fromLast, behind), dot(direction, behind), Span(-kFar, kLeastSpan)));
 
     // Seen along the move, the prism is the profile. A line along the move is a point, which is made to creep.
     const vec2 shear = path.xy / path.z;
@@ -81,13 +98,77 @@ void AddPrism(Stroke stroke, float from, float to, float margin, inout SpanSet s
                     Intersection(window, kWholeLine), spans);
 }
 
+/// Where the line passes through the prism as it stands: seen across its plane inside the outline, and within its
+/// thickness. The line and the frame are those of the prism.
+void AddPose(vec3 origin, vec3 direction, Span thickness, float margin, inout SpanSet spans)
+{
+    const vec2 creeping = length(direction.xy) > 1.0e-6 ? direction.xy : vec2(0.8e-6, 0.6e-6);
+    AddOutlineSpans(ViewAlong(origin.xy, creeping, margin), vec2(0.0), SpanWithin(origin.z, direction.z, thickness),
+                    spans);
+}
+
+/// Where the line passes through what the sides of the prism sweep: for each chord of the outline, the parallelepiped
+/// that it spans with the thickness and the move. A probe takes its margin off every face.
+void AddSides(vec3 origin, vec3 direction, vec3 move, Span thickness, float margin, inout SpanSet spans)
+{
+    const vec3 rise = vec3(0.0, 0.0, thickness.hi - thickness.lo);
+    const vec2 start = ProfileStart() * ToolScale;
+    ChordWalk walk = ChordWalk(Edge(start, start, start, false), start, vec2(0.0), 0.0);
+    uint nextEntry = 0u;
+    do
+    {
+        if (walk.chordsLeft == 0.0)
+            walk = BeginChords(ReadEdge(nextEntry++, walk.at));
+        const vec3 corner = vec3(walk.at, thickness.lo);
+        StepChord(walk);
+        const vec3 edges[3] = vec3[3](vec3(walk.at, thickness.lo) - corner, rise, move);
+
+        // Each pair of faces bounds the parameter of the third edge to [0, 1]; a flat one covers nothing.
+        Span span = kWholeLine;
+        for (int k = 0; k < 3; ++k)
+        {
+            const vec3 normal = cross(edges[(k + 1) % 3], edges[(k + 2) % 3]);
+            const float extent = dot(edges[k], normal);
+            const float inset = abs(margin) * length(normal) / abs(extent);
+            span = abs(extent) > 1.0e-6 * length(edges[k]) * length(normal)
+                       ? Intersection(span, SpanWithin(dot(origin - corner, normal) / extent,
+                                                       dot(direction, normal) / extent, Span(inset, 1.0 - inset)))
+                       : kNoSpan;
+        }
+        AddSpan(spans, span);
+    } while (walk.chordsLeft > 0.0 || nextEntry < profile.pointCount);
+}
+
+/// The prism's sweep from `from` to `to` of the move, in the frame of the middle. It is the sweeps of its two faces and
+/// of its sides, and where it stands at first.
+void AddPrism(Stroke stroke, float from, float to, bool isFirst, float margin, inout SpanSet spans)
+{
+    const Span thickness = Thickness();
+    if (!(thickness.hi - thickness.lo > kLeastSpan))
+    {
+        AddFaceSweep(stroke, from, to, 0.0, margin, spans);
+        return;
+    }
+    AddFaceSweep(stroke, from, to, thickness.lo, margin, spans);
+    AddFaceSweep(stroke, from, to, thickness.hi, margin, spans);
+
+    const mat3 intoFrame = transpose(FrameAt(stroke, 0.5 * (from + to)));
+    const vec3 tip = mix(stroke.start, stroke.end, from);
+    const vec3 origin = intoFrame * (vec3(g_line.origin) - tip);
+    const vec3 direction = intoFrame * AxisDirection(g_line.axis);
+    AddSides(origin, direction, intoFrame * (mix(stroke.start, stroke.end, to) - tip), thickness, margin, spans);
+    if (isFirst)
+        AddPose(origin, direction, thickness, margin, spans);
+}
+
 void AddStroke(Stroke stroke, float fraction, float margin, inout SpanSet spans)
 {
-    const float stray = 0.5 * dot(ProfileReach(), TurnOf(stroke)) * fraction;
+    const vec2 turn = TurnOf(stroke);
+    const float stray = 0.5 * (dot(ProfileReach(), turn) + ThicknessReach() * (turn.x + turn.y)) * fraction;
     const float count = clamp(ceil(stray / kTurnTolerance), 1.0, kMostPrisms);
     float index = 0.0;
     do
-        AddPrism(stroke, index * fraction / count, (index + 1.0) * fraction / count, margin, spans);
+        AddPrism(stroke, index * fraction / count, (index + 1.0) * fraction / count, index == 0.0, margin, spans);
     while (++index < count);
 }
 
@@ -135,12 +216,16 @@ void main()
 
     // C++ twin: EstimateLinearSweepCells, whose box holds this one.
     const vec3 end = mix(stroke.start, stroke.end, g_fraction);
-    const float bulge = 0.25 * dot(ProfileReach(), vec2(1.0)) * dot(TurnOf(stroke), TurnOf(stroke));
+    const float reach = dot(ProfileReach(), vec2(1.0)) + ThicknessReach();
+    const float bulge = 0.25 * reach * dot(TurnOf(stroke), TurnOf(stroke));
+    const Span thickness = Thickness();
     vec3 boxMin = vec3(3.0e38);
     vec3 boxMax = vec3(-3.0e38);
-    for (int corner = 0; corner < 8; ++corner)
+    for (int corner = 0; corner < 16; ++corner)
     {
-        const vec3 offset = (corner < 4 ? stroke.startFrame : stroke.endFrame) * OutlineCorner(corner);
+        const mat2x3 frame = corner < 8 ? stroke.startFrame : stroke.endFrame;
+        const vec3 across = normalize(cross(frame[0], frame[1])) * ((corner & 4) == 0 ? thickness.lo : thickness.hi);
+        const vec3 offset = frame * OutlineCorner(corner) + across;
         boxMin = min(boxMin, offset + min(stroke.start, end) - bulge - kSeamGap);
         boxMax = max(boxMax, offset + max(stroke.start, end) + bulge + kSeamGap);
     }

@@ -1,12 +1,8 @@
 // The frame of the kernels that mill with a revolved cutter.
-// The includer defines CutterExtent and SweepCutter, and MOST_SWEEPS if a sweep takes it very many loop iterations.
+// The includer defines CutterExtent, and SweepCutter or, with CUTTER_SWEEPS_CHAIN, SweepChain.
 
 #include "Cutting.glsl"
 #include "RevolvedMotion.glsl"
-
-#ifndef MOST_SWEEPS
-#define MOST_SWEEPS kMostSweeps
-#endif
 
 // Walls are cut wider by half a step of the field. Two passes that just touch would otherwise leave a fin without
 // thickness where they meet in a plane of the grid. C++ twin: kWallAllowance.
@@ -14,8 +10,9 @@ const float kWallAllowance = 1.0 / 256.0;
 
 Extent CutterExtent();
 
-/// Adds where the swept cutter, eroded by so much, covers the line. Only its parts at these heights matter.
-void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans);
+/// Adds where the cutter, eroded by so much, covers the line as it sweeps the chain of g_chain. Only its parts at the
+/// heights that the line passes through material matter.
+void SweepChain(float erosion, inout SpanSet spans);
 
 uint g_element;
 uint g_code;
@@ -27,14 +24,24 @@ Span g_withinBox;
 Span g_material;
 Chain g_chain;
 
-void CollectSpans(inout SpanSet spans, float margin)
+#ifndef CUTTER_SWEEPS_CHAIN
+/// Adds where the swept cutter, eroded by so much, covers the line. Only its parts at these heights matter.
+void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans);
+
+void SweepChain(float erosion, inout SpanSet spans)
 {
     float index = 0.0;
     do
     {
         const Sweep sweep = MakeSweep(g_motion, g_chain, index, g_line);
-        SweepCutter(sweep, HeightsPassed(sweep, g_material), margin - kWallAllowance, spans);
+        SweepCutter(sweep, HeightsPassed(sweep, g_material), erosion, spans);
     } while (++index < g_chain.sweepCount);
+}
+#endif
+
+void CollectSpans(inout SpanSet spans, float margin)
+{
+    SweepChain(margin - kWallAllowance, spans);
 }
 
 bool CarveSpan(Span span, bool remove, uint color)
@@ -50,7 +57,7 @@ bool SelectLine(uint index)
 void VisitLine()
 {
     g_material = MaterialWithin(g_line, g_withinBox);
-    g_chain = PlanChain(g_motion, CutterExtent(), g_line, g_withinBox, MOST_SWEEPS);
+    g_chain = PlanChain(g_motion, CutterExtent(), g_line, g_withinBox);
     CutElement(g_element, g_code);
 }
 

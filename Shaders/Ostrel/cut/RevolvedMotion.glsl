@@ -62,7 +62,7 @@ struct Chain
     float pivot; // The height on the axis that follows its true path.
 };
 
-Chain PlanChain(Motion motion, Extent extent, GridLine line, Span withinBox, float mostSweeps)
+Chain PlanChain(Motion motion, Extent extent, GridLine line, Span withinBox)
 {
     const vec3 sum = motion.startAxis + motion.endAxis;
     const float scale = inversesqrt(dot(sum, sum));
@@ -77,7 +77,7 @@ Chain PlanChain(Motion motion, Extent extent, GridLine line, Span withinBox, flo
                               extent.heights.lo, extent.heights.hi);
     const float lever = length(vec2(extent.radius, 0.5 * (passed.y - passed.x)));
 
-    return Chain(clamp(ceil(0.5 * lever * turnRate / kTurnTolerance), 1.0, mostSweeps),
+    return Chain(clamp(ceil(0.5 * lever * turnRate / kTurnTolerance), 1.0, kMostSweeps),
                  turnRate > 0.0 ? 0.5 * (passed.x + passed.y) : 0.0);
 }
 

@@ -12,5 +12,5 @@ void main()
 {
     if (IsCutAway(world))
         discard;
-    fragmentColour = ShadeStock(colour, normal, world);
+    fragmentColour = ShadeStock(CutColour(colour), normal, world);
 }

@@ -43,7 +43,7 @@ void main()
         discard;
 
     Triangle triangle = triangles[gl_PrimitiveID];
-    vec3 colour = UnpackColour(triangle.colour);
+    vec3 colour = CutColour(UnpackColour(triangle.colour));
     if (UseStockCompareColors)
     {
         float beyondOffset = deviation - StockOffset;

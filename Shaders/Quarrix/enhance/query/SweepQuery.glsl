@@ -26,7 +26,8 @@ struct SweepBound
     vec3 start;
     vec3 move;
     vec3 axis;
-    float sway; // How far the true axis strays from that.
+    float sway;  // How far the true axis strays from that.
+    float reach; // How far beyond the swept tool a point is near: the tolerance and what an arc bulges beyond its chord.
     vec3 boxMin;
     vec3 boxMax;
 };
@@ -37,7 +38,7 @@ SweepBound bound;
 bool MayTouchColumn(vec3 boxMin, vec3 boxMax)
 {
     vec3 side = NormalizeOrZero(cross(bound.move, bound.axis));
-    float reach = ToolWidestRadius + bound.sway * max(abs(ToolOffset), abs(ToolLength)) + ExpandBoxesBy;
+    float reach = ToolWidestRadius + bound.sway * max(abs(ToolOffset), abs(ToolLength)) + bound.reach;
     precise float gap =
         abs(dot(0.5 * (boxMin + boxMax) - bound.start, side)) - dot(0.5 * (boxMax - boxMin), abs(side)) - reach;
     return !useBoundingPlanes || gap <= 0.0;
@@ -69,7 +70,7 @@ bool IsNearSweep(vec3 point)
     precise float least = coreDistance + min(-t * slope, (1.0 - t) * slope) - ToolCornerRadius - swayed;
 
     bool inBox = all(greaterThanEqual(point, bound.boxMin)) && all(lessThanEqual(point, bound.boxMax));
-    return inBox && (!useBoundingPlanes || least <= ExpandBoxesBy);
+    return inBox && (!useBoundingPlanes || least <= bound.reach);
 }
 
 // Fills the shared point ranges; there are none unless the sweep is `wanted` and of a type that cuts.
@@ -82,7 +83,8 @@ void FindCellsOfSweep(bool wanted, uint element)
     bound.move = sweep.move;
     bound.axis = NormalizeOrZero(AxisAt(sweep, 0.0) + AxisAt(sweep, 1.0));
     bound.sway = distance(bound.axis, AxisAt(sweep, 0.0));
-    bound.boxMin = vec3(box.minX, box.minY, box.minZ) - ExpandBoxesBy;
-    bound.boxMax = vec3(box.maxX, box.maxY, box.maxZ) + ExpandBoxesBy;
+    bound.reach = ExpandBoxesBy + 0.25 * length(TrueBulge(element, sweep, ExpandBoxesBy));
+    bound.boxMin = vec3(box.minX, box.minY, box.minZ) - bound.reach;
+    bound.boxMax = vec3(box.maxX, box.maxY, box.maxZ) + bound.reach;
     FindPointRanges(wanted && HasElementType(ValidElementTypes, sweep.code), bound.boxMin, bound.boxMax);
 }

@@ -10,6 +10,8 @@ uniform uint ValidElementTypes;
 uniform uvec2 linkSweeps; // The first and the last sweep of this tool.
 
 const uint kPlaneSearchSteps = 4u;
+const float kChordFineness = 1024.0; // The chords of an arc stray from it by the tolerance over this.
+const float kMostChords = 256.0;
 
 // The point in the tool's frame at t; z is its height over the tool's plane.
 vec3 InToolFrame(Sweep sweep, vec3 point, float t)
@@ -30,13 +32,54 @@ bool IsCarriedOn(uint element, int direction, float advance)
     return HasElementType(ValidElementTypes, sweep.code) && dot(sweep.move, FrameAt(sweep, 0.5)[2]) * advance > 0.0;
 }
 
-// The distance from the solid behind two faces, which are taken to meet at a right angle.
-SweepDistance Intersect(SweepDistance a, SweepDistance b)
+// The distance from the outline as seen along the drift, measured across it: the outline is squeezed by `squeeze`
+// along `across`, the direction of the plane that the drift leans towards. Arcs become ellipses, which are followed
+// by chords that stray from them by a small share of the tolerance.
+OutlineDistance DistanceToSqueezedOutline(vec2 point, vec2 across, float squeeze)
 {
-    if (min(a.distance, b.distance) <= 0.0)
-        return a.distance < b.distance ? b : a;
-    return SweepDistance(length(vec2(a.distance, b.distance)),
-                         a.distance * normalize(a.normal) + b.distance * normalize(b.normal));
+    mat2 squeezing = mat2(1.0) - (1.0 - squeeze) * outerProduct(across, across);
+    OutlineQuery query = BeginOutline(squeezing * point);
+    vec2 from = surfaceSegments.x == 0u ? tool.start : tool.segments[surfaceSegments.x - 1u].xy;
+    for (uint i = surfaceSegments.x; i < surfaceSegments.y; ++i)
+    {
+        vec4 segment = tool.segments[i];
+        if (!isnan(segment.z))
+        {
+            vec2 spoke = from - segment.zw;
+            vec2 end = segment.xy - segment.zw;
+            float turn = Cross(spoke, end) > 0.0 ? 1.0 : -1.0;
+            float angle = atan(abs(Cross(spoke, end)), dot(spoke, end));
+            float chordAngle = sqrt(8.0 * maxError / kChordFineness / max(length(end), 1e-6));
+            float chords = clamp(ceil(angle / chordAngle), 1.0, kMostChords);
+            vec2 step = vec2(cos(turn * angle / chords), sin(turn * angle / chords));
+            vec2 at = from;
+            for (float k = 1.0; k <= chords; ++k)
+            {
+                spoke = vec2(spoke.x * step.x - spoke.y * step.y, spoke.x * step.y + spoke.y * step.x);
+                vec2 next = k == chords ? segment.xy : segment.zw + spoke;
+                AddSegment(query, squeezing * at, squeezing * next);
+                at = next;
+            }
+        }
+        else if (from != segment.xy)
+            AddSegment(query, squeezing * from, squeezing * segment.xy);
+        from = segment.xy;
+    }
+    OutlineDistance outline = EndOutline(query);
+    return OutlineDistance(outlineSense * outline.distance, outlineSense * outline.normal);
+}
+
+// The distance from the face that the profile makes in the pose at t, whose outside is on the side `outward`: its
+// plane, and beyond its outline its rim.
+SweepDistance DistanceToFace(Sweep sweep, vec3 point, float t, float outward)
+{
+    vec3 local = InToolFrame(sweep, point, t);
+    OutlineDistance outline = DistanceToOutline(local.xy, false);
+    mat3 frame = FrameAt(sweep, t);
+    if (outline.distance <= 0.0)
+        return SweepDistance(outward * local.z, frame * vec3(0.0, 0.0, outward));
+    vec3 offset = vec3(outline.distance * outline.normal, local.z);
+    return SweepDistance(length(offset), frame * offset);
 }
 
 SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
@@ -51,14 +94,34 @@ SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceili
     for (uint step = 0u; step < kPlaneSearchSteps; ++step)
         t = clamp(t + InToolFrame(sweep, point, t).z / advance, 0.0, 1.0);
 
-    // The side of the prism contains the outline's tangent and the motion of the point relative to the tool.
+    // The side of the prism holds the outline and the motion of the point relative to the tool. Across that motion
+    // it is the outline seen along it, squeezed by as much as the motion leans out of the plane.
     mat3 frame = FrameAt(sweep, t);
     vec3 local = InToolFrame(sweep, point, t);
     vec3 drift = InToolFrame(sweep, point, t + 0.5) - InToolFrame(sweep, point, t - 0.5);
-    OutlineDistance outline = DistanceToOutline(local.xy - drift.xy * (local.z / drift.z), false);
-    vec3 normal = vec3(outline.normal, -dot(outline.normal, drift.xy) / drift.z);
-    SweepDistance nearest = SweepDistance(outline.distance / length(normal), frame * normal);
+    vec3 heading = normalize(drift);
+    float lean = length(heading.xy);
+    vec2 across = lean > 1e-6 ? heading.xy / lean : vec2(1.0, 0.0);
+    float squeeze = max(abs(heading.z), 1e-6);
+    mat2 squeezing = mat2(1.0) - (1.0 - squeeze) * outerProduct(across, across);
+    vec2 seen = local.xy - drift.xy * (local.z / drift.z);
+    OutlineDistance outline = DistanceToSqueezedOutline(seen, across, squeeze);
 
+    // The squeezed plane is the one across the motion: its direction `across` stands there for this one.
+    vec3 leaning = (vec3(across, 0.0) - lean * heading) / squeeze;
+    vec3 normal = dot(outline.normal, vec2(-across.y, across.x)) * vec3(-across.y, across.x, 0.0) +
+                  dot(outline.normal, across) * leaning;
+    SweepDistance side = SweepDistance(outline.distance, frame * normal);
+
+    // The pose that puts the nearest point of the side there.
+    vec2 foot = inverse(squeezing) * (squeezing * seen - outline.distance * outline.normal);
+    float footPose = t - dot(local - vec3(foot, 0.0), drift) / dot(drift, drift);
+
+    // Each end is a face, unless the sweep beside carries the prism on: then a point beyond it is that sweep's, and
+    // the side goes on there.
+    bool inside = outline.distance < 0.0;
+    bool onSide = true;
+    SweepDistance face = kOutOfReach;
     for (int direction = -1; direction <= 1; direction += 2)
     {
         float outward = float(direction) * sign(advance);
@@ -67,11 +130,21 @@ SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceili
         {
             if (beyond > maxError / 64.0)
                 return kOutOfReach;
+            continue;
         }
-        else
-        {
-            nearest = Intersect(nearest, SweepDistance(beyond, outward * FrameAt(sweep, direction < 0 ? 0.0 : 1.0)[2]));
-        }
+        inside = inside && beyond <= 0.0;
+        onSide = onSide && (direction < 0 ? footPose >= 0.0 : footPose <= 1.0);
+        SweepDistance end = DistanceToFace(sweep, point, direction < 0 ? 0.0 : 1.0, outward);
+        if (abs(end.distance) < abs(face.distance))
+            face = end;
     }
-    return nearest;
+
+    // Within the solid a face's plane is nearer than the side only where the point stands over the outline, where
+    // the face measures it so.
+    if (inside)
+        return abs(face.distance) < -side.distance ? SweepDistance(-abs(face.distance), face.normal) : side;
+    face.distance = abs(face.distance);
+    if (!onSide || outline.distance < 0.0)
+        return face.distance < kFar ? face : side;
+    return face.distance < side.distance ? face : side;
 }

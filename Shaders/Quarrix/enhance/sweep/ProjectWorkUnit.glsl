@@ -23,8 +23,7 @@ SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceili
 Sweep LoadTrueSweep(uint element)
 {
     Sweep sweep = LoadSweep(element);
-    vec3 bulge = BulgeOfChord(element, sweep);
-    sweep.bulge = 0.25 * length(bulge) <= 0.5 * maxError ? bulge : vec3(0.0);
+    sweep.bulge = TrueBulge(element, sweep, maxError);
     return sweep;
 }
 

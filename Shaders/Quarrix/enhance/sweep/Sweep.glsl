@@ -53,6 +53,14 @@ vec3 BulgeOfChord(uint element, Sweep chord)
     return 0.5 * length(bend) * NormalizeOrZero(bend - dot(bend, along) * along);
 }
 
+// The bulge that the projection follows: the arc's own, while it strays from the chord by no more than half the
+// tolerance. The search for the points near a sweep must reach as far.
+vec3 TrueBulge(uint element, Sweep chord, float tolerance)
+{
+    vec3 bulge = BulgeOfChord(element, chord);
+    return 0.25 * length(bulge) <= 0.5 * tolerance ? bulge : vec3(0.0);
+}
+
 // The part of a sweep up to a fraction of it.
 Sweep Shortened(Sweep sweep, float fraction)
 {
