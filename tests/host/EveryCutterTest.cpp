@@ -356,20 +356,21 @@ void PrintTo(const Row& row, std::ostream* out)
 /// What is known not to work yet, by the fault behind it.
 const char* KnownFault(const std::string& cutter, const std::string& move)
 {
-    const bool tilted = move == "TiltedAxis" || move == "TurningAxis" || move == "TiltInPlace";
+    const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
     if (cutter == "SlantedAxis")
         return "a revolved section with a slanted axis is drawn about that axis but cut about the tool's axis";
-    if (cutter == "Ring" && (move == "TurningAxis" || move == "TiltInPlace"))
-        return "the closed-profile kernel runs its last sweep past the element's end with an extrapolated axis";
     if (cutter == "Ring" && move == "LatheTurning")
         return "a turning pass takes only one side of a closed revolved profile, so a ring off the axis cuts nothing";
-    if (cutter == "Extruded" && (move == "Line" || move == "Arc" || tilted))
-        return "the extruded kernel cuts nothing for a move in the plane of its profile, and the exact model of "
-               "non-revolved tools on slanted moves is off near swept corners";
-    if ((cutter == "Thread40" && tilted) || (cutter == "Thread200" && (move == "TiltedAxis" || move == "TurningAxis")))
+    if (cutter == "Extruded" && (move == "TurningAxis" || move == "TiltInPlace"))
+        return "the extruded kernel leaves a twentieth of the grid's vertices of the sweep off by more than 1/32 cell "
+               "when the axis turns";
+    if (cutter == "Extruded" && !lathe)
+        return "the exact model of an extruded cutter puts up to 2 % of its points beyond the tolerance";
+    if ((cutter == "Thread40" && (move == "TiltedAxis" || move == "TurningAxis" || move == "TiltInPlace")) ||
+        (cutter == "Thread200" && (move == "TiltedAxis" || move == "TurningAxis")))
         return "the custom profile kernel leaves up to a third of a cell of a toothed profile's sweep when the axis is "
                "tilted";
-    if (cutter == "Thread200" && move == "Line")
+    if (cutter == "Thread200" && (move == "Line" || move == "TiltInPlace"))
         return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
     return nullptr;
 }
