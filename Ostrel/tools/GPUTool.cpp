@@ -6,6 +6,7 @@
 #include "Quarrix/Source/gl/UBO.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ostrel
 {
@@ -215,6 +216,19 @@ void GPUTool::SetFromToolSection(ToolSection section, ShapeParameters shape, Par
 bool GPUTool::IsStandardShape() const
 {
     return kind == ToolKind::Flat || kind == ToolKind::Ball || kind == ToolKind::BullNose;
+}
+
+bool GPUTool::TurnsMirrorImage() const
+{
+    return sectionKind == SectionKind::Revolved && kind == ToolKind::Closed;
+}
+
+std::pair<glm::vec2, glm::vec2> GPUTool::TurningBounds() const
+{
+    if (!TurnsMirrorImage())
+        return {profileMin, profileMax};
+    const float reach = std::max(std::abs(profileMin.x), std::abs(profileMax.x));
+    return {{-reach, profileMin.y}, {reach, profileMax.y}};
 }
 
 void GPUTool::BuildProfile(ToolSection section)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Qrx
@@ -107,6 +108,13 @@ public:
 
     /// Flat, ball and bull-nose cutters are milled by their parameters; their profile serves turning and the engine.
     bool IsStandardShape() const;
+
+    /// A closed revolved profile is one side of the solid's section through its axis; the other side is its mirror
+    /// image, which a turning pass sweeps as well.
+    bool TurnsMirrorImage() const;
+
+    /// The box, in the profile plane, of the section that a turning pass sweeps: the profile's, with its mirror image.
+    std::pair<glm::vec2, glm::vec2> TurningBounds() const;
 
     /// The main profile as a line list of (x, 0, y) vertices.
     std::vector<float> GetProfileLines() const;

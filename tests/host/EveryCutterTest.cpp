@@ -359,8 +359,6 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
     const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
     if (cutter == "SlantedAxis")
         return "a revolved section with a slanted axis is drawn about that axis but cut about the tool's axis";
-    if (cutter == "Ring" && move == "LatheTurning")
-        return "a turning pass takes only one side of a closed revolved profile, so a ring off the axis cuts nothing";
     if (cutter == "Extruded" && (move == "TurningAxis" || move == "TiltInPlace"))
         return "the extruded kernel leaves a twentieth of the grid's vertices of the sweep off by more than 1/32 cell "
                "when the axis turns";

@@ -43,10 +43,10 @@ glm::vec3 DirectionInGrid(const glm::mat4& gridFromWorld, glm::vec3 direction)
     return UnitOrUp(glm::mat3(gridFromWorld) * direction);
 }
 
-std::array<glm::vec2, 4> ProfileCorners(const GPUTool& tool, float scale)
+std::array<glm::vec2, 4> Corners(glm::vec2 min, glm::vec2 max, float scale)
 {
-    const glm::vec2 min = tool.profileMin * scale;
-    const glm::vec2 max = tool.profileMax * scale;
+    min *= scale;
+    max *= scale;
     return {min, glm::vec2(max.x, min.y), glm::vec2(min.x, max.y), max};
 }
 
@@ -189,7 +189,7 @@ std::uint32_t EstimateLinearSweepCells(const GPUTool& tool, const ExtraElement& 
 
     const glm::vec3 start = PointInGrid(gridFromWorld, move.start);
     AABB box;
-    for (const glm::vec2 corner : ProfileCorners(tool, scale))
+    for (const glm::vec2 corner : Corners(tool.profileMin, tool.profileMax, scale))
         for (const float height : {heights.x, heights.y})
         {
             box.Extend(start + startFrame * corner + height * acrossOf(startFrame));
@@ -207,8 +207,9 @@ std::uint32_t EstimateTurningSweepCells(const GPUTool& tool, glm::vec3 start, gl
                                         const glm::vec4& orientation, glm::uvec3 counts, float scale, const AABB& stock)
 {
     const glm::mat2 frame = TurningFrame(orientation);
+    const auto [low, high] = tool.TurningBounds();
     AABB box;
-    for (const glm::vec2 corner : ProfileCorners(tool, scale))
+    for (const glm::vec2 corner : Corners(low, high, scale))
     {
         const glm::vec2 axialAndRadial = frame * corner;
         box.Extend(start + glm::vec3(axialAndRadial.y, 0.0f, axialAndRadial.x));
