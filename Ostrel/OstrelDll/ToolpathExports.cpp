@@ -3,7 +3,6 @@
 #include "Ostrel/OstrelDll/Boundary.h"
 #include "Ostrel/Tools.h"
 #include "Ostrel/tools/ToolTable.h"
-#include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
 {
@@ -15,7 +14,7 @@ OSV_API int32_t OSV_SetToolpath(Render* view, const HostToolpath* toolpath)
 
 OSV_API int32_t OSV_SetToolpathMode(Render* view, ToolpathMode mode)
 {
-    return WithView(view, -1, [&] { view->Ui().Edit()->animationMode = static_cast<uint32_t>(mode); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(mode); });
 }
 
 OSV_API ToolpathMode OSV_GetToolpathMode(Render* view)

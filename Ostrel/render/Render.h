@@ -10,6 +10,7 @@
 #include "Ostrel/host/UIContext.h"
 #include "Ostrel/render/FrameSignals.h"
 #include "Ostrel/render/HostChannels.h"
+#include "Ostrel/render/HostRequests.h"
 #include "Ostrel/render/HostShared.h"
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/ViewLock.h"
@@ -277,6 +278,15 @@ public:
     bool PublishedAnswer(Question question) const;
     ViewReadings Readings() const { return m_readings.Get(); }
 
+    // ---- What the host leaves for the view (handlers/HostRequestHandlers.cpp)
+
+    /// Without the view lock: the view applies `request` before the next frame or export under the lock does anything
+    /// else, and its readings show it at once.
+    void LeaveRequest(HostRequest::Any request) { m_hostRequests.Leave(std::move(request), m_readings); }
+
+    /// Under the view lock: applies the requests that the host left, in their order.
+    void ApplyHostRequests();
+
     // ---- Session files (handlers/SessionExport.cpp)
 
     /// Gives the lock up while it writes. Throws when the file cannot be written.
@@ -521,6 +531,7 @@ private:
     PlaybackRequests m_playbackRequests;
     SharedValue<StopConditions> m_stopConditions;
     SharedValue<ViewReadings> m_readings;
+    HostRequests m_hostRequests;
 
     // ---- Window and input
 
