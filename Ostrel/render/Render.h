@@ -90,8 +90,8 @@ enum class ToolDisplayMode
 /// A view: a window, the thread that draws it, and everything that is simulated in it.
 ///
 /// Apart from the threads and channels and the records that host threads share with the frame (HostShared.h,
-/// PlaybackRequests.h), every member is used under the view lock. Handlers (handlers/) run on whichever thread calls
-/// them and do no GL work; steps (steps/) run on the render thread, in the order of FrameLoop.cpp.
+/// HostRequests.h, PlaybackRequests.h), every member is used under the view lock. Handlers (handlers/) run on whichever
+/// thread calls them and do no GL work; steps (steps/) run on the render thread, in the order of FrameLoop.cpp.
 class Render
 {
 public:
