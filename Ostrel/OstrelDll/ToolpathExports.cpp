@@ -24,7 +24,7 @@ OSV_API ToolpathMode OSV_GetToolpathMode(Render* view)
 
 OSV_API int32_t OSV_SetToolpathOperationVisibility(Render* view, uint32_t operation, bool visible)
 {
-    return WithView(view, -1, [&] { view->SetOperationVisibility(operation, visible); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::OperationVisibility{operation, visible}); });
 }
 
 OSV_API int32_t OSV_SetToolTable(Render* view, const HostToolTable* tools)

@@ -88,6 +88,7 @@ void Foresee(const HostRequest::Any& request, ViewReadings& readings)
         void operator()(Command command) { ForeseeCommand(command, readings); }
         void operator()(HostRequest::Decimals) {}
         void operator()(HostRequest::SpeedStep) {}
+        void operator()(HostRequest::OperationVisibility) {}
     } foresee{readings};
     std::visit(foresee, request);
 }

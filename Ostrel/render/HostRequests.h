@@ -29,8 +29,14 @@ struct SpeedStep
     double step = 0.0;
 };
 
+struct OperationVisibility
+{
+    uint32_t operation = 0;
+    bool visible = true;
+};
+
 using Any = std::variant<ToolpathMode, StockRemovalSettings, StockCompareSettings, CollisionHighlightSettings, Decimals,
-                         SpeedStep, Command>;
+                         SpeedStep, OperationVisibility, Command>;
 
 } // namespace HostRequest
 

@@ -141,6 +141,7 @@ TEST(FrameLoop, SettersAndSwitchesReturnWhileTheViewIsHeldAndReadBackAtOnce)
                EXPECT_EQ(OSV_SetCollisionHighlightSettings(scene.view, highlight), 0);
                EXPECT_EQ(OSV_SetDecimals(scene.view, 5), 0);
                EXPECT_EQ(OSV_UpdateSpeed(scene.view, -0.1), 0);
+               EXPECT_EQ(OSV_SetToolpathOperationVisibility(scene.view, 0, false), 0);
                EXPECT_EQ(OSV_Command(scene.view, Command::ToggleMachine), 0);
                EXPECT_EQ(OSV_Command(scene.view, Command::ToggleRapidMoves), 0);
                EXPECT_EQ(OSV_Command(scene.view, Command::HideStock), 0);

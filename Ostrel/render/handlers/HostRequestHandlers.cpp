@@ -22,6 +22,10 @@ void Render::ApplyHostRequests()
         void operator()(const CollisionHighlightSettings& settings) { view.m_collision.highlight = settings; }
         void operator()(HostRequest::Decimals decimals) { view.m_ui->Edit()->decimals = decimals.value; }
         void operator()(HostRequest::SpeedStep speed) { view.UpdateSpeed(speed.step); }
+        void operator()(HostRequest::OperationVisibility shown)
+        {
+            view.SetOperationVisibility(shown.operation, shown.visible);
+        }
         void operator()(Command command) { view.RunCommand(command); }
     } apply{*this};
 
