@@ -119,6 +119,19 @@ public:
     /// The main profile as a line list of (x, 0, y) vertices.
     std::vector<float> GetProfileLines() const;
 
+    /// The axis in the profile plane that the milling kernels revolve the cutter about: the section's own for a cutter
+    /// with a profile, the tool's axis (0, 1) for every other part.
+    glm::vec2 RevolveAxis() const;
+
+    /// The cylinder about `RevolveAxis` that holds the part: heights along it from the tip, and its radius.
+    struct Extent
+    {
+        float lowest = 0.0f;
+        float highest = 0.0f;
+        float radius = 0.0f;
+    };
+    Extent RevolvedExtent() const;
+
     /// Selects the kernel of a pass and sets its uniforms and buffers. A tool that has no part in the pass stays
     /// unprepared, and the dispatches then do nothing. Only a cutter turns: other parts are tested as in milling.
     void PrepareShader(ToolShaderSet& shaders, const PassBuffers& buffers, const PassUniforms& pass,

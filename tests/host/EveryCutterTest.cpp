@@ -375,6 +375,7 @@ struct Row
     CutterCase cutter;
     MoveCase move;
     const char* skip = nullptr; ///< Why the row cannot pass yet; OSTREL_RUN_KNOWN_FAULTS in the environment runs it.
+    const char* modelSkip = nullptr; ///< Why its exact model cannot pass yet, when its grid can.
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -386,8 +387,6 @@ void PrintTo(const Row& row, std::ostream* out)
 const char* KnownFault(const std::string& cutter, const std::string& move)
 {
     const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
-    if (cutter == "SlantedAxis")
-        return "a revolved section with a slanted axis is drawn about that axis but cut about the tool's axis";
     if (cutter == "Extruded" && (move == "TurningAxis" || move == "TiltInPlace"))
         return "the extruded kernel leaves a twentieth of the grid's vertices of the sweep off by more than 1/32 cell "
                "when the axis turns";
@@ -399,6 +398,15 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
                "sweep";
     if (cutter == "Thread200" && (move == "Line" || move == "TiltInPlace"))
         return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
+    return nullptr;
+}
+
+/// What is known not to work yet in the exact model of a row whose grid is right.
+const char* KnownModelFault(const std::string& cutter, const std::string& move)
+{
+    const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
+    if (cutter == "SlantedAxis" && !lathe)
+        return "the exact model projects points onto the sweep of a slanted revolve axis as if it were the tool's axis";
     return nullptr;
 }
 
@@ -422,7 +430,7 @@ std::vector<Row> Rows()
     std::vector<Row> rows;
     for (const CutterCase& cutter : cutters)
         for (const MoveCase& move : moves)
-            rows.push_back({cutter, move, KnownFault(cutter.name, move.name)});
+            rows.push_back({cutter, move, KnownFault(cutter.name, move.name), KnownModelFault(cutter.name, move.name)});
     return rows;
 }
 
@@ -495,6 +503,8 @@ TEST_P(EveryCutter, CutsWhatItSweeps)
     const std::vector<double> grid = Deviations(surface, chords, row.cutter.solid);
     EXPECT_GE(ShareWithin(grid, close), 0.999) << "only grazing lines may be further off";
     EXPECT_EQ(ShareWithin(grid, within), 1.0);
+    if (row.modelSkip && !std::getenv("OSTREL_RUN_KNOWN_FAULTS"))
+        GTEST_SKIP() << row.modelSkip;
 
     const ReturnedMesh model = scene.Refined();
     const auto exact = cutBy(row.move.poses);

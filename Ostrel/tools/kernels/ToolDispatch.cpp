@@ -69,9 +69,12 @@ std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, 
 
 void SetRevolvedUniforms(const ShaderProgram& program, const GPUTool& tool)
 {
-    program.Set("ToolLength", tool.length)
-        .Set("ToolOffset", tool.offset)
-        .Set("ToolWidestRadius", tool.widestRadius)
+    // A profile is cut about its own axis, in whose frame the kernel reads it.
+    const GPUTool::Extent extent = tool.RevolvedExtent();
+    program.Set("ToolLength", extent.highest)
+        .Set("ToolOffset", extent.lowest)
+        .Set("ToolWidestRadius", extent.radius)
+        .Set("ToolRevolveAxis", tool.RevolveAxis())
         .Set("ToolRadius", tool.radius)
         .Set("BallRadius", tool.radius)
         .Set("PipeRadius", tool.radius)
