@@ -1,6 +1,7 @@
 // Every kind of cutter that a host can define, on every kind of move that it can make, judged in the grid and in the
 // exact model against the solid that it truly sweeps, found by a search over its poses.
 
+#include "tests/support/LeastAlongMove.h"
 #include "tests/support/StockScene.h"
 
 #include <glm/gtc/constants.hpp>
@@ -163,21 +164,7 @@ double SweepDistance(const Cutter& cutter, const std::vector<Pose>& poses, const
         }
         const auto at = [&](double t)
         { return DistanceAt(cutter, point, poses[i - 1], poses[i], std::clamp(t, 0.0, 1.0)); };
-        std::vector<double> samples(sampleCount + 3);
-        for (int k = -1; k <= sampleCount + 1; ++k)
-            samples[k + 1] = at(static_cast<double>(k) / sampleCount);
-        for (int k = 0; k <= sampleCount; ++k)
-        {
-            double best = samples[k + 1];
-            if (best > samples[k] || best > samples[k + 2] || best > least + 1.0)
-                continue;
-            double t = static_cast<double>(k) / sampleCount;
-            for (double step = 0.5 / sampleCount; step > 1.0 / (sampleCount << kHalvings); step *= 0.5)
-                for (const double next : {t - step, t + step})
-                    if (const double distance = at(next); distance < best)
-                        std::tie(best, t) = std::pair(distance, next);
-            least = std::min(least, best);
-        }
+        least = LeastAlongMove(at, sampleCount, kHalvings, 1.0, least);
     }
     return least;
 }
