@@ -78,9 +78,6 @@ public:
     /// The stock waits to be told the playback position.
     bool WantsPlaybackPosition() const;
 
-    /// The stock is meant to stand at the playback position.
-    bool FollowsPlayback() const { return m_followsPlayback; }
-
     /// No cut of the host's waits to be cut.
     bool HostCutsDone() const { return !m_hostCutsPending; }
 
@@ -88,7 +85,7 @@ private:
     bool IsUnderWay() const;
 
     State m_state = State::Idle;
-    bool m_followsPlayback = false;
+    bool m_followsPlayback = false;      ///< The stock is meant to stand at the playback position.
     bool m_leftReportedPosition = false; ///< Since the last report.
     bool m_hold = false;
     bool m_hostCutsPending = false;
