@@ -49,8 +49,10 @@ std::uint32_t HolderBit(PartIndex part)
 }
 
 /// As many as is safe: some drivers end an invocation after 65,535 loop iterations, and a line may take up to 64 sweeps
-/// of a few iterations for each chord of the profile that the kernel reads.
-std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, bool readsProfile)
+/// of a few iterations for each chord of the profile that the kernel reads. A line of the extruded kernel costs
+/// `costPerChord` times as much.
+std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, bool readsProfile,
+                                 float costPerChord = 1.0f)
 {
     constexpr float kMostLines = 16;
     constexpr float kChordsPerInvocation = 400;
@@ -64,7 +66,8 @@ std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, 
     const std::uint32_t sides = readsProfile ? tool.profile.sideCount : 0;
     for (const GPUTool::ProfileEntry& entry : std::span(tool.profile.entries).first(sides))
         chords += 1.0f + (entry.IsArc() ? chordsOf(glm::distance(entry.end, entry.centre)) : 0.0f);
-    return std::bit_floor(static_cast<std::uint32_t>(std::clamp(kChordsPerInvocation / chords, 1.0f, kMostLines)));
+    return std::bit_floor(
+        static_cast<std::uint32_t>(std::clamp(kChordsPerInvocation / (chords * costPerChord), 1.0f, kMostLines)));
 }
 
 void SetRevolvedUniforms(const ShaderProgram& program, const GPUTool& tool)
@@ -97,8 +100,13 @@ void PrepareCutter(BaseToolShader& shader, const GPUTool& tool, const PassUnifor
     }
     else
         SetRevolvedUniforms(program, tool);
+    // A turning prism sweeps up to 32 pieces of its move and as many of the move before it, and stands in the pose
+    // between each two; each piece goes round the outline for its pose, its sides and the looks along both its faces.
+    // Measured: a fork of 8 corners that tilts in place takes up to 12,000 iterations a line. Twice that is left.
+    constexpr float kPrismCostPerChord = 16;
     program.Set("ToolColorIndex", colorIndex);
-    shader.SetPassUniforms(pass, LinesPerInvocation(tool, pass, asOutline || !tool.IsStandardShape()));
+    shader.SetPassUniforms(pass, LinesPerInvocation(tool, pass, asOutline || !tool.IsStandardShape(),
+                                                    asOutline && !turning ? kPrismCostPerChord : 1.0f));
 }
 
 void DispatchUnits(const BaseToolShader& shader, std::uint32_t firstUnit, std::uint32_t endUnit,
