@@ -172,6 +172,7 @@ private:
     void PrepareCollision(ToolShaderSet& shaders, const PassUniforms& pass, ProximityMode mode);
 
     bool m_prepared = false;
+    std::uint32_t m_lineParts = 1; ///< The dispatches that share each line of a cut.
     std::unique_ptr<Qrx::UBO> m_profileBuffer;
     std::unique_ptr<Qrx::UBO> m_variantBuffer;
     std::unique_ptr<Qrx::UBO> m_hullBuffer;

@@ -60,6 +60,53 @@ float SpanRounds(const GPUTool::ToolDataUBO& profile)
     return std::ceil((crests + 1.0f) / kSpansPerRound);
 }
 
+/// Whether the heights of a revolved profile about its own axis only rise from its start, so that a kernel may find
+/// the entries at a height by halving. An arc rises evenly when it keeps to one side of its centre. GLSL twin:
+/// MayPassHeights in ProfileSlabs.glsl.
+bool RisesEvenly(const GPUTool& tool)
+{
+    const glm::vec2 axis = tool.RevolveAxis();
+    const auto height = [&](glm::vec2 point) { return glm::dot(point, axis); };
+    const auto across = [&](glm::vec2 point) { return point.x * axis.y - point.y * axis.x; };
+    glm::vec2 from = tool.profile.start;
+    for (const GPUTool::ProfileEntry& entry : std::span(tool.profile.entries).first(tool.profile.sideCount))
+    {
+        const float centre = across(entry.centre);
+        if (height(entry.end) < height(from) ||
+            (entry.IsArc() && (across(from) - centre) * (across(entry.end) - centre) < 0.0f))
+            return false;
+        from = entry.end;
+    }
+    return true;
+}
+
+/// How a line of a custom revolved cutter is taken, round by round and by how many dispatches. GLSL twin:
+/// customMill.comp.
+struct LineWork
+{
+    float spanWindow = 0;    ///< In cells: the heights of the tool that one round takes, or 0 for all of them.
+    std::uint32_t parts = 1; ///< The dispatches into which each line is shared.
+};
+
+/// A toothed profile leaves many spans on a line along its axis, and the kernel then takes the line in windows of a
+/// few teeth each. An invocation may run some 65,535 loop iterations on some drivers; a line may take up to 64 sweeps
+/// in each round, and a sweep halves its way to its window's entries and walks those that pass its heights, which
+/// are about as many again as the window holds. Where that is too much for one, several take a line.
+LineWork LineWorkOf(const GPUTool& tool, const PassUniforms& pass)
+{
+    constexpr float kMostSweeps = 64;           // As the chain of RevolvedMotion.glsl has.
+    constexpr float kIterationsPerLine = 20000; // Under a third of the limit, for lines that meet the teeth unevenly.
+    const float rounds = SpanRounds(tool.profile);
+    if (tool.kind != ToolKind::Custom || rounds < 2 || !RisesEvenly(tool))
+        return {};
+
+    const GPUTool::Extent extent = tool.RevolvedExtent();
+    const auto sides = static_cast<float>(tool.profile.sideCount);
+    const float perSweep = 2 * sides + rounds * std::log2(sides);
+    return {(extent.highest - extent.lowest) * pass.cellsPerLength / rounds,
+            static_cast<std::uint32_t>(std::ceil(kMostSweeps * perSweep / kIterationsPerLine))};
+}
+
 /// As many as is safe: some drivers end an invocation after 65,535 loop iterations, and a line may take up to 64 sweeps
 /// of a few iterations for each chord of the profile that the kernel reads. Some kernels cost `costPerChord` times as
 /// much for each chord.
@@ -122,6 +169,14 @@ void PrepareCutter(BaseToolShader& shader, const GPUTool& tool, const PassUnifor
     shader.SetPassUniforms(pass, LinesPerInvocation(tool, pass, asOutline || !tool.IsStandardShape(), costPerChord));
 }
 
+/// Returns the dispatches that share each line.
+std::uint32_t PrepareLineWork(const BaseToolShader& shader, const GPUTool& tool, const PassUniforms& pass)
+{
+    const LineWork work = LineWorkOf(tool, pass);
+    shader.Program().Set("SpanWindow", work.spanWindow).Set("LinePart", 0u).Set("LineParts", work.parts);
+    return work.parts;
+}
+
 void DispatchUnits(const BaseToolShader& shader, std::uint32_t firstUnit, std::uint32_t endUnit,
                    const ExtraElement* extra)
 {
@@ -145,6 +200,7 @@ void GPUTool::PrepareShader(ToolShaderSet& shaders, const PassBuffers& buffers, 
                             std::uint32_t colorIndex, bool turning, ProximityMode mode)
 {
     m_prepared = TakesPartIn(turning, mode);
+    m_lineParts = 1;
     if (!m_prepared)
         return;
 
@@ -165,7 +221,11 @@ void GPUTool::PrepareShader(ToolShaderSet& shaders, const PassBuffers& buffers, 
         shaders.TurningZ().SetSymmetry(pass);
     }
     else
+    {
         PrepareCutter(shaders.ShaderOf(kind), *this, pass, colorIndex, kind == ToolKind::NonRevolved);
+        if (kind == ToolKind::Custom)
+            m_lineParts = PrepareLineWork(shaders.ShaderOf(kind), *this, pass);
+    }
 }
 
 void GPUTool::PrepareCollision(ToolShaderSet& shaders, const PassUniforms& pass, ProximityMode mode)
@@ -189,8 +249,15 @@ void GPUTool::PrepareCollision(ToolShaderSet& shaders, const PassUniforms& pass,
 void GPUTool::DispatchCut(ToolShaderSet& shaders, std::uint32_t firstUnit, std::uint32_t endUnit,
                           const ExtraElement* extra) const
 {
-    if (m_prepared)
-        DispatchUnits(shaders.ShaderOf(kind), firstUnit, endUnit, extra);
+    if (!m_prepared)
+        return;
+    const BaseToolShader& shader = shaders.ShaderOf(kind);
+    for (std::uint32_t part = 0; part < m_lineParts; ++part)
+    {
+        if (m_lineParts > 1)
+            shader.Program().Set("LinePart", part);
+        DispatchUnits(shader, firstUnit, endUnit, extra);
+    }
 }
 
 void GPUTool::DispatchTurning(ToolShaderSet& shaders, std::uint32_t firstUnit, std::uint32_t endUnit,
