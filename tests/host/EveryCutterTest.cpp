@@ -373,9 +373,6 @@ void PrintTo(const Row& row, std::ostream* out)
 /// What is known not to work yet, by the fault behind it.
 const char* KnownFault(const std::string& cutter, const std::string& move)
 {
-    if (cutter == "Thread40" && (move == "TurningAxis" || move == "TiltInPlace"))
-        return "a turning axis is cut in steps of 1.5 degrees, each on its own, and where a tooth's track runs through "
-               "several steps the field cannot join the pieces that they leave within one cell";
     if (cutter == "Thread200" && (move == "Line" || move == "TiltInPlace"))
         return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
     return nullptr;
@@ -389,6 +386,8 @@ const char* KnownModelFault(const std::string& cutter, const std::string& move)
         return "the exact model of an extruded cutter puts up to 2 % of its points beyond the tolerance";
     if (cutter == "Thread200" && move == "TurningAxis")
         return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
+    if (cutter == "Thread40" && move == "TurningAxis")
+        return "the exact model puts 0.7 % of the points of a toothed cutter on a turning axis beyond the tolerance";
     if (cutter == "SlantedAxis" && !lathe)
         return "the exact model projects points onto the sweep of a slanted revolve axis as if it were the tool's axis";
     return nullptr;

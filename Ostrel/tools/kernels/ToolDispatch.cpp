@@ -90,12 +90,14 @@ struct LineWork
 
 /// A toothed profile leaves many spans on a line along its axis, and the kernel then takes the line in windows of a
 /// few teeth each. An invocation may run some 65,535 loop iterations on some drivers; a line may take up to 64 sweeps
-/// in each round, and a sweep halves its way to its window's entries and walks those that pass its heights, which
-/// are about as many again as the window holds. Where that is too much for one, several take a line.
+/// of each of three steps of a turning move in each round, and a sweep halves its way to its window's entries and
+/// walks those that pass its heights, which are about as many again as the window holds. Where that is too much for
+/// one, several take a line.
 LineWork LineWorkOf(const GPUTool& tool, const PassUniforms& pass)
 {
     constexpr float kMostSweeps = 64;           // As the chain of RevolvedMotion.glsl has.
     constexpr float kIterationsPerLine = 20000; // Under a third of the limit, for lines that meet the teeth unevenly.
+    constexpr float kStepsJoined = 2;           // The steps of a turning move that each sweeps besides its own.
     const float rounds = SpanRounds(tool.profile);
     if (tool.kind != ToolKind::Custom || rounds < 2 || !RisesEvenly(tool))
         return {};
@@ -104,7 +106,7 @@ LineWork LineWorkOf(const GPUTool& tool, const PassUniforms& pass)
     const auto sides = static_cast<float>(tool.profile.sideCount);
     const float perSweep = 2 * sides + rounds * std::log2(sides);
     return {(extent.highest - extent.lowest) * pass.cellsPerLength / rounds,
-            static_cast<std::uint32_t>(std::ceil(kMostSweeps * perSweep / kIterationsPerLine))};
+            static_cast<std::uint32_t>(std::ceil((1 + kStepsJoined) * kMostSweeps * perSweep / kIterationsPerLine))};
 }
 
 /// As many as is safe: some drivers end an invocation after 65,535 loop iterations, and a line may take up to 64 sweeps

@@ -24,6 +24,9 @@ uniform uint LineParts;
 // A window of a line that is all but square to the axis passes few heights anyway.
 const float kLeastSlope = 1.0 / 1024.0;
 
+// The steps of a turning move before an element's own that it sweeps too. C++ twin: kStepsJoined.
+const uint kStepsJoined = 2u;
+
 void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
 {
     SlabWalk walk = BeginSlabs(profile.sideCount, heights);
@@ -62,6 +65,18 @@ void SweepRisingCutter(Sweep sweep, Span heights, float erosion, inout SpanSet s
     } while (HasSlabs(walk));
 }
 
+/// Adds the spans that the chain leaves in the window of the line.
+void SweepWindow(Motion motion, Chain chain, Span window, float erosion, inout SpanSet spans)
+{
+    float index = 0.0;
+    do
+    {
+        // A cell more of heights takes in what the erosion of a probe adds to a slab.
+        const Sweep sweep = MakeSweep(motion, chain, index, g_line);
+        SweepRisingCutter(sweep, Grown(HeightsPassed(sweep, window), 1.0), erosion, spans);
+    } while (++index < chain.sweepCount);
+}
+
 /// The part of the line's material that this dispatch takes.
 Span PartOfLine()
 {
@@ -92,13 +107,24 @@ void SweepChain(float erosion, inout SpanSet spans)
     const Span window = Span(start, min(start + length, part.hi));
     spans.droppedFrom = window.hi < part.hi ? window.hi : kFar;
 
-    float index = 0.0;
-    do
+    SweepWindow(g_motion, g_chain, window, erosion, spans);
+
+    // A turning move comes in steps of a degree and a half. Where a tooth's track runs through several, each leaves a
+    // piece of it, and a piece that falls within a cell beyond the crossing that another left would be lost, for an
+    // edge of the grid holds one crossing. So a step of a feed sweeps the steps before it too, and their spans join.
+    if (ElementType(g_code) == kElementFeed && g_motion.startAxis != g_motion.endAxis)
     {
-        // A cell more of heights takes in what the erosion of a probe adds to a slab.
-        const Sweep sweep = MakeSweep(g_motion, g_chain, index, g_line);
-        SweepRisingCutter(sweep, Grown(HeightsPassed(sweep, window), 1.0), erosion, spans);
-    } while (++index < g_chain.sweepCount);
+        uint back = 1u;
+        while (back <= kStepsJoined && back < g_element)
+        {
+            const Move move = InGrid(WholeMove(g_element - back));
+            const Motion motion = MakeMotion(move);
+            if (ElementType(move.code) != kElementFeed || motion.startAxis == motion.endAxis)
+                break;
+            SweepWindow(motion, PlanChain(motion, CutterExtent(), g_line, g_withinBox), window, erosion, spans);
+            ++back;
+        }
+    }
 
     // What begins beyond the part is another dispatch's.
     if (spans.droppedFrom >= part.hi)
