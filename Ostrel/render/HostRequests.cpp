@@ -1,5 +1,7 @@
 #include "Ostrel/render/HostRequests.h"
 
+#include "Platform/WindowSystem.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -89,6 +91,11 @@ void Foresee(const HostRequest::Any& request, ViewReadings& readings)
         void operator()(HostRequest::Decimals) {}
         void operator()(HostRequest::SpeedStep) {}
         void operator()(HostRequest::OperationVisibility) {}
+        void operator()(const FrameTask& task)
+        {
+            if (task.foresee)
+                task.foresee(readings);
+        }
     } foresee{readings};
     std::visit(foresee, request);
 }
@@ -97,6 +104,7 @@ void HostRequests::Leave(HostRequest::Any request, SharedValue<ViewReadings>& re
 {
     const std::lock_guard lock(m_mutex);
     readings.Update([&](ViewReadings& shown) { Foresee(request, shown); });
+    m_unsettledTasks += std::holds_alternative<FrameTask>(request) ? 1 : 0;
     m_pending.push_back(std::move(request));
 }
 
@@ -104,6 +112,36 @@ std::vector<HostRequest::Any> HostRequests::Take()
 {
     const std::lock_guard lock(m_mutex);
     return std::exchange(m_pending, {});
+}
+
+bool HostRequests::HasUnsettledTasks() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_unsettledTasks > 0;
+}
+
+void HostRequests::Settle(std::size_t tasks)
+{
+    if (tasks == 0)
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_unsettledTasks -= std::min(tasks, m_unsettledTasks);
+    }
+    m_settled.notify_all();
+}
+
+bool HostRequests::AwaitSettled(std::stop_token closing)
+{
+    bool settled = false;
+    Platform::WaitServingWindows(
+        [&](std::chrono::milliseconds timeout)
+        {
+            std::unique_lock lock(m_mutex);
+            settled = m_settled.wait_for(lock, closing, timeout, [this] { return m_unsettledTasks == 0; });
+            return settled || closing.stop_requested();
+        });
+    return settled;
 }
 
 void HostRequests::Publish(ViewReadings readings, SharedValue<ViewReadings>& target)

@@ -4,8 +4,10 @@
 #include "Ostrel/Interface.h"
 #include "Ostrel/Stock.h"
 #include "Ostrel/Toolpath.h"
+#include "Ostrel/render/FrameTasks.h"
 #include "Ostrel/render/HostShared.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -36,7 +38,7 @@ struct OperationVisibility
 };
 
 using Any = std::variant<ToolpathMode, StockRemovalSettings, StockCompareSettings, CollisionHighlightSettings, Decimals,
-                         SpeedStep, OperationVisibility, Command>;
+                         SpeedStep, OperationVisibility, Command, FrameTask>;
 
 } // namespace HostRequest
 
@@ -62,12 +64,31 @@ public:
     /// The requests that wait, in their order; none wait afterwards.
     std::vector<HostRequest::Any> Take();
 
+    /// Whether a task has been left that the snapshots do not show yet: until the frame that applied it, or the export
+    /// under the lock that did, has published what it changed, which it then tells with Settle.
+    bool HasUnsettledTasks() const;
+    void Settle(std::size_t tasks);
+
+    /// Waits until no task is unsettled, serving the thread's windows meanwhile; false when `closing` comes first.
+    bool AwaitSettled(std::stop_token closing);
+
     /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it.
     void Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
 
 private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::vector<HostRequest::Any> m_pending;
+    std::condition_variable_any m_settled;
+    std::size_t m_unsettledTasks = 0;
+};
+
+/// Settles tasks when it goes out of scope, so that a publication that throws does not keep getters waiting for ever.
+struct SettleOnExit
+{
+    HostRequests& requests;
+    std::size_t tasks;
+
+    ~SettleOnExit() { requests.Settle(tasks); }
 };
 
 } // namespace Ostrel

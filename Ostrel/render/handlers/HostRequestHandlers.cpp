@@ -27,11 +27,14 @@ void Render::ApplyHostRequests()
             view.SetOperationVisibility(shown.operation, shown.visible);
         }
         void operator()(Command command) { view.RunCommand(command); }
+        void operator()(const FrameTask& task) { task.run(view); }
     } apply{*this};
 
     // One request that fails does not keep the others from the view; the host finds it in the error list.
+    std::size_t tasks = 0;
     for (const HostRequest::Any& request : m_hostRequests.Take())
     {
+        tasks += std::holds_alternative<FrameTask>(request) ? 1 : 0;
         try
         {
             std::visit(apply, request);
@@ -41,6 +44,9 @@ void Render::ApplyHostRequests()
             AddCurrentException();
         }
     }
+
+    // Getters wait for these until the readings and snapshots show them, at the end of the frame or the export.
+    m_appliedTasks += tasks;
 }
 
 } // namespace Ostrel

@@ -66,6 +66,7 @@ void Render::PublishReadings()
 {
     if (!m_ui)
         return;
+    const SettleOnExit settle{m_hostRequests, std::exchange(m_appliedTasks, 0)};
     ViewReadings readings{.removal = GetStockRemovalSettings(),
                           .compare = GetStockCompare(),
                           .collisionDetection = GetCollisionDetectionSettings(),
@@ -82,6 +83,7 @@ void Render::PublishReadings()
         readings.switches[id] = FindSwitch(static_cast<Question>(id)) != nullptr;
     }
     m_hostRequests.Publish(readings, m_readings);
+    PublishTables();
 }
 
 bool Render::PublishedAnswer(Question question) const
