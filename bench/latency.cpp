@@ -3,10 +3,13 @@
 /// its own window of 1600 x 900, and does one thing at a time: cutting, refining the exact model, a collision run, a
 /// Lucidra comparison, playing at full speed, and having its window resized.
 ///
-/// A second setter, of the toolpath's mode, leaves a request for the next frame; a getter of the tool table stands for
-/// the exports that still take the view lock.
+/// A second setter, of the toolpath's mode, leaves a request for the next frame. The getters of the compensation table
+/// and of the geometries read snapshots that the view publishes, and the setter of the geometry precision leaves a
+/// task for the next frame, as do the exports that change the toolpath, the tools or the machine. The snapshot getters
+/// come first in a round, so that a getter meets the task of the round before only when the frame that applies it has
+/// not finished by then.
 ///
-/// Each run prints, for each of the five calls, the median, the 99th percentile and the longest wait, in
+/// Each run prints, for each of the seven calls, the median, the 99th percentile and the longest wait, in
 /// milliseconds.
 
 #include "bench/FinishingJob.h"
@@ -38,12 +41,15 @@ enum Call
 {
     Question,
     Setter,
-    ModeSetter, ///< One that leaves a request for the next frame.
-    Locked,     ///< One that still takes the view lock.
+    ModeSetter,       ///< One that leaves a request for the next frame.
+    TableGetter,      ///< Of the compensation table.
+    GeometriesGetter, ///< Of the machine's components and the host's geometries.
+    TaskSetter,       ///< One that leaves a task for the next frame.
     Progress,
     kCalls
 };
-constexpr const char* kCallNames[kCalls] = {"question", "setter", "mode_setter", "locked", "progress"};
+constexpr const char* kCallNames[kCalls] = {"question",          "setter",      "mode_setter", "table_getter",
+                                            "geometries_getter", "task_setter", "progress"};
 
 double Milliseconds(Clock::duration duration)
 {
@@ -55,7 +61,8 @@ class Prober
 {
 public:
     explicit Prober(Render* view)
-        : m_view(view), m_conditions(OSV_GetStopConditions(view)), m_mode(OSV_GetToolpathMode(view))
+        : m_view(view), m_conditions(OSV_GetStopConditions(view)), m_mode(OSV_GetToolpathMode(view)),
+          m_precision(OSV_GetGeometryPrecision(view))
     {
         m_thread = std::thread([this] { Run(); });
     }
@@ -98,7 +105,9 @@ private:
             Time(Question, [&] { OSV_Question(m_view, Question::StockShown); });
             Time(Setter, [&] { OSV_SetStopConditions(m_view, m_conditions); });
             Time(ModeSetter, [&] { OSV_SetToolpathMode(m_view, m_mode); });
-            Time(Locked, [&] { OSV_GetCompensationTable(m_view); });
+            Time(TableGetter, [&] { OSV_GetCompensationTable(m_view); });
+            Time(GeometriesGetter, [&] { OSV_GetGeometries(m_view); });
+            Time(TaskSetter, [&] { OSV_SetGeometryPrecision(m_view, m_precision, 0); });
             if (round % kCallsPerProgress == 0)
             {
                 const std::lock_guard lock(m_mutex);
@@ -133,6 +142,7 @@ private:
     Render* m_view;
     const StopConditions m_conditions;
     const ToolpathMode m_mode;
+    const double m_precision; ///< In millimetres, as the job sets it.
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
 

@@ -60,8 +60,9 @@ bool Render::RunTaskAndWait(std::function<void(Render&)> body)
     auto wait = std::make_shared<TaskWait>();
     LeaveRequest(FrameTask{[wait, body = std::move(body)](Render& view) { wait->Run([&] { body(view); }); }, {}});
 
-    // Inside the host's listener there is no frame to wait for: the render thread runs the task itself.
-    if (IsRenderThread())
+    // Inside the host's listener there is no frame to wait for: the render thread runs the task itself, as does a
+    // thread that holds the lock, which no frame could take from it.
+    if (IsRenderThread() || m_lock.IsHeldByThisThread())
     {
         std::unique_lock<ViewLock> lock(m_lock, std::defer_lock);
         if (!m_lock.IsHeldByThisThread())
@@ -78,7 +79,7 @@ bool Render::AwaitTasks()
     if (!m_hostRequests.HasUnsettledTasks())
         return true;
 
-    if (IsRenderThread())
+    if (IsRenderThread() || m_lock.IsHeldByThisThread())
     {
         std::unique_lock<ViewLock> lock(m_lock, std::defer_lock);
         if (!m_lock.IsHeldByThisThread())

@@ -41,11 +41,13 @@ TEST(FrameTasks, BigChangesReturnWhileTheViewIsHeldAndOutliveTheHostsData)
     const MachineOrigin origin{1, 2, 3};
     const CollisionDetectionSettings collision{.tolerance = 0.5f};
 
+    HostToolpath toolpath = path->Host();
+    std::vector<ToolpathMove> moves(toolpath.moves.begin(), toolpath.moves.end());
+    toolpath.moves = ToCountedList(moves);
     Inside(scene,
            [&](Render&)
            {
                const HostToolTable table = tools->Table();
-               const HostToolpath toolpath = path->Host();
                const GeometryRecord part = Workpiece(u"part", *triangles);
                EXPECT_EQ(OSV_SetToolTable(scene.view, &table), 0);
                EXPECT_EQ(OSV_SetToolpath(scene.view, &toolpath), 0);
@@ -56,6 +58,11 @@ TEST(FrameTasks, BigChangesReturnWhileTheViewIsHeldAndOutliveTheHostsData)
                EXPECT_EQ(OSV_AddKeyBinding(scene.view, KeyBinding{}), 0);
                EXPECT_EQ(OSV_SelectGeometry(scene.view, u"part"), 0);
                EXPECT_EQ(OSV_MountMachineSlots(scene.view, 0, nullptr, nullptr), 0);
+
+               // The host reuses its storage at once: the table's rows where they were, and the moves.
+               tools->tools[0].Number(9);
+               tools->Table();
+               std::ranges::fill(moves, ToolpathMove{.type = MoveType::Rapid, .end = {99, 99, 99}});
            });
     tools.reset();
     path.reset();
@@ -72,11 +79,14 @@ TEST(FrameTasks, BigChangesReturnWhileTheViewIsHeldAndOutliveTheHostsData)
     EXPECT_EQ(part.kind, GeometryKind::Workpiece);
     EXPECT_EQ(part.triangles, nullptr);
 
-    const auto [moves, tables] =
-        Inside(scene, [](Render& view)
-               { return std::pair(view.GetToolpath()->moves.size(), view.Tools().GetSnapshot().tools.size()); });
-    EXPECT_EQ(moves, 5u);
-    EXPECT_EQ(tables, 2u);
+    const auto [kept, end] = Inside(scene,
+                                    [](Render& view)
+                                    {
+                                        const std::vector<ToolpathMove>& applied = view.GetToolpath()->moves;
+                                        return std::pair(applied.size(), applied.back().end[0]);
+                                    });
+    EXPECT_EQ(kept, moves.size());
+    EXPECT_EQ(end, 20.0);
 }
 
 // Tasks reach the view in the host's order among its other requests; a waited task hands back its result, and what it
@@ -92,6 +102,14 @@ TEST(FrameTasks, RunInTheHostsOrderAndHandBackResultsAndFaults)
         scene.view->AskFrame([](Render& view) { return ToolpathMode{view.Ui().GetState().animationMode}; });
     EXPECT_EQ(seen, static_cast<uint32_t>(ToolpathMode::ToEnd));
     EXPECT_EQ(mode, ToolpathMode::Tail);
+
+    // A thread that holds the lock, which no frame can take from it, applies the tasks itself.
+    Inside(scene,
+           [&](Render&)
+           {
+               EXPECT_EQ(OSV_SetGeometryPrecision(scene.view, 0.05, 0), 0);
+               EXPECT_DOUBLE_EQ(OSV_GetGeometryPrecision(scene.view), 0.05);
+           });
 
     EXPECT_THROW(scene.view->RunTaskAndWait([](Render&) { throw std::runtime_error("waited for"); }),
                  std::runtime_error);
