@@ -22,13 +22,16 @@ HostArray<CollisionReportItem> OSV_GetCollisionReport(Render* view)
 int OSV_SetCollisionDetectionSettings(Render* view, CollisionDetectionSettings settings)
 {
     const auto apply = [settings](Render& target) { target.SetCollisionDetectionSettings(settings); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}}); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::CollisionSettings}); });
 }
 
 CollisionDetectionSettings OSV_GetCollisionDetectionSettings(Render* view)
 {
     const auto read = [&]
-    { return view->AwaitTasks() ? view->Readings().collisionDetection : CollisionDetectionSettings(); };
+    {
+        return view->AwaitTasks(Changes::CollisionSettings) ? view->Readings().collisionDetection
+                                                            : CollisionDetectionSettings();
+    };
     return WithoutViewLock(view, CollisionDetectionSettings(), read);
 }
 

@@ -23,9 +23,12 @@ int OSV_CreateGeometries(Render* view, HostArray<GeometryRecord> geometries, boo
     const auto create = [&]
     {
         auto copy = std::make_shared<const OwnedGeometries>(geometries);
-        view->LeaveTask({[copy](Render& target) { target.CreateGeometries(copy->Records(), true); }, {}});
+        view->LeaveTask(
+            {[copy](Render& target) { target.CreateGeometries(copy->Records(), true); }, {}, Changes::Geometries});
         // Without `background` the call returns once the files are read and the geometries placed.
-        while (!background && !view->AskFrame([](Render& target) { return target.GeometriesSettled(); }).value_or(true))
+        while (
+            !background &&
+            !view->AskFrame([](Render& target) { return target.GeometriesSettled(); }, Changes::Nothing).value_or(true))
         {
         }
     };
@@ -35,7 +38,10 @@ int OSV_CreateGeometries(Render* view, HostArray<GeometryRecord> geometries, boo
 HostArray<GeometryRecord> OSV_GetGeometries(Render* view)
 {
     const auto read = [&]
-    { return view->AwaitTasks() ? ToHostArray(view->GeometriesReading().Hand()) : HostArray<GeometryRecord>(); };
+    {
+        return view->AwaitTasks(Changes::Geometries) ? ToHostArray(view->GeometriesReading().Hand())
+                                                     : HostArray<GeometryRecord>();
+    };
     return WithoutViewLock(view, HostArray<GeometryRecord>(), read);
 }
 
@@ -44,7 +50,7 @@ GeometryRecord OSV_GetGeometry(Render* view, const char16_t* id)
     const auto read = [&]
     {
         const std::u16string_view wanted = id ? std::u16string_view(id) : std::u16string_view();
-        if (!view->AwaitTasks())
+        if (!view->AwaitTasks(Changes::Geometries))
             return GeometryRecord();
         // The host's geometries come after the machine's components, and are found first.
         const std::shared_ptr<const std::vector<GeometryRecord>> records = view->GeometriesReading().Get();
@@ -58,7 +64,12 @@ int OSV_UpdateGeometry(Render* view, GeometryRecord geometry)
 {
     // Whether a geometry of that id is known is told by the view, which derives ids that the host left out.
     const auto update = [&]
-    { return view->AskFrame([&](Render& target) { return target.UpdateGeometry(geometry); }).value_or(false) ? 0 : 1; };
+    {
+        return view->AskFrame([&](Render& target) { return target.UpdateGeometry(geometry); }, Changes::Geometries)
+                       .value_or(false)
+                   ? 0
+                   : 1;
+    };
     return WithoutViewLock(view, 1, update);
 }
 
@@ -67,7 +78,7 @@ int OSV_SelectGeometry(Render* view, const char16_t* id)
     const auto select = [&]
     {
         const auto apply = [name = FromHostText(id)](Render& target) { target.SelectGeometry(name); };
-        view->LeaveTask({apply, {}});
+        view->LeaveTask({apply, {}, Changes::Geometries});
     };
     return WithoutViewLock(view, -1, select);
 }
@@ -77,7 +88,7 @@ int OSV_RemoveGeometry(Render* view, const char16_t* id)
     const auto remove = [&]
     {
         const auto apply = [name = FromHostText(id)](Render& target) { target.RemoveGeometry(name); };
-        view->LeaveTask({apply, {}});
+        view->LeaveTask({apply, {}, Changes::Geometries});
     };
     return WithoutViewLock(view, -1, remove);
 }
@@ -86,10 +97,11 @@ int OSV_SetGeometryPrecision(Render* view, double precision, int32_t units)
 {
     const auto apply = [precision, inInches = units != 0](Render& target)
     { target.SetGeometryPrecision(precision, inInches); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}}); });
+    const auto foresee = [precision](ViewReadings& readings) { readings.geometryPrecision = precision; };
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, foresee, Changes::Nothing}); });
 }
 
 double OSV_GetGeometryPrecision(Render* view)
 {
-    return WithoutViewLock(view, 0.0, [&] { return view->AwaitTasks() ? view->Readings().geometryPrecision : 0.0; });
+    return WithoutViewLock(view, 0.0, [&] { return view->Readings().geometryPrecision; });
 }

@@ -26,26 +26,26 @@ std::map<uint32_t, uint32_t> HoldersBySlot(uint32_t count, const uint32_t* holde
 
 } // namespace
 
+// A definition is read in the frame, and what it fails with is in the error list when the call returns: these wait.
+
 int OSV_CreateMachine(Render* view, const char16_t* definition, DefinitionLayout layout, MachineUnit unit)
 {
-    const auto apply = [text = FromHostText(definition), layout, unit](Render& target)
+    const auto load = [text = FromHostText(definition), layout, unit](Render& target)
     { target.LoadMachine(text, layout, false, unit); };
-    return WithoutViewLock(view, 1, [&] { view->LeaveTask({apply, {}}); });
+    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
 }
 
 int OSV_LoadMachine(Render* view, const char16_t* folder, DefinitionLayout layout, MachineUnit unit)
 {
-    const auto apply = [path = FromHostText(folder), layout, unit](Render& target)
+    const auto load = [path = FromHostText(folder), layout, unit](Render& target)
     { target.LoadMachine(path, layout, true, unit); };
-    return WithoutViewLock(view, 1, [&] { view->LeaveTask({apply, {}}); });
+    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
 }
 
 int OSV_CreateDefaultMachine(Render* view, MachineUnit unit)
 {
-    return WithoutViewLock(view, 1,
-                           [&] {
-                               view->LeaveTask({[unit](Render& target) { target.CreateDefaultMachine(unit); }, {}});
-                           });
+    const auto load = [unit](Render& target) { target.CreateDefaultMachine(unit); };
+    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
 }
 
 int OSV_LoadMachineModels(Render* view, HostArray<HostMachineModel> models)
@@ -65,7 +65,7 @@ int OSV_MountMachineSlots(Render* view, uint32_t count, const uint32_t* holders,
 {
     const auto apply = [assignments = HoldersBySlot(count, holders, slots)](Render& target)
     { target.MountMachineSlots(assignments); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}}); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::Tools | Changes::Geometries}); });
 }
 
 int OSV_SetMachineOrigin(Render* view, const MachineOrigin* origin)
@@ -74,20 +74,22 @@ int OSV_SetMachineOrigin(Render* view, const MachineOrigin* origin)
         return -1;
     const auto apply = [at = glm::vec3(origin->x, origin->y, origin->z)](Render& target)
     { target.SetMachineOrigin(at, true); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}}); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::Origins | Changes::Geometries}); });
 }
 
 MachineOrigin OSV_SuggestMachineOrigin(Render* view)
 {
-    const auto read = [&]
-    { return view->AwaitTasks() ? ToHostOrigin(view->Readings().defaultMachineOrigin) : MachineOrigin(); };
+    const auto read = [&] {
+        return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Readings().defaultMachineOrigin)
+                                                  : MachineOrigin();
+    };
     return WithoutViewLock(view, MachineOrigin(), read);
 }
 
 MachineOrigin OSV_GetMachineOrigin(Render* view)
 {
     const auto read = [&]
-    { return view->AwaitTasks() ? ToHostOrigin(view->Readings().machineOrigin) : MachineOrigin(); };
+    { return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Readings().machineOrigin) : MachineOrigin(); };
     return WithoutViewLock(view, MachineOrigin(), read);
 }
 
@@ -97,7 +99,7 @@ int OSV_SetAxisTransformation(Render* view, const AxisTransformation* transforma
         return -1;
     const glm::mat3 rotation = glm::transpose(glm::make_mat3(transformation->m));
     const auto apply = [rotation](Render& target) { target.SetAxisTransformation(rotation); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}}); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::Origins | Changes::Geometries}); });
 }
 
 int OSV_SetDataFolder(Render* view, const char16_t* folder)

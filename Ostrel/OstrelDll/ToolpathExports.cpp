@@ -15,7 +15,7 @@ OSV_API int32_t OSV_SetToolpath(Render* view, const HostToolpath* toolpath)
     {
         auto copy = std::make_shared<const OwnedToolpath>(*toolpath);
         view->ExpectToolpath();
-        view->LeaveTask({[copy](Render& target) { target.SetToolpath(copy->Record()); }, {}});
+        view->LeaveTask({[copy](Render& target) { target.SetToolpath(copy->Record()); }, {}, Changes::Nothing});
     };
     return WithoutViewLock(view, -1, leave);
 }
@@ -42,14 +42,16 @@ OSV_API int32_t OSV_SetToolTable(Render* view, const HostToolTable* tools)
     const auto leave = [&]
     {
         auto copy = std::make_shared<const OwnedToolTable>(*tools);
-        view->LeaveTask({[copy](Render& target) { target.SetToolTable(copy->Record()); }, {}});
+        const uint8_t changes = Changes::Tools | Changes::Geometries;
+        view->LeaveTask({[copy](Render& target) { target.SetToolTable(copy->Record()); }, {}, changes});
     };
     return WithoutViewLock(view, -1, leave);
 }
 
 OSV_API HostToolTable OSV_GetToolTable(Render* view)
 {
-    const auto read = [&] { return view->AwaitTasks() ? view->ToolTableReading().Hand().Record() : HostToolTable(); };
+    const auto read = [&]
+    { return view->AwaitTasks(Changes::Tools) ? view->ToolTableReading().Hand().Record() : HostToolTable(); };
     return WithoutViewLock(view, HostToolTable(), read);
 }
 
@@ -57,7 +59,7 @@ OSV_API CompensationTable OSV_GetCompensationTable(Render* view)
 {
     const auto read = [&]
     {
-        if (!view->AwaitTasks())
+        if (!view->AwaitTasks(Changes::Tools))
             return CompensationTable();
         const std::vector<CompensationEntry>& entries = view->CompensationReading().Hand();
         return CompensationTable{static_cast<uint32_t>(entries.size()), entries.empty() ? nullptr : entries.data()};

@@ -55,10 +55,11 @@ void Render::LeaveTask(FrameTask task)
     m_signals.RequestFrame();
 }
 
-bool Render::RunTaskAndWait(std::function<void(Render&)> body)
+bool Render::RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes)
 {
     auto wait = std::make_shared<TaskWait>();
-    LeaveRequest(FrameTask{[wait, body = std::move(body)](Render& view) { wait->Run([&] { body(view); }); }, {}});
+    LeaveRequest(
+        FrameTask{[wait, body = std::move(body)](Render& view) { wait->Run([&] { body(view); }); }, {}, changes});
 
     // Inside the host's listener there is no frame to wait for: the render thread runs the task itself, as does a
     // thread that holds the lock, which no frame could take from it.
@@ -74,9 +75,9 @@ bool Render::RunTaskAndWait(std::function<void(Render&)> body)
     return wait->Wait(m_signals.ClosingToken());
 }
 
-bool Render::AwaitTasks()
+bool Render::AwaitTasks(uint8_t reads)
 {
-    if (!m_hostRequests.HasUnsettledTasks())
+    if (!m_hostRequests.HasUnsettledTasks(reads))
         return true;
 
     if (IsRenderThread() || m_lock.IsHeldByThisThread())
@@ -89,7 +90,7 @@ bool Render::AwaitTasks()
         return true;
     }
     m_signals.RequestFrame();
-    return m_hostRequests.AwaitSettled(m_signals.ClosingToken());
+    return m_hostRequests.AwaitSettled(reads, m_signals.ClosingToken());
 }
 
 void Render::PublishTables()
@@ -109,18 +110,18 @@ HostArray<CollisionReportItem> Render::HandCollisionReport()
 bool Render::StartCollisionRunFromHost()
 {
     // A run started after a change that is still on its way would be cut short by it; so it waits for that.
-    if (m_hostRequests.HasUnsettledTasks())
-        return AskFrame([](Render& view) { return view.StartCollisionDetection(); }).value_or(false);
+    if (m_hostRequests.HasUnsettledTasks(Changes::Any))
+        return AskFrame([](Render& view) { return view.StartCollisionDetection(); }, Changes::Nothing).value_or(false);
 
     if (!m_collisionRun->Start(CollisionRun::Kind::Full, m_playbackRequests.HasToolpath()))
         return false;
-    LeaveTask({[](Render& view) { view.WarnOfUnknownTools(); }, {}});
+    LeaveTask({[](Render& view) { view.WarnOfUnknownTools(); }, {}, Changes::Nothing});
     return true;
 }
 
 bool Render::AbortCollisionRunFromHost()
 {
-    return AwaitTasks() && m_collisionRun->Abort();
+    return AwaitTasks(Changes::Any) && m_collisionRun->Abort();
 }
 
 } // namespace Ostrel

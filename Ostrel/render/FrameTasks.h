@@ -2,7 +2,9 @@
 
 #include "Ostrel/render/HostShared.h"
 
+#include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -17,6 +19,19 @@ namespace Ostrel
 
 class Render;
 
+/// What the getters read that a task changes, so that a getter waits only for the tasks that change what it reads.
+namespace Changes
+{
+inline constexpr uint8_t Nothing = 0; ///< That a getter reads; or what the task foresees in the readings.
+inline constexpr uint8_t Tools = 1;   ///< The tool table and the compensation table.
+inline constexpr uint8_t Geometries = 2;
+inline constexpr uint8_t Origins = 4; ///< The machine origin and the suggested one.
+inline constexpr uint8_t CollisionSettings = 8;
+inline constexpr uint8_t Any = 0x80; ///< Every task changes something: a getter of this waits for all of them.
+inline constexpr uint8_t Everything = 0xFF;
+inline constexpr int kKinds = 8; ///< Bits.
+} // namespace Changes
+
 /// Work that a host thread leaves for the view. It runs with the view locked, on the render thread at the start of a
 /// frame, or on a host thread in an export that takes the view lock, before that export's own work. What it takes
 /// from the host must have been copied into it, since its export may have returned long before.
@@ -26,7 +41,20 @@ struct FrameTask
 
     /// Changes the readings as `run` will change the view, so that getters read the change back at once; may be empty.
     std::function<void(ViewReadings&)> foresee;
+
+    /// What else of what getters read the task changes; they wait for it.
+    uint8_t changes = Changes::Everything;
 };
+
+/// Tasks counted by what they change: one count for each bit of Changes.
+using TaskCounts = std::array<std::size_t, Changes::kKinds>;
+
+/// Adds a task that changes `changes` to `counts`.
+inline void CountTask(uint8_t changes, TaskCounts& counts)
+{
+    for (int kind = 0; kind < Changes::kKinds; ++kind)
+        counts[kind] += ((changes | Changes::Any) >> kind) & 1;
+}
 
 /// What an export that waits for its task shares with that task. The task's body runs only while the export still
 /// waits for it, and the export does not return while it runs, so the body may read the caller's arguments in place.

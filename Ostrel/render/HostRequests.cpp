@@ -3,6 +3,7 @@
 #include "Platform/WindowSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace Ostrel
@@ -104,7 +105,8 @@ void HostRequests::Leave(HostRequest::Any request, SharedValue<ViewReadings>& re
 {
     const std::lock_guard lock(m_mutex);
     readings.Update([&](ViewReadings& shown) { Foresee(request, shown); });
-    m_unsettledTasks += std::holds_alternative<FrameTask>(request) ? 1 : 0;
+    if (const FrameTask* task = std::get_if<FrameTask>(&request))
+        CountTask(task->changes, m_unsettledTasks);
     m_pending.push_back(std::move(request));
 }
 
@@ -114,31 +116,40 @@ std::vector<HostRequest::Any> HostRequests::Take()
     return std::exchange(m_pending, {});
 }
 
-bool HostRequests::HasUnsettledTasks() const
+bool HostRequests::HasUnsettled(uint8_t changes) const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_unsettledTasks > 0;
+    for (int kind = 0; kind < Changes::kKinds; ++kind)
+        if (((changes >> kind) & 1) && m_unsettledTasks[kind] > 0)
+            return true;
+    return false;
 }
 
-void HostRequests::Settle(std::size_t tasks)
+bool HostRequests::HasUnsettledTasks(uint8_t changes) const
 {
-    if (tasks == 0)
+    const std::lock_guard lock(m_mutex);
+    return HasUnsettled(changes);
+}
+
+void HostRequests::Settle(const TaskCounts& tasks)
+{
+    if (tasks[std::countr_zero(Changes::Any)] == 0)
         return;
     {
         const std::lock_guard lock(m_mutex);
-        m_unsettledTasks -= std::min(tasks, m_unsettledTasks);
+        for (int kind = 0; kind < Changes::kKinds; ++kind)
+            m_unsettledTasks[kind] -= std::min(tasks[kind], m_unsettledTasks[kind]);
     }
     m_settled.notify_all();
 }
 
-bool HostRequests::AwaitSettled(std::stop_token closing)
+bool HostRequests::AwaitSettled(uint8_t changes, std::stop_token closing)
 {
     bool settled = false;
     Platform::WaitServingWindows(
         [&](std::chrono::milliseconds timeout)
         {
             std::unique_lock lock(m_mutex);
-            settled = m_settled.wait_for(lock, closing, timeout, [this] { return m_unsettledTasks == 0; });
+            settled = m_settled.wait_for(lock, closing, timeout, [&] { return !HasUnsettled(changes); });
             return settled || closing.stop_requested();
         });
     return settled;

@@ -66,11 +66,13 @@ public:
 
     /// Whether a task has been left that the snapshots do not show yet: until the frame that applied it, or the export
     /// under the lock that did, has published what it changed, which it then tells with Settle.
-    bool HasUnsettledTasks() const;
-    void Settle(std::size_t tasks);
+    /// Of the tasks that change any of `changes`, a bitwise or of Changes.
+    bool HasUnsettledTasks(uint8_t changes) const;
+    void Settle(const TaskCounts& tasks);
 
-    /// Waits until no task is unsettled, serving the thread's windows meanwhile; false when `closing` comes first.
-    bool AwaitSettled(std::stop_token closing);
+    /// Waits until no task that changes any of `changes` is unsettled, serving the thread's windows meanwhile; false
+    /// when `closing` comes first.
+    bool AwaitSettled(uint8_t changes, std::stop_token closing);
 
     /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it.
     void Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
@@ -79,14 +81,16 @@ private:
     mutable std::mutex m_mutex;
     std::vector<HostRequest::Any> m_pending;
     std::condition_variable_any m_settled;
-    std::size_t m_unsettledTasks = 0;
+    TaskCounts m_unsettledTasks{};
+
+    bool HasUnsettled(uint8_t changes) const; ///< Under m_mutex.
 };
 
 /// Settles tasks when it goes out of scope, so that a publication that throws does not keep getters waiting for ever.
 struct SettleOnExit
 {
     HostRequests& requests;
-    std::size_t tasks;
+    TaskCounts tasks;
 
     ~SettleOnExit() { requests.Settle(tasks); }
 };

@@ -187,8 +187,6 @@ public:
     void WarnOfUnknownTools();
     /// False when no run is active.
     bool AbortCollisionDetection();
-    /// Valid until the next call.
-    const std::vector<CollisionReportItem>& GetCollisionReport();
 
     /// The tolerance is in host units.
     void SetCollisionDetectionSettings(CollisionDetectionSettings settings);
@@ -236,7 +234,6 @@ public:
 
     /// The machine's components, then the host's geometries.
     std::vector<GeometryRecord> GetGeometries() const;
-    HostArray<GeometryRecord> GetGeometriesForHost();
     GeometryRecord GetGeometry(const std::string& id) const;
     bool UpdateGeometry(const GeometryRecord& record);
     void SelectGeometry(const std::string& id);
@@ -301,20 +298,23 @@ public:
 
     /// Leaves a task that runs `body` and waits for it without holding any lock. False when the view closes first,
     /// in which case `body` does not run; rethrows what `body` threw.
-    bool RunTaskAndWait(std::function<void(Render&)> body);
+    bool RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes = Changes::Everything);
 
-    /// The result of `body`, run as a task that the caller waits for; nothing when the view closes first.
+    /// The result of `body`, run as a task that the caller waits for; nothing when the view closes first; getters of
+    /// what it `changes` wait for the readings and snapshots that show it.
     template <class Body>
-    auto AskFrame(Body&& body) -> std::optional<std::invoke_result_t<Body&, Render&>>
+    auto AskFrame(Body&& body, uint8_t changes = Changes::Everything)
+        -> std::optional<std::invoke_result_t<Body&, Render&>>
     {
         std::optional<std::invoke_result_t<Body&, Render&>> result;
-        RunTaskAndWait([&](Render& view) { result = body(view); });
+        RunTaskAndWait([&](Render& view) { result = body(view); }, changes);
         return result;
     }
 
-    /// Waits, if tasks have been left that the snapshots and readings do not show yet, until they do: what a setter
-    /// left a task for reads back at once. False when the view closes first.
-    bool AwaitTasks();
+    /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
+    /// do not show yet, until they do: what a setter left a task for reads back at once. False when the view closes
+    /// first.
+    bool AwaitTasks(uint8_t reads);
 
     /// Once a toolpath is on its way, playback requests wait for the frame, which applies it before it takes them.
     void ExpectToolpath() { m_playbackRequests.SetHasToolpath(); }
@@ -581,7 +581,7 @@ private:
     SharedValue<StopConditions> m_stopConditions;
     SharedValue<ViewReadings> m_readings;
     HostRequests m_hostRequests;
-    std::size_t m_appliedTasks = 0; ///< Since the readings were last published; under the view lock.
+    TaskCounts m_appliedTasks{}; ///< Since the readings were last published; under the view lock.
     Published<OwnedToolTable> m_toolTableReading;
     Published<std::vector<CompensationEntry>> m_compensationReading;
     Published<std::vector<GeometryRecord>> m_geometriesReading;

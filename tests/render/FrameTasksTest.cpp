@@ -114,7 +114,7 @@ TEST(FrameTasks, RunInTheHostsOrderAndHandBackResultsAndFaults)
     EXPECT_THROW(scene.view->RunTaskAndWait([](Render&) { throw std::runtime_error("waited for"); }),
                  std::runtime_error);
     scene.view->LeaveTask({[](Render&) { throw std::runtime_error("left behind"); }, {}});
-    EXPECT_TRUE(scene.view->AwaitTasks());
+    EXPECT_TRUE(scene.view->AwaitTasks(Changes::Any));
     EXPECT_THAT(TakeErrorMessages(), testing::ElementsAre("left behind"));
 }
 

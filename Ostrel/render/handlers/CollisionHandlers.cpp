@@ -69,12 +69,6 @@ void Render::FollowCollisionRun()
         m_checker->SetFinalStockMeasured();
 }
 
-const std::vector<CollisionReportItem>& Render::GetCollisionReport()
-{
-    m_collision.returnedReport = m_collisionRun->Report();
-    return m_collision.returnedReport;
-}
-
 void Render::SetCollisionDetectionSettings(CollisionDetectionSettings settings)
 {
     settings.tolerance *= static_cast<float>(m_unitFactor);

@@ -25,12 +25,6 @@ std::vector<GeometryRecord> Render::GetGeometries() const
     return records;
 }
 
-HostArray<GeometryRecord> Render::GetGeometriesForHost()
-{
-    m_stock.returnedGeometries = GetGeometries();
-    return ToHostArray(m_stock.returnedGeometries);
-}
-
 GeometryRecord Render::GetGeometry(const std::string& id) const
 {
     if (const std::optional<GeometryRecord> geometry = m_workspace->Geometries().GetGeometry(id))

@@ -31,10 +31,10 @@ void Render::ApplyHostRequests()
     } apply{*this};
 
     // One request that fails does not keep the others from the view; the host finds it in the error list.
-    std::size_t tasks = 0;
     for (const HostRequest::Any& request : m_hostRequests.Take())
     {
-        tasks += std::holds_alternative<FrameTask>(request) ? 1 : 0;
+        if (const FrameTask* task = std::get_if<FrameTask>(&request))
+            CountTask(task->changes, m_appliedTasks);
         try
         {
             std::visit(apply, request);
@@ -44,9 +44,7 @@ void Render::ApplyHostRequests()
             AddCurrentException();
         }
     }
-
-    // Getters wait for these until the readings and snapshots show them, at the end of the frame or the export.
-    m_appliedTasks += tasks;
+    // Getters wait for the tasks until the readings and snapshots show them, at the end of the frame or the export.
 }
 
 } // namespace Ostrel

@@ -66,7 +66,7 @@ void Render::PublishReadings()
 {
     if (!m_ui)
         return;
-    const SettleOnExit settle{m_hostRequests, std::exchange(m_appliedTasks, 0)};
+    const SettleOnExit settle{m_hostRequests, std::exchange(m_appliedTasks, {})};
     ViewReadings readings{.removal = GetStockRemovalSettings(),
                           .compare = GetStockCompare(),
                           .collisionDetection = GetCollisionDetectionSettings(),
