@@ -3,13 +3,13 @@
 /// its own window of 1600 x 900, and does one thing at a time: cutting, refining the exact model, a collision run, a
 /// Lucidra comparison, playing at full speed, and having its window resized.
 ///
-/// A second setter, of the toolpath's mode, leaves a request for the next frame. The getters of the compensation table
-/// and of the geometries read snapshots that the view publishes, and the setter of the geometry precision leaves a
-/// task for the next frame, as do the exports that change the toolpath, the tools or the machine. The snapshot getters
-/// come first in a round, so that a getter meets the task of the round before only when the frame that applies it has
-/// not finished by then.
+/// A second setter, of the toolpath's mode, leaves a request for the next frame, as do a setter of the units and a
+/// command that acts on the camera. The getters of the compensation table and of the geometries read snapshots that
+/// the view publishes, and the setter of the geometry precision leaves a task for the next frame, as do the exports
+/// that change the toolpath, the tools or the machine. The snapshot getters come before the task's setter in a round,
+/// so that a getter meets the task of the round before only when the frame that applies it has not finished by then.
 ///
-/// Each run prints, for each of the seven calls, the median, the 99th percentile and the longest wait, in
+/// Each run prints, for each of the nine calls, the median, the 99th percentile and the longest wait, in
 /// milliseconds.
 
 #include "bench/FinishingJob.h"
@@ -42,13 +42,16 @@ enum Call
     Question,
     Setter,
     ModeSetter,       ///< One that leaves a request for the next frame.
-    TableGetter,      ///< Of the compensation table.
-    GeometriesGetter, ///< Of the machine's components and the host's geometries.
+    UnitsSetter,      ///< Another, which the next frame carries through the panels and the stored lengths.
+    ActingCommand,    ///< A command that acts rather than flips a switch.
+    TableGetter,      ///< Of the compensation table, from a snapshot.
+    GeometriesGetter, ///< Of the machine's components and the host's geometries, from a snapshot.
     TaskSetter,       ///< One that leaves a task for the next frame.
     Progress,
     kCalls
 };
-constexpr const char* kCallNames[kCalls] = {"question",          "setter",      "mode_setter", "table_getter",
+constexpr const char* kCallNames[kCalls] = {"question",          "setter",      "mode_setter",
+                                            "units_setter",      "command",     "table_getter",
                                             "geometries_getter", "task_setter", "progress"};
 
 double Milliseconds(Clock::duration duration)
@@ -105,6 +108,9 @@ private:
             Time(Question, [&] { OSV_Question(m_view, Question::StockShown); });
             Time(Setter, [&] { OSV_SetStopConditions(m_view, m_conditions); });
             Time(ModeSetter, [&] { OSV_SetToolpathMode(m_view, m_mode); });
+            Time(UnitsSetter, [&] { OSV_SetUnits(m_view, static_cast<uint32_t>(MachineUnit::Metric)); });
+            // What the left button does is what it did: the command changes nothing but is carried out all the same.
+            Time(ActingCommand, [&] { OSV_Command(m_view, Command::DragRotates); });
             Time(TableGetter, [&] { OSV_GetCompensationTable(m_view); });
             Time(GeometriesGetter, [&] { OSV_GetGeometries(m_view); });
             Time(TaskSetter, [&] { OSV_SetGeometryPrecision(m_view, m_precision, 0); });

@@ -21,18 +21,12 @@ HostArray<CollisionReportItem> OSV_GetCollisionReport(Render* view)
 
 int OSV_SetCollisionDetectionSettings(Render* view, CollisionDetectionSettings settings)
 {
-    const auto apply = [settings](Render& target) { target.SetCollisionDetectionSettings(settings); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::CollisionSettings}); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(settings); });
 }
 
 CollisionDetectionSettings OSV_GetCollisionDetectionSettings(Render* view)
 {
-    const auto read = [&]
-    {
-        return view->AwaitTasks(Changes::CollisionSettings) ? view->Readings().collisionDetection
-                                                            : CollisionDetectionSettings();
-    };
-    return WithoutViewLock(view, CollisionDetectionSettings(), read);
+    return WithoutViewLock(view, CollisionDetectionSettings(), [&] { return view->Readings().collisionDetection; });
 }
 
 int OSV_SetCollisionHighlightSettings(Render* view, CollisionHighlightSettings settings)

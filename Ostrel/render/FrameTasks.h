@@ -26,8 +26,7 @@ inline constexpr uint8_t Nothing = 0; ///< That a getter reads; or what the task
 inline constexpr uint8_t Tools = 1;   ///< The tool table and the compensation table.
 inline constexpr uint8_t Geometries = 2;
 inline constexpr uint8_t Origins = 4; ///< The machine origin and the suggested one.
-inline constexpr uint8_t CollisionSettings = 8;
-inline constexpr uint8_t Any = 0x80; ///< Every task changes something: a getter of this waits for all of them.
+inline constexpr uint8_t Any = 0x80;  ///< Every task changes something: a getter of this waits for all of them.
 inline constexpr uint8_t Everything = 0xFF;
 inline constexpr int kKinds = 8; ///< Bits.
 } // namespace Changes
