@@ -184,6 +184,7 @@ std::uint64_t ToolpathCut::DispatchBatch(const CutContext& context, const CutBat
     pass.firstElement = batch.firstElement;
     pass.endElement = batch.end.element;
     pass.elementCount = ElementCount();
+    pass.runFirstElement = batch.link.firstElement;
 
     ExtraElement extra;
     if (batch.end.fraction > 0.0f && track.UnitsOf(pass.endElement, pass.endElement + 1) > 0)

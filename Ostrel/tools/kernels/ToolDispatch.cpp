@@ -175,7 +175,11 @@ void PrepareCutter(BaseToolShader& shader, const GPUTool& tool, const PassUnifor
 std::uint32_t PrepareLineWork(const BaseToolShader& shader, const GPUTool& tool, const PassUniforms& pass)
 {
     const LineWork work = LineWorkOf(tool, pass);
-    shader.Program().Set("SpanWindow", work.spanWindow).Set("LinePart", 0u).Set("LineParts", work.parts);
+    shader.Program()
+        .Set("SpanWindow", work.spanWindow)
+        .Set("LinePart", 0u)
+        .Set("LineParts", work.parts)
+        .Set("RunFirstElement", pass.runFirstElement);
     return work.parts;
 }
 

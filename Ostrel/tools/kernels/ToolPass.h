@@ -27,6 +27,7 @@ struct PassUniforms
     std::uint32_t firstElement = 0;
     std::uint32_t endElement = 0;
     std::uint32_t elementCount = 0;
+    std::uint32_t runFirstElement = 0; ///< Where the tool's run begins: the moves before it are another tool's.
 
     glm::uvec3 pointCounts{0};
     glm::uvec3 roundedCounts{0};

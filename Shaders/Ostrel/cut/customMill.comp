@@ -8,8 +8,9 @@
 // heights only rise, each round takes a window of the line that a few teeth fill: it finds the window's first entry
 // by halving and leaves the profile above the window's heights. And where even that is too much, the line is shared
 // between several dispatches, each of which takes a part of it.
-// Carving is idempotent and its order does not matter, and every span that is carved is the whole span of a slab, so
-// the pieces that rounds and parts leave join into what one walk of the line would have left.
+// Carving is idempotent and its order does not matter, and every span that is carved is a union of whole spans of
+// slabs, so the pieces that rounds and parts leave remove what one walk of the line would have removed; only a gap
+// finer than the seam gap that a window's edge parts is not closed.
 
 #define CUTTER_SWEEPS_CHAIN
 #include "ProfileMill.glsl"
@@ -20,6 +21,7 @@
 uniform float SpanWindow;
 uniform uint LinePart;  // Of LineParts, into which the line within its material is cut.
 uniform uint LineParts;
+uniform uint RunFirstElement; // The moves that end at or before it may be another tool's.
 
 // A window of a line that is all but square to the axis passes few heights anyway.
 const float kLeastSlope = 1.0 / 1024.0;
@@ -111,11 +113,12 @@ void SweepChain(float erosion, inout SpanSet spans)
 
     // A turning move comes in steps of a degree and a half. Where a tooth's track runs through several, each leaves a
     // piece of it, and a piece that falls within a cell beyond the crossing that another left would be lost, for an
-    // edge of the grid holds one crossing. So a step of a feed sweeps the steps before it too, and their spans join.
+    // edge of the grid holds one crossing. So a step of a feed sweeps the steps of its run before it too, and their
+    // spans join.
     if (ElementType(g_code) == kElementFeed && g_motion.startAxis != g_motion.endAxis)
     {
         uint back = 1u;
-        while (back <= kStepsJoined && back < g_element)
+        while (back <= kStepsJoined && g_element > RunFirstElement + back)
         {
             const Move move = InGrid(WholeMove(g_element - back));
             const Motion motion = MakeMotion(move);
