@@ -46,6 +46,7 @@ ToolProfileRecord MakeToolProfileRecord(const GPUTool& tool)
     record.offset = tool.offset;
     record.length = tool.length;
     record.outerRadius = tool.widestRadius;
+    record.extrusion = tool.extrusion;
 
     const float radius = tool.radius;
     const Entry shank{{tool.widestRadius, tool.length}, kStraight};

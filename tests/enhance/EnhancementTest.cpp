@@ -242,6 +242,123 @@ TEST_F(Enhancement, APlanarToolOnASlantedMoveSweepsItsTrueCorners)
     }
 }
 
+TEST_F(Enhancement, AnExtrudedToolSweepsItsWholePrism)
+{
+    // The outline stands in the plane of the tool's side, x, and its axis, z, and is extruded along cross(axis, side),
+    // y, from -1 to 2: the prism is a box, and its sweep is the zonotope of the box's three edges and the move.
+    const glm::dvec3 low(-3, -1, 0);
+    const glm::dvec3 high(3, 2, 9);
+    const struct
+    {
+        const char* name;
+        glm::dvec3 from;
+        glm::dvec3 to;
+    } moves[] = {
+        {"sideways in its plane", {-9, 0, -4}, {9, 0, -4}},
+        {"down in its plane", {0, 0, 3}, {0, 0, -6}},
+        {"across its plane", {0, -8, -4}, {0, 7, -4}},
+        {"slanted", {-7, -6, -2}, {6, 5, -6}},
+    };
+    for (const auto& [name, from, to] : moves)
+    {
+        SCOPED_TRACE(name);
+        ToolProfileRecord tool = ToolThrough({{-3, 0}, {3, 0}, {3, 9}, {-3, 9}, {-3, 0}}, false);
+        tool.extrusion = {-1.0f, 2.0f};
+        Load(EngineJob().Cut(tool, {from, to}));
+
+        const glm::dvec3 generators[] = {
+            {high.x - low.x, 0, 0}, {0, high.y - low.y, 0}, {0, 0, high.z - low.z}, to - from};
+        const glm::dvec3 centre = 0.5 * (low + high + from + to);
+        const auto fromFacets = [&](const glm::dvec3& point)
+        {
+            double nearest = -1e30;
+            for (int i = 0; i < 4; ++i)
+                for (int j = i + 1; j < 4; ++j)
+                {
+                    const glm::dvec3 normal = glm::cross(generators[i], generators[j]);
+                    if (glm::length(normal) < 1e-9)
+                        continue;
+                    const glm::dvec3 unit = glm::normalize(normal);
+                    double support = 0.0;
+                    for (const glm::dvec3& generator : generators)
+                        support += 0.5 * std::abs(glm::dot(unit, generator));
+                    nearest = std::max(nearest, std::abs(glm::dot(point - centre, unit)) - support);
+                }
+            return nearest;
+        };
+        const auto fromSweep = [&](const glm::dvec3& point)
+        {
+            const auto fromPose = [&](double t)
+            {
+                const glm::dvec3 local = point - glm::mix(from, to, t);
+                return glm::distance(local, glm::clamp(local, low, high));
+            };
+            double least = 0.0;
+            double lowest = 1e30;
+            for (int k = 0; k <= 64; ++k)
+                if (fromPose(k / 64.0) < lowest)
+                    lowest = fromPose(least = k / 64.0);
+            double first = std::max(least - 1.0 / 64.0, 0.0);
+            double last = std::min(least + 1.0 / 64.0, 1.0);
+            while (last - first > 1e-10)
+            {
+                const double third = (last - first) / 3.0;
+                fromPose(first + third) < fromPose(last - third) ? last -= third : first += third;
+            }
+            return fromPose(first) > 1e-6 ? fromPose(first) : fromFacets(point);
+        };
+        ExpectOnSurface([&](const glm::dvec3& p) { return std::max(kBlockSolid(p), -fromSweep(p)); },
+                        RandomPoints(30'000, {{-14, -11, -10}, {14, 11, 1}}));
+    }
+}
+
+TEST_F(Enhancement, AnExtrudedDiscSweepsItsWholeCylinder)
+{
+    // A disc of radius 3 about (0, 4) in the plane of x and z, extruded along y from -2 to 1: a cylinder lying along y.
+    // Moved in its plane it sweeps a stadium as thick as the disc; moved across it, a longer cylinder.
+    ToolProfileRecord tool = ToolThrough({{3, 4}, {0, 7}, {-3, 4}, {0, 1}, {3, 4}}, false);
+    for (int i = 0; i < 4; ++i)
+        tool.centers[i] = {0, 4};
+    tool.extrusion = {-2.0f, 1.0f};
+    const auto withinSpan = [](double value, double first, double last)
+    { return std::max(first - value, value - last); };
+    const auto solidOf = [](double across, double along)
+    {
+        return across <= 0.0 && along <= 0.0 ? std::max(across, along)
+                                             : glm::length(glm::dvec2(std::max(across, 0.0), std::max(along, 0.0)));
+    };
+    const struct
+    {
+        const char* name;
+        glm::dvec3 from;
+        glm::dvec3 to;
+    } moves[] = {
+        {"sideways in its plane", {-8, 0, -7}, {8, 0, -7}},
+        {"down in its plane", {2, 0, -1}, {2, 0, -8}},
+        {"across its plane", {0, -7, -8}, {0, 6, -8}},
+    };
+    for (const auto& [name, from, to] : moves)
+    {
+        SCOPED_TRACE(name);
+        Load(EngineJob().Cut(tool, {from, to}));
+        const glm::dvec3 centre = from + glm::dvec3(0, 0, 4);
+        const glm::dvec3 move = to - from;
+        const auto fromSweep = [&](const glm::dvec3& point)
+        {
+            const glm::dvec3 local = point - centre;
+            if (move.y != 0.0)
+                return solidOf(glm::length(glm::dvec2(local.x, local.z)) - 3.0,
+                               withinSpan(local.y, std::min(-2.0, -2.0 + move.y), std::max(1.0, 1.0 + move.y)));
+            const glm::dvec2 flat(local.x, local.z);
+            const glm::dvec2 path(move.x, move.z);
+            const double t = std::clamp(glm::dot(flat, path) / glm::dot(path, path), 0.0, 1.0);
+            return solidOf(glm::distance(flat, t * path) - 3.0, withinSpan(local.y, -2.0, 1.0));
+        };
+        ExpectOnSurface([&](const glm::dvec3& p) { return std::max(kBlockSolid(p), -fromSweep(p)); },
+                        RandomPoints(30'000, {{-13, -10, -10}, {13, 8, 1}}));
+    }
+}
+
 TEST_F(Enhancement, PointsLandOnEveryKindOfInitialMaterial)
 {
     const EngineJob job = EngineJob().Cut(EndMillRecord(4, 0, 20), kSlot);

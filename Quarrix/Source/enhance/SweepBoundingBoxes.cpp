@@ -36,7 +36,8 @@ ComputeKernel BoxKernelFor(const Tools::Tool& tool)
     const Utils::Rectangle bounds = PlanarBounds(tool.profile);
     return ComputeKernel("SweepBoundingBoxThreading.comp")
         .Set("toolPlanarBoundingRectangleMin", bounds.min)
-        .Set("toolPlanarBoundingRectangleMax", bounds.max);
+        .Set("toolPlanarBoundingRectangleMax", bounds.max)
+        .Set("ToolExtrusion", tool.profile.extrusion);
 }
 } // namespace
 

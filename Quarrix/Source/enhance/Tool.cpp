@@ -47,6 +47,8 @@ Tool BuildTool(const ToolProfileRecord& record, const glm::vec2& start, const Se
     tool.profile.outerRadius = record.outerRadius;
     tool.profile.pointCount = static_cast<uint32_t>(segments.size());
     tool.profile.start = start;
+    if (!record.revolved)
+        tool.profile.extrusion = record.extrusion;
     std::ranges::copy(segments, tool.profile.segments.begin());
     tool.revolved = record.revolved;
     tool.UpdateConvexFlag();

@@ -31,7 +31,7 @@ struct Tool
         float outerRadius = 0.0f;
         uint32_t pointCount = 0;
         glm::vec2 start{0.0f};
-        glm::vec2 padding{0.0f};
+        glm::vec2 extrusion{0.0f}; ///< The record's extrusion heights; zero for a revolved tool.
         std::array<Segment, QRX_API::ToolProfileRecord::kMaxPoints> segments{};
 
         std::span<const Segment> Segments() const { return std::span(segments).first(pointCount); }

@@ -25,9 +25,13 @@ struct ToolProfileRecord
     /// An open revolved profile of n points continues with its mirror image, in entries n to 2n + 1.
     std::array<glm::vec2, kMaxPoints> points{};
     std::array<glm::vec2, kMaxPoints> centers{};
+    /// The lower and upper height between which a planar outline is extruded, along cross(axis, side) of the tool's
+    /// frame; equal heights give an outline without thickness. The fields before it leave no room for two floats.
+    glm::vec2 extrusion{0.0f};
 };
 
-static_assert(sizeof(ToolProfileRecord) == 2076 && offsetof(ToolProfileRecord, points) == 28);
+static_assert(sizeof(ToolProfileRecord) == 2084 && offsetof(ToolProfileRecord, points) == 28 &&
+              offsetof(ToolProfileRecord, extrusion) == 2076);
 } // namespace QRX_API
 
 namespace Qrx::Tools

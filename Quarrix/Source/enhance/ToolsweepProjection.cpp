@@ -55,6 +55,7 @@ void ToolsweepProjection::ProjectBatch(const CandidateWork& work, const Utils::B
         .Set("finalSweep", m_sweeps.position.element)
         .Set("finalSweepFraction", m_sweeps.position.fraction)
         .Set("ValidElementTypes", m_sweeps.types.valid)
+        .Set("toolConvex", m_sweeps.tool.convex)
         .Set("linkSweeps", glm::uvec2(m_sweeps.first, m_sweeps.first + m_sweeps.count - 1))
         .DispatchGroups(batch.count);
 

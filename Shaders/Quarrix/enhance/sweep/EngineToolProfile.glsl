@@ -9,6 +9,7 @@ layout(std140, binding = 8) uniform Profile
     float outerRadius;
     uint pointCount;
     vec2 start;
+    vec2 extrusion; // A planar outline's extent along cross(axis, side); a single height when it has no thickness.
     vec4 segments[128]; // End point, then arc centre or NaN.
 } tool;
 

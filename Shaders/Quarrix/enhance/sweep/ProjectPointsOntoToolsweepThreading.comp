@@ -1,5 +1,6 @@
 #version 430
-// Projects candidate points onto the sweeps of a planar tool: prisms between its outline at either end of the move.
+// Projects candidate points onto the sweeps of a planar tool: prisms between its outline at either end of the move,
+// and for an outline extruded to a thickness, the sweep of that prism.
 
 layout(local_size_x = 32) in;
 
@@ -8,10 +9,13 @@ layout(local_size_x = 32) in;
 
 uniform uint ValidElementTypes;
 uniform uvec2 linkSweeps; // The first and the last sweep of this tool.
+uniform bool toolConvex;  // The outline turns one way only.
 
 const uint kPlaneSearchSteps = 4u;
 const float kChordFineness = 1024.0; // The chords of an arc stray from it by the tolerance over this.
 const float kMostChords = 256.0;
+const float kPoseSamples = 16.0;
+const uint kPoseRefinements = 40u;
 
 // The point in the tool's frame at t; z is its height over the tool's plane.
 vec3 InToolFrame(Sweep sweep, vec3 point, float t)
@@ -82,8 +86,167 @@ SweepDistance DistanceToFace(Sweep sweep, vec3 point, float t, float outward)
     return SweepDistance(length(offset), frame * offset);
 }
 
+// Where the extruded prism lies along the normal of the tool's plane: the host extrudes the outline along
+// cross(axis, side), which is the opposite of that normal.
+vec2 PrismHeights()
+{
+    return -tool.extrusion.yx;
+}
+
+// The signed distance from the prism in the pose at t.
+SweepDistance DistanceToPose(Sweep sweep, vec3 point, float t)
+{
+    vec3 local = InToolFrame(sweep, point, t);
+    vec2 heights = PrismHeights();
+    OutlineDistance outline = DistanceToOutline(local.xy, false);
+    float above = local.z - heights.y;
+    float below = heights.x - local.z;
+    float across = max(above, below);
+    vec3 acrossNormal = vec3(0.0, 0.0, above > below ? 1.0 : -1.0);
+    mat3 frame = FrameAt(sweep, t);
+    if (outline.distance <= 0.0 && across <= 0.0)
+        return outline.distance > across ? SweepDistance(outline.distance, frame * vec3(outline.normal, 0.0))
+                                         : SweepDistance(across, frame * acrossNormal);
+    vec3 offset = vec3(max(outline.distance, 0.0) * outline.normal, 0.0) + max(across, 0.0) * acrossNormal;
+    return SweepDistance(length(offset), frame * offset);
+}
+
+// The pose nearest to the point. Outside a convex prism the distance from it is convex along the move, so the
+// coarse samples find the stretch that holds the least and the search narrows it down; within the prism it is the
+// pose that holds the point deepest.
+SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point)
+{
+    float best = 0.0;
+    float least = kFar;
+    for (float k = 0.0; k <= kPoseSamples; ++k)
+    {
+        float distance = DistanceToPose(sweep, point, k / kPoseSamples).distance;
+        if (distance < least)
+        {
+            least = distance;
+            best = k / kPoseSamples;
+        }
+    }
+    float low = max(best - 1.0 / kPoseSamples, 0.0);
+    float high = min(best + 1.0 / kPoseSamples, 1.0);
+    for (uint step = 0u; step < kPoseRefinements; ++step)
+    {
+        float third = (high - low) / 3.0;
+        if (DistanceToPose(sweep, point, low + third).distance < DistanceToPose(sweep, point, high - third).distance)
+            high -= third;
+        else
+            low += third;
+    }
+    return DistanceToPose(sweep, point, 0.5 * (low + high));
+}
+
+// How far the outline reaches along `direction`; an arc reaches furthest where its radius points that way.
+float OutlineSupport(vec2 direction)
+{
+    vec2 from = tool.start;
+    float reach = dot(from, direction);
+    for (uint i = 0u; i < tool.pointCount; ++i)
+    {
+        vec4 segment = tool.segments[i];
+        reach = max(reach, dot(segment.xy, direction));
+        if (!isnan(segment.z))
+        {
+            vec2 spoke = from - segment.zw;
+            vec2 end = segment.xy - segment.zw;
+            float turn = Cross(spoke, end) > 0.0 ? 1.0 : -1.0;
+            if (turn * Cross(spoke, direction) >= 0.0 && turn * Cross(direction, end) >= 0.0)
+                reach = max(reach, dot(segment.zw, direction) + length(end) * length(direction));
+        }
+        from = segment.xy;
+    }
+    return reach;
+}
+
+// Raises `bound` to the plane of unit normal `normal` that bounds the sweep of a convex prism, moved by `move` from
+// where it stands: no plane that holds the sweep on one side lies further from the point than its nearest face.
+void AddBoundingPlane(vec3 local, vec3 move, vec3 normal, inout float bound, inout vec3 boundNormal)
+{
+    vec2 heights = PrismHeights();
+    float support = OutlineSupport(normal.xy) + max(normal.z * heights.x, normal.z * heights.y) +
+                    max(dot(normal, move), 0.0);
+    float distance = dot(normal, local) - support;
+    if (distance > bound)
+    {
+        bound = distance;
+        boundNormal = normal;
+    }
+}
+
+void AddBoundingPlanes(vec3 local, vec3 move, vec3 normal, inout float bound, inout vec3 boundNormal)
+{
+    if (dot(normal, normal) > 1e-12)
+    {
+        AddBoundingPlane(local, move, normalize(normal), bound, boundNormal);
+        AddBoundingPlane(local, move, -normalize(normal), bound, boundNormal);
+    }
+}
+
+// Within the sweep of a convex prism, the depth is the distance from the nearest of the planes of its faces: the faces
+// of the prism where it stands and where it ends, and those that the edges of the prism span with the move. An arc's
+// faces are curved; the one that is nearest has the normal that points from the arc's centre to the point as seen
+// from the pose or along the move.
+SweepDistance DepthInConvexPrismSweep(Sweep sweep, vec3 point)
+{
+    mat3 frame = FrameAt(sweep, 0.5);
+    vec3 local = (point - TipAt(sweep, 0.0)) * frame;
+    vec3 move = (TipAt(sweep, 1.0) - TipAt(sweep, 0.0)) * frame;
+    vec2 heights = PrismHeights();
+    float bound = -kFar;
+    vec3 boundNormal = vec3(0.0, 0.0, 1.0);
+    AddBoundingPlanes(local, move, vec3(0.0, 0.0, 1.0), bound, boundNormal);
+    AddBoundingPlanes(local, move, cross(vec3(0.0, 0.0, 1.0), move), bound, boundNormal);
+    vec2 from = tool.start;
+    for (uint i = 0u; i < tool.pointCount; ++i)
+    {
+        vec4 segment = tool.segments[i];
+        if (isnan(segment.z))
+        {
+            vec3 along = vec3(segment.xy - from, 0.0);
+            AddBoundingPlanes(local, move, cross(along, vec3(0.0, 0.0, 1.0)), bound, boundNormal);
+            AddBoundingPlanes(local, move, cross(along, move), bound, boundNormal);
+        }
+        else
+        {
+            for (int end = 0; end < 2; ++end)
+            {
+                vec2 spoke = local.xy - float(end) * move.xy - segment.zw;
+                AddBoundingPlanes(local, move, vec3(spoke, 0.0), bound, boundNormal);
+            }
+            for (int face = 0; face < 2; ++face)
+            {
+                if (abs(move.z) < 1e-9)
+                    break;
+                vec3 seen = local - move * ((local.z - heights[face]) / move.z);
+                vec2 spoke = seen.xy - segment.zw;
+                AddBoundingPlanes(local, move, cross(vec3(-spoke.y, spoke.x, 0.0), move), bound, boundNormal);
+            }
+        }
+        from = segment.xy;
+    }
+    return SweepDistance(bound, frame * boundNormal);
+}
+
+// An extruded outline sweeps its prism. Outside the sweep the nearest pose gives the distance; within it, a convex
+// prism's sweep is bounded by the planes of its faces.
+SweepDistance DistanceToPrismSweep(Sweep sweep, vec3 point)
+{
+    SweepDistance pose = DistanceToNearestPose(sweep, point);
+    if (pose.distance > 0.0 || !toolConvex)
+        return pose;
+    SweepDistance depth = DepthInConvexPrismSweep(sweep, point);
+    return depth.distance < 0.0 ? depth : pose;
+}
+
 SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
 {
+    if (tool.extrusion.y > tool.extrusion.x)
+        return DistanceToPrismSweep(sweep, point);
+
     float startHeight = InToolFrame(sweep, point, 0.0).z;
     float endHeight = InToolFrame(sweep, point, 1.0).z;
     float advance = startHeight - endHeight;
