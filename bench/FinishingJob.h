@@ -7,9 +7,13 @@
 #include "tests/support/HostToolpath.h"
 #include "tests/support/HostTools.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <semaphore>
 #include <string>
 #include <vector>
@@ -126,6 +130,20 @@ public:
         return !m_aborted;
     }
 
+    /// A comparison of the whole block seen from above, as a host asks for it, up to its result.
+    void RunLucidra(std::uint32_t width, std::uint32_t height)
+    {
+        // The world has y up: the block's z is the world's y, and its y the world's -z.
+        constexpr float kEye = 100.0f;
+        const glm::mat4 camera = glm::ortho(-5.0f, 105.0f, -105.0f, 5.0f, 1.0f, 200.0f) *
+                                 glm::lookAt(glm::vec3(0, kEye, 0), glm::vec3(0.0f), glm::vec3(0, 0, -1));
+        LucidraParameters parameters{
+            .width = width, .height = height, .cameraPosition = {0, kEye, 0}, .viewDirection = {0, -1, 0}};
+        std::memcpy(parameters.cameraMatrix, glm::value_ptr(camera), sizeof parameters.cameraMatrix);
+        Await(m_lucidraReady, [&] { OSV_CalculateLucidra(m_view, &parameters, 1); });
+        OSV_DeleteLucidraResult(OSV_GetLucidraResult(m_view));
+    }
+
 private:
     using Signal = std::counting_semaphore<>;
 
@@ -149,12 +167,15 @@ private:
             m_meshFinished.release();
         if (code == ListenerCode::CollisionFinished)
             m_collisionFinished.release();
+        if (code == ListenerCode::LucidraReady)
+            m_lucidraReady.release();
     }
 
     Render* m_view = nullptr;
     Signal m_stockFinished{0};
     Signal m_meshFinished{0};
     Signal m_collisionFinished{0};
+    Signal m_lucidraReady{0};
     std::atomic<bool> m_aborted = false;
 };
 

@@ -7,9 +7,10 @@
 /// the cut and of the exact model, the processor seconds of the exact model, and then every timed scope of the engine,
 /// longest first. Built with OSTREL_PROFILE_KERNELS, that includes every kernel under the stage that ran it. Before the
 /// scopes come the calls into the driver that the exact model made, by kind, with the time spent in them: dispatches,
-/// barriers, waits for the GPU, read-backs, maps, buffers allocated and shaders built. They cost something whatever
-/// their size, and on a software renderer, which runs a dispatch before it returns, the time in the dispatches is
-/// nearly all of the exact model's.
+/// barriers, waits for the GPU, read-backs, maps, queries of the error flag, buffers allocated and shaders built. They
+/// cost something whatever their size, and on a software renderer, which runs a dispatch before it returns, the time in
+/// the dispatches is nearly all of the exact model's. Last comes the most buffer storage that one context held at once
+/// beyond what it held before the exact model began.
 
 #include "bench/FinishingJob.h"
 
@@ -24,7 +25,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -40,6 +44,7 @@ enum class Call
     Wait,
     ReadBack,
     Map,
+    ErrorQuery,
     Allocate,
     Compile,
     Count
@@ -102,6 +107,112 @@ struct CountedEntry<Entry, Counted, Result(Arguments...)>
     }
 };
 
+/// The buffer storage of each context, followed through the allocations and deletions that pass the loader. A context
+/// is current on one thread at a time, and each of the system's stays on its thread, so threads stand for contexts.
+class BufferMemory
+{
+public:
+    static void Install()
+    {
+        if (s_bufferData)
+            return;
+        s_bufferData = std::exchange(glad_glBufferData, &BufferData);
+        s_deleteBuffers = std::exchange(glad_glDeleteBuffers, &DeleteBuffers);
+    }
+
+    /// From now on, peaks are measured from what each context holds now.
+    static void StartMeasuring()
+    {
+        const std::lock_guard lock(s_mutex);
+        for (auto& [thread, storage] : s_contexts)
+            storage.peak = storage.start = storage.live;
+    }
+
+    /// The most that any one context held beyond its start, in bytes.
+    static std::int64_t LargestPeak()
+    {
+        const std::lock_guard lock(s_mutex);
+        std::int64_t largest = 0;
+        for (const auto& [thread, storage] : s_contexts)
+            largest = std::max(largest, storage.peak - storage.start);
+        return largest;
+    }
+
+private:
+    struct Storage
+    {
+        std::int64_t live = 0; ///< Relative to the first call seen; buffers made before it count only once they change.
+        std::int64_t start = 0;
+        std::int64_t peak = 0;
+    };
+
+    static GLenum BindingOf(GLenum target)
+    {
+        switch (target)
+        {
+        case GL_ARRAY_BUFFER: return GL_ARRAY_BUFFER_BINDING;
+        case GL_ELEMENT_ARRAY_BUFFER: return GL_ELEMENT_ARRAY_BUFFER_BINDING;
+        case GL_COPY_READ_BUFFER: return GL_COPY_READ_BUFFER_BINDING;
+        case GL_COPY_WRITE_BUFFER: return GL_COPY_WRITE_BUFFER_BINDING;
+        case GL_SHADER_STORAGE_BUFFER: return GL_SHADER_STORAGE_BUFFER_BINDING;
+        case GL_UNIFORM_BUFFER: return GL_UNIFORM_BUFFER_BINDING;
+        case GL_ATOMIC_COUNTER_BUFFER: return GL_ATOMIC_COUNTER_BUFFER_BINDING;
+        case GL_PIXEL_PACK_BUFFER: return GL_PIXEL_PACK_BUFFER_BINDING;
+        case GL_PIXEL_UNPACK_BUFFER: return GL_PIXEL_UNPACK_BUFFER_BINDING;
+        case GL_DISPATCH_INDIRECT_BUFFER: return GL_DISPATCH_INDIRECT_BUFFER_BINDING;
+        case GL_DRAW_INDIRECT_BUFFER: return GL_DRAW_INDIRECT_BUFFER_BINDING;
+        case GL_TRANSFORM_FEEDBACK_BUFFER: return GL_TRANSFORM_FEEDBACK_BUFFER_BINDING;
+        default: return 0;
+        }
+    }
+
+    static std::int64_t SizeOfBound(GLenum target)
+    {
+        GLint64 bytes = 0;
+        glGetBufferParameteri64v(target, GL_BUFFER_SIZE, &bytes);
+        return bytes;
+    }
+
+    static void Change(std::int64_t bytes)
+    {
+        const std::lock_guard lock(s_mutex);
+        Storage& storage = s_contexts[std::this_thread::get_id()];
+        storage.live += bytes;
+        storage.peak = std::max(storage.peak, storage.live);
+    }
+
+    static void GLAD_API_PTR BufferData(GLenum target, GLsizeiptr bytes, const void* data, GLenum usage)
+    {
+        const std::int64_t before = BindingOf(target) ? SizeOfBound(target) : 0;
+        {
+            const CallTally::Clock clock(s_tallies[static_cast<size_t>(Call::Allocate)]);
+            s_bufferData(target, bytes, data, usage);
+        }
+        Change(SizeOfBound(target) - before);
+    }
+
+    static void GLAD_API_PTR DeleteBuffers(GLsizei count, const GLuint* names)
+    {
+        std::int64_t freed = 0;
+        GLint bound = 0;
+        glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &bound);
+        for (GLsizei i = 0; i < count; ++i)
+            if (glIsBuffer(names[i]))
+            {
+                glBindBuffer(GL_COPY_READ_BUFFER, names[i]);
+                freed += SizeOfBound(GL_COPY_READ_BUFFER);
+            }
+        glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(bound));
+        s_deleteBuffers(count, names);
+        Change(-freed);
+    }
+
+    static inline PFNGLBUFFERDATAPROC s_bufferData = nullptr;
+    static inline PFNGLDELETEBUFFERSPROC s_deleteBuffers = nullptr;
+    static inline std::mutex s_mutex;
+    static inline std::map<std::thread::id, Storage> s_contexts;
+};
+
 /// Once the view's threads have loaded the driver's entry points: they are idle then, between the cut and the exact
 /// model, and no later load replaces the pointers that count.
 void CountDriverCalls()
@@ -114,7 +225,8 @@ void CountDriverCalls()
     CountedEntry<&glad_glGetBufferSubData, Call::ReadBack>::Install();
     CountedEntry<&glad_glMapBuffer, Call::Map>::Install();
     CountedEntry<&glad_glMapBufferRange, Call::Map>::Install();
-    CountedEntry<&glad_glBufferData, Call::Allocate>::Install();
+    CountedEntry<&glad_glGetError, Call::ErrorQuery>::Install();
+    BufferMemory::Install();
     CountedEntry<&glad_glCompileShader, Call::Compile>::Install();
     CountedEntry<&glad_glLinkProgram, Call::Compile>::Install();
 }
@@ -143,6 +255,7 @@ void PrintDriverCalls(const std::array<CallFigures, kCallKinds>& before,
     print(Call::Wait, "waits for the GPU");
     print(Call::ReadBack, "read-backs");
     print(Call::Map, "maps");
+    print(Call::ErrorQuery, "queries of the error flag");
     print(Call::Allocate, "buffers allocated");
     print(Call::Compile, "shaders compiled and programs linked");
 }
@@ -186,6 +299,7 @@ void Run(std::int64_t moves)
     CountDriverCalls();
     const auto before = Qrx::GpuTimerTable::Snapshot();
     const auto callsBefore = DriverCalls();
+    BufferMemory::StartMeasuring();
     const double processorBefore = ProcessorSeconds();
     const double exact = Seconds([&] { job.BuildExactModel(); });
     const double processor = ProcessorSeconds() - processorBefore;
@@ -198,6 +312,8 @@ void Run(std::int64_t moves)
                 static_cast<long long>(moves), mesh.count, static_cast<unsigned long long>(hash), cut, exact,
                 exact / cut, processor);
     PrintDriverCalls(callsBefore, callsAfter);
+    std::printf("%10.1f MiB peak of the buffer storage of one context\n",
+                static_cast<double>(BufferMemory::LargestPeak()) / (1 << 20));
     PrintScopes(before);
 }
 

@@ -13,7 +13,7 @@ out="$build/bench"
 mkdir -p "$out"
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 loadBefore="$(load)"
-for bench in stl toolpath finishing playback partfield; do
+for bench in stl toolpath finishing playback partfield latency; do
     echo "Running $bench" >&2
     scripts/with-display.sh "$build/bin/bench_$bench" \
         --benchmark_out="$out/$bench.json" --benchmark_out_format=json >"$out/$bench.txt" 2>&1 ||

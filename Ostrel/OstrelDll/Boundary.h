@@ -31,7 +31,8 @@ Result Guarded(Result failure, Body&& body, ErrorSource source = ErrorSource()) 
     }
 }
 
-/// As Guarded, with the view locked while `body` runs. A view that is null or closing gives `failure`.
+/// As Guarded, with the view locked while `body` runs. A view that is null or closing gives `failure`. What the body
+/// changed is published to the exports that do without the lock before the lock is let go.
 ///
 ///     return WithView(view, -1, [&] { view->GotoLine(line); });
 template <class Result, class Body>
@@ -42,6 +43,26 @@ Result WithView(Render* view, Result failure, Body&& body, ErrorSource source = 
 
     const FrameSignals::Call call(view->Signals());
     const std::lock_guard lock(view->Lock());
+    if (view->IsClosing())
+        return failure;
+    const Result result = Guarded(failure, body, source);
+    const auto publish = [view] { view->PublishReadings(); };
+    if (!view->IsClosing())
+        Guarded(0, publish, source);
+    return result;
+}
+
+/// As Guarded, for a body that touches only what the view shares without its lock (HostShared.h, PlaybackRequests.h):
+/// it never waits for a frame. A view that is null or closing gives `failure`.
+///
+///     return WithoutViewLock(view, 0.0, [&] { return view->Readings().geometryPrecision; });
+template <class Result, class Body>
+Result WithoutViewLock(Render* view, Result failure, Body&& body, ErrorSource source = ErrorSource()) noexcept
+{
+    if (!view)
+        return failure;
+
+    const FrameSignals::Call call(view->Signals());
     return view->IsClosing() ? failure : Guarded(failure, body, source);
 }
 

@@ -35,7 +35,7 @@ OSV_API int32_t OSV_SetView(Render* view, StandardView standardView)
 
 OSV_API int32_t OSV_SetProjection(Render* view, Projection projection)
 {
-    return WithCamera(view, [&](Camera& camera) { camera.perspective = projection == Projection::Perspective; });
+    return WithView(view, -1, [&] { view->SetProjection(projection); });
 }
 
 OSV_API int32_t OSV_PanView(Render* view, double dx, double dy)
@@ -73,7 +73,7 @@ OSV_API int32_t OSV_SetCuttingPlane(Render* view, HostCuttingPlane plane)
 
 OSV_API HostCuttingPlane OSV_GetCuttingPlane(Render* view)
 {
-    return WithView(view, HostCuttingPlane(), [&] { return view->GetCuttingPlane(); });
+    return WithoutViewLock(view, HostCuttingPlane(), [&] { return view->Readings().cuttingPlane; });
 }
 
 } // namespace Ostrel

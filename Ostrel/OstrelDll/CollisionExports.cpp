@@ -26,7 +26,7 @@ int OSV_SetCollisionDetectionSettings(Render* view, CollisionDetectionSettings s
 
 CollisionDetectionSettings OSV_GetCollisionDetectionSettings(Render* view)
 {
-    return WithView(view, CollisionDetectionSettings(), [&] { return view->GetCollisionDetectionSettings(); });
+    return WithoutViewLock(view, CollisionDetectionSettings(), [&] { return view->Readings().collisionDetection; });
 }
 
 int OSV_SetCollisionHighlightSettings(Render* view, CollisionHighlightSettings settings)
@@ -36,5 +36,5 @@ int OSV_SetCollisionHighlightSettings(Render* view, CollisionHighlightSettings s
 
 CollisionHighlightSettings OSV_GetCollisionHighlightSettings(Render* view)
 {
-    return WithView(view, CollisionHighlightSettings(), [&] { return view->CollisionHighlight(); });
+    return WithoutViewLock(view, CollisionHighlightSettings(), [&] { return view->Readings().collisionHighlight; });
 }

@@ -42,5 +42,5 @@ int OSV_SetGeometryPrecision(Render* view, double precision, int32_t units)
 
 double OSV_GetGeometryPrecision(Render* view)
 {
-    return WithView(view, 0.0, [&] { return view->GetGeometryPrecision(); });
+    return WithoutViewLock(view, 0.0, [&] { return view->Readings().geometryPrecision; });
 }

@@ -51,7 +51,7 @@ OSV_API int32_t OSV_ReleaseKeyBindings(Render* view)
 
 OSV_API uint8_t OSV_Question(Render* view, Question question)
 {
-    return WithView(view, false, [&] { return view->Answer(question); });
+    return WithoutViewLock(view, false, [&] { return view->PublishedAnswer(question); });
 }
 
 OSV_API int32_t OSV_Command(Render* view, Command command)

@@ -65,12 +65,12 @@ int OSV_SetMachineOrigin(Render* view, const MachineOrigin* origin)
 
 MachineOrigin OSV_SuggestMachineOrigin(Render* view)
 {
-    return WithView(view, MachineOrigin(), [&] { return ToHostOrigin(view->GetDefaultMachineOrigin()); });
+    return WithoutViewLock(view, MachineOrigin(), [&] { return ToHostOrigin(view->Readings().defaultMachineOrigin); });
 }
 
 MachineOrigin OSV_GetMachineOrigin(Render* view)
 {
-    return WithView(view, MachineOrigin(), [&] { return ToHostOrigin(view->GetMachineOrigin()); });
+    return WithoutViewLock(view, MachineOrigin(), [&] { return ToHostOrigin(view->Readings().machineOrigin); });
 }
 
 int OSV_SetAxisTransformation(Render* view, const AxisTransformation* transformation)

@@ -12,7 +12,7 @@ OSV_API int32_t OSV_SetProgress(Render* view, double position, ProgressMode mode
         const bool restarted = view->SetProgressRequest(position, mode, true);
         return view->IsClosing() ? -1 : restarted;
     };
-    return WithView(view, -1, request);
+    return WithoutViewLock(view, -1, request);
 }
 
 OSV_API int32_t OSV_GotoLine(Render* view, uint32_t line)
@@ -37,12 +37,12 @@ OSV_API int32_t OSV_UpdateSpeed(Render* view, double step)
 
 OSV_API int32_t OSV_SetStopConditions(Render* view, StopConditions conditions)
 {
-    return WithView(view, -1, [&] { view->SetStopConditions(conditions); });
+    return WithoutViewLock(view, -1, [&] { view->SetStopConditions(conditions); });
 }
 
 OSV_API StopConditions OSV_GetStopConditions(Render* view)
 {
-    return WithView(view, StopConditions(), [&] { return view->GetStopConditions(); });
+    return WithoutViewLock(view, StopConditions(), [&] { return view->GetStopConditions(); });
 }
 
 } // namespace Ostrel

@@ -66,7 +66,7 @@ int OSV_SetStockRemovalSettings(Render* view, StockRemovalSettings settings)
 
 StockRemovalSettings OSV_GetStockRemovalSettings(Render* view)
 {
-    return WithView(view, StockRemovalSettings(), [&] { return view->GetStockRemovalSettings(); });
+    return WithoutViewLock(view, StockRemovalSettings(), [&] { return view->Readings().removal; });
 }
 
 int OSV_SetStockEnhanceSettings(Render* view, StockEnhanceSettings settings)
@@ -151,7 +151,7 @@ int OSV_SetStockCompare(Render* view, const StockCompareSettings* settings)
 
 StockCompareSettings OSV_GetStockCompare(Render* view)
 {
-    return WithView(view, StockCompareSettings(), [&] { return view->GetStockCompare(); });
+    return WithoutViewLock(view, StockCompareSettings(), [&] { return view->Readings().compare; });
 }
 
 int OSV_CalculateLucidra(Render* view, const LucidraParameters* parameters, std::uint32_t value)

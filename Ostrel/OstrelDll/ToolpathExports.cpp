@@ -20,7 +20,7 @@ OSV_API int32_t OSV_SetToolpathMode(Render* view, ToolpathMode mode)
 
 OSV_API ToolpathMode OSV_GetToolpathMode(Render* view)
 {
-    return WithView(view, ToolpathMode::All, [&] { return ToolpathMode{view->Ui().GetState().animationMode}; });
+    return WithoutViewLock(view, ToolpathMode::All, [&] { return view->Readings().toolpathMode; });
 }
 
 OSV_API int32_t OSV_SetToolpathOperationVisibility(Render* view, uint32_t operation, bool visible)

@@ -39,6 +39,7 @@ bool Render::RunFrameLoop()
         {
             const std::lock_guard lock(m_lock);
             RunFrame();
+            PublishReadings();
             failing = false;
         }
         catch (...)

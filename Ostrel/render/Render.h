@@ -10,6 +10,8 @@
 #include "Ostrel/host/UIContext.h"
 #include "Ostrel/render/FrameSignals.h"
 #include "Ostrel/render/HostChannels.h"
+#include "Ostrel/render/HostShared.h"
+#include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/state/CollisionState.h"
 #include "Ostrel/render/state/FrameState.h"
@@ -86,8 +88,9 @@ enum class ToolDisplayMode
 
 /// A view: a window, the thread that draws it, and everything that is simulated in it.
 ///
-/// Apart from the first group below, every member is used under the view lock. Handlers (handlers/) run on whichever
-/// thread calls them and do no GL work; steps (steps/) run on the render thread, in the order of FrameLoop.cpp.
+/// Apart from the threads and channels and the records that host threads share with the frame (HostShared.h,
+/// PlaybackRequests.h), every member is used under the view lock. Handlers (handlers/) run on whichever thread calls
+/// them and do no GL work; steps (steps/) run on the render thread, in the order of FrameLoop.cpp.
 class Render
 {
 public:
@@ -148,6 +151,7 @@ public:
     void SetToolTable(const HostToolTable& tools);
     void SetGeometryPrecision(double precision, bool inInches);
     double GetGeometryPrecision() const { return m_geometryPrecision; }
+    double GeometryPrecisionInMillimetres() const;
     void SetOperationVisibility(uint32_t operation, bool visible);
 
     // ---- The machine (handlers/MachineHandlers.cpp)
@@ -193,14 +197,16 @@ public:
     // ---- Playback (handlers/PlaybackHandlers.cpp)
 
     /// With `wait`, tells whether the position changed; false also when the request cannot be taken.
+    /// Without the view lock: it waits, with no lock held, for the frame to take the request, and for nothing else.
     bool SetProgressRequest(double value, ProgressMode mode, bool wait);
     void GotoLine(uint32_t line);
     void GotoEntity(uint32_t entityId);
     void GotoCommand(GotoTarget target);
     void UpdateSpeed(double step);
 
-    void SetStopConditions(const StopConditions& conditions) { m_stopConditions = conditions; }
-    const StopConditions& GetStopConditions() const { return m_stopConditions; }
+    // Without the view lock.
+    void SetStopConditions(const StopConditions& conditions) { m_stopConditions.Set(conditions); }
+    StopConditions GetStopConditions() const { return m_stopConditions.Get(); }
 
     // ---- The stock (handlers/StockHandlers.cpp)
 
@@ -249,6 +255,7 @@ public:
     AABB GetSceneBounds() const;
     void SetView(StandardView view);
     void SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size);
+    void SetProjection(Projection projection);
 
     // ---- The cross-section plane (steps/Gizmos.cpp)
 
@@ -262,6 +269,13 @@ public:
 
     bool Answer(Question question);
     void RunCommand(Command command);
+
+    /// Under the view lock: makes the answers and settings of now the ones that the exports without it read.
+    void PublishReadings();
+
+    // Without the view lock: as the last frame or export under the lock left them.
+    bool PublishedAnswer(Question question) const;
+    ViewReadings Readings() const { return m_readings.Get(); }
 
     // ---- Session files (handlers/SessionExport.cpp)
 
@@ -313,7 +327,8 @@ private:
     // ---- Playback position (steps/PlaybackPickup.cpp)
 
     void SetProgress();
-    void TakePendingPosition();
+    /// False when no request was waiting.
+    bool TakePendingPosition();
     void UpdateProgressSections();
 
     // ---- Input (steps/Input.cpp)
@@ -437,7 +452,7 @@ private:
     void HandOverToSetup(SetupSimulation& setup);
     void FeedCollisionRun();
     void UpdateCompareSettings();
-    bool CutCurrentStock(SetupSimulation& setup, double position, FrameState::Clock::time_point deadline);
+    bool CutCurrentStock(SetupSimulation& setup, double position);
 
     // ---- Drawing (steps/DrawScene.cpp)
 
@@ -446,6 +461,8 @@ private:
     void DrawTool();
     void DrawToolpath();
     void DrawOverlays();
+    /// Gives the lock up while the GPU finishes what has been drawn. Exports run meanwhile.
+    void AwaitPicture();
     void Present();
 
     // ---- Session files (handlers/SessionExport.cpp)
@@ -482,6 +499,8 @@ private:
 
     /// The move at the position that the host last asked for, or else at the slider.
     int CurrentMove() const;
+    /// For the next frame to take, as a share of the toolpath's time.
+    void LeavePosition(double position);
 
     AABB GetMoveViewBounds() const;
     void FrameNewContent();
@@ -496,6 +515,12 @@ private:
     std::thread m_renderThread;
     std::thread::id m_renderThreadId;
     unsigned m_waitingCalls = 0;
+
+    // ---- Shared with host threads without the view lock
+
+    PlaybackRequests m_playbackRequests;
+    SharedValue<StopConditions> m_stopConditions;
+    SharedValue<ViewReadings> m_readings;
 
     // ---- Window and input
 
@@ -539,7 +564,6 @@ private:
     double m_unitFactor = 1.0;
     double m_geometryPrecision = 0.02; ///< In the unit that it was given in.
     bool m_geometryPrecisionInInches = false;
-    StopConditions m_stopConditions;
     StockRemovalSettings m_removalSettings;
 
     std::optional<glm::vec3> m_machineOrigin; ///< The workpiece's zero on the table, in millimetres.
@@ -552,6 +576,7 @@ private:
     bool m_workpieceAxesShown = false;
     bool m_slotAxesShown = false;
     bool m_slotAxesChanged = false;
+    bool m_projectionInMenu = true; ///< The camera's projection is one that the View menu offers.
 
     // ---- State of the steps
 

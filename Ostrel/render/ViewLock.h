@@ -36,6 +36,8 @@ public:
     void lock();
     void unlock();
 
+    bool IsHeldByThisThread() const { return m_holder == std::this_thread::get_id(); }
+
     /// Runs `action`, which must not throw, on this thread and outside the lock: at once when the thread does not hold
     /// it, else as soon as it lets go.
     void RunUnlocked(std::function<void()> action);

@@ -11,8 +11,7 @@ namespace
 {
 using QRX_API::ToolProfileRecord;
 using Entry = GPUTool::ProfileEntry;
-
-constexpr glm::vec2 kStraight(ToolProfileRecord::kNoCenter);
+static_assert(GPUTool::ToolDataUBO::kCapacity <= ToolProfileRecord::kMaxPoints);
 
 void SetEntries(ToolProfileRecord& record, const glm::vec2& start, size_t sideCount, std::span<const Entry> entries)
 {
@@ -20,19 +19,6 @@ void SetEntries(ToolProfileRecord& record, const glm::vec2& start, size_t sideCo
     record.pointCount = static_cast<uint32_t>(sideCount);
     std::ranges::transform(entries, record.points.begin(), &Entry::end);
     std::ranges::transform(entries, record.centers.begin(), &Entry::centre);
-}
-
-/// Stores the side of a tool, followed by the way back down its mirror image.
-void SetMirroredSide(ToolProfileRecord& record, const glm::vec2& start, const std::vector<Entry>& side)
-{
-    const glm::vec2 mirror(-1.0f, 1.0f);
-    std::vector<Entry> outline = side;
-    outline.push_back({mirror * side.back().end, kStraight});
-    for (size_t i = side.size(); i-- > 0;)
-        outline.push_back(
-            {mirror * (i == 0 ? start : side[i - 1].end), side[i].IsArc() ? mirror * side[i].centre : kStraight});
-    outline.push_back({start, kStraight});
-    SetEntries(record, start, side.size(), outline);
 }
 } // namespace
 
@@ -48,19 +34,8 @@ ToolProfileRecord MakeToolProfileRecord(const GPUTool& tool)
     record.outerRadius = tool.widestRadius;
     record.extrusion = tool.extrusion;
 
-    const float radius = tool.radius;
-    const Entry shank{{tool.widestRadius, tool.length}, kStraight};
-    switch (tool.kind)
-    {
-    case ToolKind::Flat: SetMirroredSide(record, {radius, 0.0f}, {shank}); break;
-    case ToolKind::Ball: SetMirroredSide(record, {}, {{{radius, radius}, {0.0f, radius}}, shank}); break;
-    case ToolKind::BullNose:
-        SetMirroredSide(
-            record, {},
-            {{{tool.baseRadius, 0.0f}, kStraight}, {{tool.widestRadius, radius}, {tool.baseRadius, radius}}, shank});
-        break;
-    default: SetEntries(record, tool.profile.start, tool.profile.sideCount, tool.profile.entries);
-    }
+    // Flat, ball and bull-nose cutters carry the outline that their parameters describe, as every other cutter does.
+    SetEntries(record, tool.profile.start, tool.profile.sideCount, tool.profile.entries);
     return record;
 }
 

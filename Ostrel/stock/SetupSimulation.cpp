@@ -6,6 +6,7 @@
 #include "Ostrel/stock/StockMeshBuilder.h"
 #include "Ostrel/toolpath/GPUToolpath.h"
 #include "Ostrel/tools/GPUTool.h"
+#include "Ostrel/tools/ToolAssembly.h"
 #include "Ostrel/tools/ToolTable.h"
 
 #include <glm/ext/matrix_relational.hpp>
@@ -180,10 +181,10 @@ std::optional<double> SetupSimulation::ReachedDistance() const
     return m_elements.DistanceAt(m_current.Position().element);
 }
 
-std::uint64_t SetupSimulation::CutStock(CutRequest segments, const ToolRecord& tool)
+std::uint64_t SetupSimulation::CutStock(CutRequest segments, const ToolAssembly& tool)
 {
     auto cut = std::make_unique<HostCut>();
-    cut->cutter.SetFromToolRecord(tool, ToolPart::Cutter);
+    cut->cutter.SetFromToolRecord(tool.Record(), ToolPart::Cutter);
     for (const CutSegment& segment : segments)
     {
         const glm::vec4 axis(ToVector(segment.toolAxis), 1.0f);

@@ -13,6 +13,7 @@ namespace Ostrel
 {
 
 class RotaryTransform;
+class ToolAssembly;
 class ToolTable;
 struct StockGrid;
 
@@ -106,7 +107,7 @@ public:
     std::optional<double> ReachedDistance() const;
 
     /// Queues moves for the current record, and returns the number by which `HasFinishedHostCut` knows them.
-    std::uint64_t CutStock(CutRequest segments, const ToolRecord& tool);
+    std::uint64_t CutStock(CutRequest segments, const ToolAssembly& tool);
     bool HasFinishedHostCut(std::uint64_t number) const { return m_finishedHostCuts >= number; }
 
     /// GL. One step of the current record; with `sample` an unfinished cut is shown too. True while more is to do.

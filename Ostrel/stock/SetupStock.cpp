@@ -4,8 +4,9 @@
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/StockGrid.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
-
-#include <glad/gl.h>
+#include "Ostrel/stock/field/CubeRecord.h"
+#include "Ostrel/stock/field/TADF.h"
+#include "Quarrix/Source/gl/Context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,24 +33,34 @@ bool HasVolume(const Qrx::AABB& box)
     return glm::all(glm::greaterThanEqual(size, glm::vec3(kMinExtent))) && std::isfinite(size.x + size.y + size.z);
 }
 
-/// Whether the driver lets a shader address the field of the grid, and has the memory for it.
-bool CanHoldField(const StockGrid& grid)
+/// Whether a shader can address each buffer that the field of the grid needs: its point values, its occupancy bits,
+/// and the cube records of the uncut stock, whose surface lies in no more cells than the six faces of the grid hold.
+/// Decided from the largest storage block the driver promises, queried once for many grids. A trial allocation would
+/// prove nothing: a driver that commits memory only when it is touched grants any size, and raises no error.
+class FieldLimit
 {
-    GLint64 limit = 0;
-    glGetInteger64v(GL_MAX_SHADER_STORAGE_BLOCK_SIZE, &limit);
-    const std::uint64_t bytes = grid.PointCount() * sizeof(std::uint32_t);
-    if (bytes > static_cast<std::uint64_t>(std::min<GLint64>(limit, INT32_MAX)))
-        return false;
+public:
+    FieldLimit() : m_blockBytes(std::min<std::uint64_t>(Qrx::MaxStorageBlockSize(), INT32_MAX)) {}
 
-    GLuint trial = 0;
-    GLint64 granted = 0;
-    glGenBuffers(1, &trial);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, trial);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
-    glGetBufferParameteri64v(GL_COPY_WRITE_BUFFER, GL_BUFFER_SIZE, &granted);
-    glDeleteBuffers(1, &trial);
-    return glGetError() != GL_OUT_OF_MEMORY && static_cast<std::uint64_t>(granted) == bytes;
-}
+    bool CanHold(const StockGrid& grid) const
+    {
+        FieldGrid field;
+        field.pointCounts = grid.cellCounts + 1u;
+        const glm::u64vec3 cells(grid.cellCounts);
+        const std::uint64_t faceCells = 2 * (cells.x * cells.y + cells.y * cells.z + cells.x * cells.z);
+        const std::uint64_t recordBytes = faceCells * kWordsPerCube * sizeof(std::uint32_t);
+        return std::max({field.PointBytes(), field.OccupancyBytes(), recordBytes}) <= m_blockBytes;
+    }
+
+    /// The finest grid of at most about `cellCount` cells over the box that it can hold.
+    StockGrid LargestGrid(const Qrx::AABB& box, double cellCount, std::uint32_t padding) const
+    {
+        return LargestStockGrid(box, cellCount, padding, [this](const StockGrid& grid) { return CanHold(grid); });
+    }
+
+private:
+    std::uint64_t m_blockBytes;
+};
 
 /// The grid on which the dexels were made.
 StockGrid DexelGrid(const StockDescription& stock)
@@ -86,7 +97,7 @@ bool CanBuild(const StockDescription& stock)
         AddError("The setup and stock placements must each be invertible");
         return false;
     }
-    if (!stock.dexels || CanHoldField(DexelGrid(stock)))
+    if (!stock.dexels || FieldLimit().CanHold(DexelGrid(stock)))
         return true;
     AddError("The grid of the dexel stock is too large for the graphics device");
     return false;
@@ -177,7 +188,7 @@ std::optional<SetupSimulation::StockGrids> SetupSimulation::PlanGrids()
     const Qrx::AABB finalBox = stock.box.Transformed(worldFromStock);
     const StockGrid grid = stock.dexels ? DexelGrid(stock) : SizeCurrentGrid(currentBox, padding);
     const StockGrid finalGrid =
-        stock.dexels ? grid : LargestStockGrid(finalBox, kFinalRecordCellCount, padding, CanHoldField);
+        stock.dexels ? grid : FieldLimit().LargestGrid(finalBox, kFinalRecordCellCount, padding);
     const bool holdsPoints = stock.dexels || (grid.HoldsPointsOf(currentBox) && finalGrid.HoldsPointsOf(finalBox));
     if (!grid.IsRepresentable() || !finalGrid.IsRepresentable() || !holdsPoints)
     {
@@ -233,7 +244,7 @@ StockGrid SetupSimulation::SizeCurrentGrid(const Qrx::AABB& worldBox, std::uint3
         cellCount = static_cast<double>(CellCountAtAccuracy(worldBox.Size(), kMinCellSize));
 
     const StockGrid wanted = StockGridFromBox(worldBox, cellCount, padding);
-    const StockGrid grid = LargestStockGrid(worldBox, cellCount, padding, CanHoldField);
+    const StockGrid grid = FieldLimit().LargestGrid(worldBox, cellCount, padding);
     if (grid.cellCounts != wanted.cellCounts)
         AddError("The stock grid is too large for the graphics device and was reduced from " +
                  std::to_string(wanted.PointCount()) + " to " + std::to_string(grid.PointCount()) + " points");
@@ -314,7 +325,7 @@ std::optional<double> SetupSimulation::InitialVolume() const
 
 std::optional<double> SetupSimulation::FinalVolume() const
 {
-    return m_active ? m_final.GetStockVolume() : std::nullopt;
+    return m_active ? m_final.GetFinalVolume() : std::nullopt;
 }
 
 } // namespace Ostrel

@@ -155,7 +155,18 @@ void SimulationWorkspace::RequestCut()
     if (m_setup)
         m_setup->RequestCut();
     else
+    {
         m_cutRequestedEarly = HasPendingRequest();
+        m_cutWithoutStock |= !m_cutRequestedEarly;
+    }
+}
+
+void SimulationWorkspace::CutStock(CutRequest segments, const ToolAssembly& tool)
+{
+    if (SetupSimulation* setup = ActiveSetup())
+        setup->CutStock(segments, tool);
+    else
+        m_cutWithoutStock = true;
 }
 
 void SimulationWorkspace::RepeatCutRequest()

@@ -9,12 +9,14 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace Ostrel
 {
 
 class CallbackListener;
 class SetupSimulation;
+class ToolAssembly;
 
 /// A stock that the host has asked for and the render thread has not yet built.
 struct PendingStockRequest
@@ -101,6 +103,12 @@ public:
     /// Whether a requested cut has not been reported yet.
     bool IsCutting() const;
 
+    /// Queues the host's moves for the stock of every setup.
+    void CutStock(CutRequest segments, const ToolAssembly& tool);
+
+    /// True, once, when a cut was asked for while there was no stock to cut: that request is over.
+    bool TakeCutWithoutStock() { return std::exchange(m_cutWithoutStock, false); }
+
     /// The setup is to take the toolpath, or the tools, again.
     void InvalidateToolpath();
     void InvalidateTools();
@@ -153,6 +161,7 @@ private:
     MotionTransforms m_motion;
     CutEventLists m_cutEvents;
     bool m_cutRequestedEarly = false; ///< After the first stock was asked for, and before it was applied.
+    bool m_cutWithoutStock = false;   ///< And not yet reported.
     bool m_setupNeedsPosing = false;
     bool m_changed = false;
     bool m_stockChanged = false;

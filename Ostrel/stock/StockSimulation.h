@@ -162,7 +162,7 @@ public:
     // Results.
 
     /// GL. Only the watched kinds of element are listed.
-    CutElementLists GetCutElementLists();
+    CutElementLists GetCutElementLists() const;
 
     const PartContacts& GetPartContacts() const { return m_contacts; }
 
@@ -184,7 +184,7 @@ public:
 
     /// Of the final record: before the first cut, and at the end of a collision run. Unknown again after a change.
     std::optional<double> GetInitialVolume() const { return m_initialVolume; }
-    std::optional<double> GetStockVolume() const { return m_finalVolume; }
+    std::optional<double> GetFinalVolume() const { return m_finalVolume; }
 
     /// The volume of the builder's surface; unknown while it has none or is busy.
     std::optional<double> ComputeMeshVolume() const;
@@ -236,7 +236,7 @@ private:
     bool NeedsReset() const;
     void ResetStock();
     void AdvanceCut();
-    void ReadPartContacts();
+    void UpdatePartContacts();
     bool ReportProgress();
     bool HandOver();
     void MeasureVolumes();

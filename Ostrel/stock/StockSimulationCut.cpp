@@ -192,7 +192,7 @@ void StockSimulation::AdvanceCut()
                              m_includeParts};
     const bool reached = m_cut->CutBatches(context, m_target, deadline);
     if (m_includeParts)
-        ReadPartContacts();
+        UpdatePartContacts();
 
     if (reached && m_hostCut)
     {

@@ -87,12 +87,13 @@ const PartField* StockSimulation::GetPartField() const
 
 // ---- Collisions
 
-CutElementLists StockSimulation::GetCutElementLists()
+CutElementLists StockSimulation::GetCutElementLists() const
 {
     return m_resetRequested ? CutElementLists{} : m_cut->ReadCutElementLists();
 }
 
-void StockSimulation::ReadPartContacts()
+/// Takes the contacts that the cut has found so far, and marks the results changed when they differ.
+void StockSimulation::UpdatePartContacts()
 {
     PartContacts contacts = m_cut->ReadPartContacts();
     m_resultsChanged |= contacts != m_contacts;

@@ -23,6 +23,7 @@ constexpr double kOffsetSimplification = 0.01;
 // The host knows these errors by their place.
 constexpr std::uint32_t kOffAxisErrorLine = 280;
 constexpr std::uint32_t kCollapsedErrorLine = 305;
+constexpr std::uint32_t kTooLongErrorLine = 330;
 
 void ReportSectionError(std::uint32_t line, std::u16string_view message)
 {
@@ -60,11 +61,6 @@ bool IsRevolvedAboutOrigin(const ToolSection& section)
     return SamePoint(section.revolveOrigin, onAxis, kTolerance) && std::abs(section.lateralOffset) <= kTolerance;
 }
 
-bool IsStandardShape(ToolKind kind)
-{
-    return kind == ToolKind::Flat || kind == ToolKind::Ball || kind == ToolKind::BullNose;
-}
-
 ToolKind NonCuttingKind(const ToolSection& section)
 {
     if (!section.IsRevolved())
@@ -95,6 +91,44 @@ Profile SplitAtVerticalExtremes(const Profile& profile)
         split.push_back(profile[i]);
     }
     return split;
+}
+
+/// The outline that the parameters of a flat, ball or bull-nose cutter stand for: up its side from where it leaves the
+/// bottom, across the axis at the top, and down the mirror image of its side. Turning and the exact model read it.
+GPUTool::ToolDataUBO StandardProfile(const GPUTool& tool)
+{
+    using Entry = GPUTool::ProfileEntry;
+    const glm::vec2 straight(Entry::kNoCentre);
+    const Entry shank{{tool.widestRadius, tool.length}, straight};
+    glm::vec2 start(0.0f);
+    std::vector<Entry> side;
+    switch (tool.kind)
+    {
+    case ToolKind::Flat:
+        start = {tool.radius, 0.0f};
+        side = {shank};
+        break;
+    case ToolKind::Ball: side = {{{tool.radius, tool.radius}, {0.0f, tool.radius}}, shank}; break;
+    default:
+        side = {{{tool.baseRadius, 0.0f}, straight},
+                {{tool.widestRadius, tool.radius}, {tool.baseRadius, tool.radius}},
+                shank};
+    }
+
+    const glm::vec2 mirror(-1.0f, 1.0f);
+    std::vector<Entry> outline = side;
+    outline.push_back({mirror * side.back().end, straight});
+    for (size_t i = side.size(); i-- > 0;)
+        outline.push_back(
+            {mirror * (i == 0 ? start : side[i - 1].end), side[i].IsArc() ? mirror * side[i].centre : straight});
+    outline.push_back({start, straight});
+
+    GPUTool::ToolDataUBO block;
+    block.sideCount = static_cast<std::uint32_t>(side.size());
+    block.pointCount = static_cast<std::uint32_t>(outline.size());
+    block.start = start;
+    std::ranges::copy(outline, block.entries.begin());
+    return block;
 }
 
 void MoveOutwards(ToolSection& section, float distance)
@@ -167,8 +201,20 @@ void GPUTool::SetFromToolSection(ToolSection section, ShapeParameters shape, Par
                      static_cast<float>(std::ranges::max(section.extrusionBounds))};
     if (kind == ToolKind::Custom && section.IsConvex())
         kind = ToolKind::Convex;
-    if (!IsStandardShape(kind))
+    if (!IsStandardShape())
         BuildProfile(std::move(section));
+    else if (valid)
+    {
+        profile = StandardProfile(*this);
+        const AABB box = GetProfileBounds(profile);
+        profileMin = box.min;
+        profileMax = box.max;
+    }
+}
+
+bool GPUTool::IsStandardShape() const
+{
+    return kind == ToolKind::Flat || kind == ToolKind::Ball || kind == ToolKind::BullNose;
 }
 
 void GPUTool::BuildProfile(ToolSection section)
@@ -181,6 +227,12 @@ void GPUTool::BuildProfile(ToolSection section)
         section.segments = SplitAtVerticalExtremes(section.segments);
 
     profile = MakeToolDataUBO(section, mirror, axis);
+    if (valid && profile.pointCount == 0 && section.segments.size() > 1)
+    {
+        // Such a tool cuts nothing, rather than something else than the host gave.
+        valid = false;
+        ReportSectionError(kTooLongErrorLine, u"Tool profile has more segments than a tool can hold");
+    }
     AABB box = GetProfileBounds(profile);
 
     hasVariants = section.IsRevolved() && partIndex == PartIndex::Holder;

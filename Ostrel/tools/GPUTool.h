@@ -63,7 +63,8 @@ public:
     /// GLSL twin: ToolProfile.glsl.
     struct ToolDataUBO
     {
-        static constexpr std::uint32_t kCapacity = 128;
+        /// As many as a uniform block of 16 KiB holds, the size that every implementation gives.
+        static constexpr std::uint32_t kCapacity = 1020;
 
         std::uint32_t sideCount = 0;  ///< The entries taken from the section.
         std::uint32_t pointCount = 0; ///< With those that mirror an open revolved profile into a closed outline.
@@ -91,11 +92,11 @@ public:
     void SetFromToolRecord(const ToolRecord& record, ToolPart part, bool forceProfile = false);
 
     /// An empty section leaves the tool invalid. So do, with an entry in the error list, a section that is revolved
-    /// about an axis off the origin and one that collapses.
+    /// about an axis off the origin, one that collapses and one with more segments than a profile block holds.
     void SetFromToolSection(ToolSection section, ShapeParameters shape, PartIndex part, bool forceProfile = false);
 
-    /// Packs a profile, simplified as far as it takes to fit. With `mirror` it loses its level bottom and top and is
-    /// closed by its mirror image across `axis`; without, its last point is moved onto its first.
+    /// Packs a profile as it is. With `mirror` it loses its level bottom and top and is closed by its mirror image
+    /// across `axis`; without, its last point is moved onto its first. One that does not fit gives an empty block.
     static ToolDataUBO MakeToolDataUBO(const ToolSection& section, bool mirror, glm::vec2 axis);
 
     /// Packs the rising side of a hull. One with too many corners is replaced by a coarser one that encloses it.
@@ -103,6 +104,9 @@ public:
 
     /// The box of a profile, in x and y.
     static AABB GetProfileBounds(const ToolDataUBO& profile);
+
+    /// Flat, ball and bull-nose cutters are milled by their parameters; their profile serves turning and the engine.
+    bool IsStandardShape() const;
 
     /// The main profile as a line list of (x, 0, y) vertices.
     std::vector<float> GetProfileLines() const;
@@ -135,7 +139,7 @@ public:
     glm::vec2 axis{0.0f};
     glm::vec2 extrusion{0.0f}; ///< The lower and upper height of an extruded section along the tool frame's y.
     bool valid = false;
-    ToolDataUBO profile; ///< Empty for flat, ball and bull-nose cutters.
+    ToolDataUBO profile; ///< For flat, ball and bull-nose cutters the outline that their parameters describe.
     ConvexToolDataUBO hull;
     bool hasVariants = false; ///< A revolved holder is tested with a clearance along and across its axis.
     ToolDataUBO variantA;
@@ -152,6 +156,7 @@ private:
     std::unique_ptr<Qrx::UBO> m_hullBuffer;
 };
 
-static_assert(sizeof(GPUTool::ToolDataUBO) == 2064 && sizeof(GPUTool::ConvexToolDataUBO) == 272);
+static_assert(sizeof(GPUTool::ToolDataUBO) == 16 + 16 * GPUTool::ToolDataUBO::kCapacity &&
+              sizeof(GPUTool::ConvexToolDataUBO) == 272);
 
 } // namespace Ostrel

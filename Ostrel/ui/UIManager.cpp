@@ -97,6 +97,11 @@ void UIManager::SetItemChecked(UICommand item, bool checked)
     m_overlay->toolbar.SetItemChecked(item, checked);
 }
 
+bool UIManager::IsItemChecked(UICommand item) const
+{
+    return m_overlay->toolbar.IsItemChecked(item);
+}
+
 void UIManager::UpdatePositionInfo(const UiTextRecord& record, const RotaryTransform* rotary)
 {
     Information& panel = m_overlay->positionPanel;

@@ -84,6 +84,7 @@ public:
 
     /// The check mark of a menu row, or the face of a button, whose truth lies outside the interface.
     void SetItemChecked(UICommand item, bool checked);
+    bool IsItemChecked(UICommand item) const;
     /// `rotary` names the rotary axes to list; it may be null.
     void UpdatePositionInfo(const UiTextRecord& record, const RotaryTransform* rotary);
     /// Shows the distance between two points (millimetres) and returns it, unscaled; `clear` empties the panel.

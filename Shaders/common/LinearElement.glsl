@@ -15,6 +15,9 @@ const uint kElementSpindleStopped = 3u;
 const uint kElementNonCutting = 4u; // Removes nothing, but its holder may still collide.
 
 const uint kElementArcBit = 32u;
+// An arc's header alone has this code: its chords carry their ordinal, and an arc that is kept out of every check
+// is idle with the arc bit in each of its chords too.
+const uint kElementArcHeader = kElementArcBit | kElementIdle;
 
 uint ElementType(uint code)
 {
@@ -29,7 +32,7 @@ bool HasElementType(uint mask, uint code)
 
 bool IsArcHeader(uint code)
 {
-    return ElementType(code) == kElementIdle && (code & kElementArcBit) != 0u;
+    return code == kElementArcHeader;
 }
 
 /// Which chord of its arc an element ends, from 1; 0 for any other element.

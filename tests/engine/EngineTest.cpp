@@ -223,6 +223,37 @@ TEST_F(Engine, WithoutAStockTheModelIsTheGridSurfaceAndWithoutASurfaceItStays)
     EXPECT_EQ(GetStockModel(m_engine)->indices, plain.indices);
 }
 
+TEST_F(Engine, HoldsNoStockFieldButTheNewest)
+{
+    // A field may take tens of megabytes: neither the model made from one nor the inputs prepared for it may keep it.
+    Qrx::Quarrix engine;
+    const glm::ivec3 cells(8);
+    const auto ball = [](const glm::vec3& p) { return glm::length(p - glm::vec3(4.0f)) - 2.5f; };
+    const auto setField = [&]
+    {
+        auto field = std::make_shared<const Qrx::StockField>(
+            Qrx::StockField{EncodeCubes(ball, cells), glm::uvec3(cells), glm::mat4(1.0f)});
+        std::weak_ptr<const Qrx::StockField> held = field;
+        engine.EditInputs(
+            [&](Qrx::EngineInputs& inputs)
+            {
+                inputs.cellSize = 1.0f;
+                inputs.elements = std::make_shared<Qrx::EngineInputs::Elements>(1);
+                inputs.field = std::move(field);
+            });
+        return held;
+    };
+
+    const auto first = setField();
+    ASSERT_EQ(engine.UpdateStockModel({}, nullptr), UpdateOutcome::Published);
+    ASSERT_FALSE(first.expired());
+    const auto second = setField();
+    EXPECT_TRUE(first.expired());
+    ASSERT_EQ(engine.UpdateStockModel({}, nullptr), UpdateOutcome::Published);
+    EXPECT_FALSE(second.expired());
+    EXPECT_FALSE(engine.StockModel()->indices.empty());
+}
+
 TEST_F(Engine, EveryWaitingCallerIsReleasedOnItsOwnTerms)
 {
     // Without a toolpath the requests stay pending.

@@ -65,35 +65,42 @@ TEST_F(Buffers, MoveAssignmentLeavesTheSourceUsable)
     EXPECT_EQ(source.GetData(), Words{3});
 }
 
-TEST_F(Buffers, RecycledStorageServesLaterBuffersAtTheirOwnSizeAndIsFreedAtTheEnd)
+TEST_F(Buffers, RecycledStorageServesLaterBuffersAtTheirOwnSizeNeverRaisesThePeakAndIsFreedAtTheEnd)
 {
     constexpr size_t kMegabyte = size_t{1} << 20;
-    GLuint kept = 0;
-    GLuint reused = 0;
+    GLuint large = 0;
+    GLuint medium = 0;
     {
         const BufferRecycling recycling;
         const BufferRecycling inner; // Only the outermost frees.
         {
-            SSBO large(3 * kMegabyte);
-            SSBO resized(2 * kMegabyte);
-            kept = large.Name();
-            reused = resized.Name();
-            resized.SetCapacity(kMegabyte / 2); // Its old storage is kept, under the name it had.
+            SSBO first(3 * kMegabyte);
+            SSBO second(2 * kMegabyte); // 5 MB in use at the peak.
+            large = first.Name();
+            medium = second.Name();
         }
         SSBO half(3 * kMegabyte / 2, 5u); // Takes the smallest storage that holds it: the second.
-        EXPECT_EQ(half.Name(), reused);
+        EXPECT_EQ(half.Name(), medium);
         EXPECT_EQ(half.Capacity(), 3 * kMegabyte / 2);
         EXPECT_EQ(half.GetLastElement(), 5u);
+        ASSERT_TRUE(glIsBuffer(large));
+
+        // Less than half of the 3 MB that are kept, so it is new storage, and with the kept 3 MB it would make 6.
+        SSBO small(kMegabyte);
+        EXPECT_NE(small.Name(), large);
+        EXPECT_FALSE(glIsBuffer(large));
         half.SetData(Words{1, 2});
         EXPECT_EQ(half.GetData(), (Words{1, 2}));
 
-        SSBO small(kMegabyte); // Less than half of the 3 MB that are left.
-        EXPECT_NE(small.Name(), kept);
-        SSBO exact(3 * kMegabyte);
-        EXPECT_EQ(exact.Name(), kept);
+        SSBO resized(2 * kMegabyte);
+        const GLuint resizedName = resized.Name();
+        resized.SetCapacity(0); // Its old storage is kept, under the name it had.
+        EXPECT_NE(resized.Name(), resizedName);
+        EXPECT_TRUE(glIsBuffer(resizedName));
+        SSBO again(2 * kMegabyte);
+        EXPECT_EQ(again.Name(), resizedName);
     }
-    EXPECT_FALSE(glIsBuffer(kept));
-    EXPECT_FALSE(glIsBuffer(reused));
+    EXPECT_FALSE(glIsBuffer(medium));
 
     SSBO outside(3 * kMegabyte); // Without a recycling, storage is the driver's own.
     const GLuint name = outside.Name();

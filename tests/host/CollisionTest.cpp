@@ -286,6 +286,22 @@ TEST_F(CollisionTest, ARunThatIsCutShortSaysSo)
     EXPECT_EQ(events.Values(ListenerCode::CollisionAborted).size(), std::size(interruptions) + 1);
 }
 
+TEST_F(CollisionTest, ARunCutShortWhileItCutsSaysSoAndClaimsNoEnd)
+{
+    // Takes minutes to cut, so a new tool table meets the run while it cuts.
+    ToolpathBuilder endless = From(0, -5);
+    for (int pass = 0; pass < 200'000; ++pass)
+        endless.Feed({pass % 2 == 0 ? 80.0 : -80.0, 0, -5});
+    Set(endless);
+    EXPECT_EQ(OSV_RunCollisionDetection(view), 0);
+    ASSERT_TRUE(events.WaitFor(ListenerCode::CollisionProgress));
+
+    Set({StubMill()});
+    EXPECT_TRUE(events.WaitFor(ListenerCode::CollisionAborted)) << "its report is incomplete";
+    EXPECT_EQ(events.WaitFor(ListenerCode::CollisionFinished), 100);
+    EXPECT_THAT(events.Values(ListenerCode::CollisionProgress), testing::Not(testing::Contains(100)));
+}
+
 TEST_F(CollisionTest, AStockThatArrivesDuringARunIsChecked)
 {
     OSV_Command(view, Command::RemoveStock);

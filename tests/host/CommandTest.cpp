@@ -72,7 +72,7 @@ TEST(Commands, RemovingTheStockEndsWhatDependsOnIt)
 
     EXPECT_EQ(Flipped(scene.view, 2), (Ids{4, 39}));
     EXPECT_EQ(OSV_GetStock(scene.view).kind, StockKind::None);
-    EXPECT_EQ(OSV_GetStockCompare(scene.view), (StockCompareSettings{.enabled = false, .tolerance = 0.25f}));
+    EXPECT_EQ(OSV_GetStockCompare(scene.view), compare) << "the next stock is compared as this one was";
 }
 
 } // namespace

@@ -286,7 +286,9 @@ TEST(StockCut, HostCutsAddUpAndSurviveRefinement)
         OSV_CutStock(scene.view, {&half, 1}, &tool.Entry());
     OSV_CutStock(scene.view, {}, &tool.Entry());
 
-    EXPECT_NEAR(kBlockVolume - scene.Surface().Volume(), kFlatSlotVolume, 24.0);
+    // Each report may cover several cuts, so there may be fewer than three.
+    ASSERT_TRUE(scene.events.WaitFor(ListenerCode::StockFinished));
+    ASSERT_TRUE(Eventually([&] { return std::abs(kBlockVolume - scene.Surface().Volume() - kFlatSlotVolume) < 24.0; }));
     const ReturnedMesh refined = scene.Refined();
     EXPECT_NEAR(kBlockVolume - refined.Volume(), kFlatSlotVolume, 24.0);
     EXPECT_TRUE(refined.IsClosed());

@@ -72,6 +72,7 @@ TEST_F(StockProtocol, WithoutAStockEverythingIsEmpty)
         EXPECT_FALSE(OSV_GetInitialStockVolume(scene.view).valid);
         EXPECT_EQ(OSV_ExportSolid(scene.view, u"unwritten.stl"), -1);
         EXPECT_EQ(OSV_CutStock(scene.view, {&segment, 1}, &tool.Entry()), 0);
+        EXPECT_TRUE(WaitForCut()) << "there is nothing to cut";
         OSV_InvalidateStock(scene.view);
         OSV_AbortMeshRefinement(scene.view);
         OSV_RunMeshRefinement(scene.view);
@@ -99,6 +100,20 @@ TEST_F(StockProtocol, ARequestIsReportedOnceAndOnlyWhenReached)
     EXPECT_NEAR(scene.Surface().Volume(), kSlottedVolume, kVolumeTolerance);
     scene.RunFrame();
     EXPECT_EQ(FinishedCuts(), 1u) << "an unchanged position is no request";
+}
+
+TEST_F(StockProtocol, ARequestThatRestartsTheCutIsReportedWithTheStockHiddenOrMissing)
+{
+    // Without any stock the request ends at once.
+    ASSERT_EQ(scene.Seek(0.5), 1);
+    ASSERT_TRUE(WaitForCut());
+
+    scene.Set(Block());
+    OSV_Command(scene.view, Command::HideStock);
+    ASSERT_EQ(scene.Seek(1.0), 1);
+    ASSERT_TRUE(WaitForCut());
+    EXPECT_NEAR(scene.Surface().Volume(), kSlottedVolume, kVolumeTolerance) << "the hidden stock is cut";
+    EXPECT_EQ(FinishedCuts(), 2u);
 }
 
 TEST_F(StockProtocol, ANewStockIsCutAnewEvenWhenOnlyItsGridDiffers)
@@ -242,13 +257,15 @@ TEST_F(StockProtocol, CancellingOrClosingReleasesAHostCut)
     for (const bool close : {false, true})
     {
         const size_t reportsBefore = scene.events.Values(ListenerCode::CutProgress).size();
-        auto cut = std::async(std::launch::async, OSV_CutStock, scene.view, ToHostArray(segments), &tool.Entry());
+        EXPECT_EQ(OSV_CutStock(scene.view, ToHostArray(segments), &tool.Entry()), 0) << "it returns at once";
         ASSERT_TRUE(Eventually([&] { return scene.events.Values(ListenerCode::CutProgress).size() > reportsBefore; }));
         if (close)
+        {
             scene.Close();
-        else
-            OSV_CancelStockCalculation(scene.view);
-        EXPECT_EQ(cut.get(), 0);
+            break;
+        }
+        OSV_CancelStockCalculation(scene.view);
+        EXPECT_TRUE(WaitForCut());
     }
 }
 

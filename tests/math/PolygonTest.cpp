@@ -73,6 +73,35 @@ TEST(Arc, IsTessellatedTheShortWayInBothSenses)
     EXPECT_GT(ArcSegmentCount(1e30, 1.0, 1e-30), 0);
 }
 
+TEST(Arc, PointsLieOnTheCircleAtTheirAnglesFromTheSpoke)
+{
+    const glm::vec2 centre(5, -3);
+    for (const glm::vec2 spoke : {glm::vec2(2, 0), glm::vec2(0.3f, -1.7f), glm::vec2(-40, 25)})
+    {
+        Polygon2D points{centre + spoke};
+        AppendArcPoints(points, centre, spoke, 7, [](uint32_t k) { return 0.45f * static_cast<float>(k) - 1.5f; });
+        ASSERT_EQ(points.size(), 8u);
+        const double radius = glm::length(glm::dvec2(spoke));
+        const double start = std::atan2(double{spoke.y}, double{spoke.x});
+        for (uint32_t k = 1; k <= 7; ++k)
+        {
+            const double angle = start + 0.45 * k - 1.5;
+            const glm::dvec2 exact = glm::dvec2(centre) + radius * glm::dvec2(std::cos(angle), std::sin(angle));
+            EXPECT_LT(glm::distance(glm::dvec2(points[k]), exact), 1e-5 * (radius + 5)) << k;
+        }
+    }
+
+    // Measured from the x axis, the points are those of the circle's polar form, to the bit.
+    Polygon2D polar;
+    AppendArcPoints(polar, centre, glm::vec2(2.5f, 0), 3,
+                    [](uint32_t k) { return 2.0f + 0.7f * static_cast<float>(k); });
+    for (uint32_t k = 1; k <= 3; ++k)
+    {
+        const float angle = 2.0f + 0.7f * static_cast<float>(k);
+        EXPECT_EQ(polar[k - 1], centre + 2.5f * glm::vec2(std::cos(angle), std::sin(angle)));
+    }
+}
+
 TEST(Clipping, BooleansGiveTheClosedFormAreasFarFromTheOrigin)
 {
     const PathD a = Rectangle({5000, 0}, {5002, 2}), b = Rectangle({5001, 1}, {5003.00000005, 3});

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <ctime>
+#include <future>
 #include <latch>
 
 namespace Testing
@@ -83,12 +84,63 @@ TEST(FrameLoop, ClosingEndsAWaitThatNothingElseWould)
     EXPECT_FALSE(result.get());
 }
 
+// The view lock is not recursive, so an export that took it here would never return.
+TEST(FrameLoop, QuestionsAndStopConditionsAreAnsweredWhileTheViewIsHeld)
+{
+    Scene scene;
+    const StopConditions conditions{.toolChange = 1, .rapidToStock = 1, .optionalStop = 1};
+    Inside(scene,
+           [&](Render&)
+           {
+               EXPECT_TRUE(OSV_Question(scene.view, Question::HasMachine));
+               EXPECT_FALSE(OSV_Question(scene.view, Question::CollisionCheckRunning));
+               EXPECT_FALSE(OSV_Question(scene.view, Question{1000}));
+               EXPECT_EQ(OSV_SetStopConditions(scene.view, conditions), 0);
+               EXPECT_EQ(OSV_GetStopConditions(scene.view), conditions);
+           });
+    AwaitFrames(scene);
+    EXPECT_EQ(Inside(scene, [](Render& view) { return view.GetStopConditions(); }), conditions);
+
+    // A switch that an export flips under the lock reads back at once, before any frame.
+    const bool shown = OSV_Question(scene.view, Question::MachineShown);
+    Inside(scene, [](Render& view) { view.Ui().Edit()->machineShown = !view.Ui().GetState().machineShown; });
+    EXPECT_NE(OSV_Question(scene.view, Question::MachineShown), shown);
+}
+
+TEST(FrameLoop, ClosingEndsAPlaybackMoveThatNoFrameCanTake)
+{
+    Scene scene;
+    scene.Set(ToolpathBuilder().Jump({0, 0, 0}).Feed({10, 0, 0}));
+    std::latch held(1);
+    std::promise<void> release;
+    auto holder = std::async(std::launch::async,
+                             [&]
+                             {
+                                 Inside(scene,
+                                        [&](Render&)
+                                        {
+                                            held.count_down();
+                                            release.get_future().wait();
+                                        });
+                             });
+    held.wait();
+    auto seek = std::async(std::launch::async,
+                           [view = scene.view] { return OSV_SetProgress(view, 0.5, ProgressMode::TimeFraction); });
+    auto closing = std::async(std::launch::async, [&] { scene.Close(); });
+    EXPECT_EQ(seek.get(), -1) << "the frame that would take it waits for the lock";
+    release.set_value();
+    closing.get();
+    holder.get();
+}
+
 TEST(FrameLoop, TheListenerIsCalledOutsideTheLockAndMayCallBack)
 {
     Scene scene;
     scene.Set(ToolpathBuilder().Jump({0, 0, 0}).Feed({1, 0, 0}));
-    scene.events.onEvent = [&](ListenerCode, int32_t)
+    scene.events.onEvent = [&](ListenerCode code, int32_t)
     {
+        if (code != ListenerCode::LucidraReady)
+            return; // such as the report of the position that it asks for
         EXPECT_EQ(scene.Seek(0.5), 1);
         EXPECT_EQ(OSV_CloseView(scene.view), -1);
         throw std::runtime_error("from the host");

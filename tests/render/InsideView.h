@@ -13,10 +13,17 @@ inline void AwaitFrames(const Scene& scene, uint64_t count = 1)
     signals.WaitForFrameAfter(signals.FinishedFrames() + count);
 }
 
-/// The result of `read`, called with the view under its lock.
+/// The result of `read`, called with the view under its lock. As after an export, the questions are answered from
+/// what `read` left.
 auto Inside(const Scene& scene, auto read)
 {
+    struct Publish
+    {
+        Render& view;
+        ~Publish() { view.PublishReadings(); }
+    };
     const std::lock_guard lock(scene.view->Lock());
+    const Publish publish{*scene.view};
     return read(*scene.view);
 }
 

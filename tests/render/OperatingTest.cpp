@@ -90,15 +90,19 @@ TEST_F(Operating, EachToggleFlipsExactlyItsQuestion)
         EXPECT_THAT(FlippedBy(Icon(button)), ElementsAre(question)) << "button " << button;
 
     const std::pair<int, Question> rows[] = {
-        {1, Question::PointsShown},      {2, Question::RapidMovesShown},    {3, Question::CuttingMovesShown},
-        {4, Question::ToolVectorsShown}, {5, Question::ArcsHighlighted},    {6, Question::MoveHighlighted},
-        {8, Question::BoundingBoxShown}, {9, Question::WorkpieceAxesShown}, {19, Question::TrackingTool},
-        {20, Question::Looping},
+        {1, Question::PointsShown},      {2, Question::RapidMovesShown}, {3, Question::CuttingMovesShown},
+        {4, Question::ToolVectorsShown}, {5, Question::ArcsHighlighted}, {6, Question::MoveHighlighted},
+        {8, Question::BoundingBoxShown}, {19, Question::TrackingTool},   {20, Question::Looping},
     };
     ToggleMenu(kToolpath);
     for (const auto& [row, question] : rows)
         EXPECT_THAT(FlippedBy(Row(kToolpath, row)), ElementsAre(question)) << "row " << row;
     EXPECT_THAT(FlippedBy(Row(kToolpath, 7)), ElementsAre(Question::LargePoints, Question::LargeLines));
+
+    // The origins of machine and workpiece show together, as the item's check mark says of the workpiece's.
+    EXPECT_THAT(FlippedBy(Row(kToolpath, 9)), ElementsAre(Question::MachineAxesShown, Question::WorkpieceAxesShown));
+    OSV_Command(scene.view, Command::ToggleMachineAxes);
+    EXPECT_THAT(FlippedBy(Row(kToolpath, 9)), ElementsAre(Question::WorkpieceAxesShown));
     Click(Row(kToolpath, 18));
     EXPECT_EQ(OSV_GetToolpathMode(scene.view), ToolpathMode{10});
 }

@@ -54,7 +54,7 @@ TEST_F(StockCollision, BlamesTheMovesThatRunIntoMaterial)
 
     rig.record.SetRemovalSettings({.applyRapidMoves = false});
     EXPECT_THAT(Check(FlatMill(3, 20), {path[0], path[1]}).cuts.rapids, ElementsAre(1));
-    EXPECT_EQ(rig.record.GetStockVolume(), rig.record.GetInitialVolume());
+    EXPECT_EQ(rig.record.GetFinalVolume(), rig.record.GetInitialVolume());
 }
 
 TEST_F(StockCollision, RetracingACutIsClean)
@@ -120,7 +120,7 @@ TEST_F(StockCollision, HolderIsTestedWithItsTrueProfileAndCutsNothing)
     ASSERT_THAT(ElementsOf(contacts), ElementsAre(1));
     EXPECT_NEAR(contacts[0].first, (50 - 29.3) / 100, 0.003);
     EXPECT_NEAR(contacts[0].last, (50 + 29.3) / 100, 0.003);
-    EXPECT_NEAR(*rig.record.GetInitialVolume() - *rig.record.GetStockVolume(), 40 * 4 * 5, 8);
+    EXPECT_NEAR(*rig.record.GetInitialVolume() - *rig.record.GetFinalVolume(), 40 * 4 * 5, 8);
 }
 
 TEST_F(StockCollision, ResultIsTheSameAfterPlayback)
@@ -134,7 +134,7 @@ TEST_F(StockCollision, ResultIsTheSameAfterPlayback)
     while (!rig.record.GetInitialVolume())
         rig.record.UpdateFinal();
     rig.CutAll();
-    EXPECT_FALSE(rig.record.GetStockVolume());
+    EXPECT_FALSE(rig.record.GetFinalVolume());
     EXPECT_THAT(ElementsOf(rig.RunCollisionCheck().contacts.holder), ElementsAre(1));
     EXPECT_THAT(ElementsOf(rig.RunCollisionCheck().contacts.holder), ElementsAre(1));
     EXPECT_FALSE(rig.record.GetFinalResult().done) << "the request has ended";

@@ -38,13 +38,14 @@ TEST(EngineAdapters, StandardCuttersHaveAClosedOutlineOfTheirTrueArea)
                  {ToolKind::BullNose, 3, 2, 300 - 2 * 4 * kCornerArea}};
     for (const auto& [kind, baseRadius, radius, area] : cases)
     {
+        // The parameters decide; the section only says that the cutter is revolved.
+        ToolSection section;
+        section.kind = SectionKind::Revolved;
+        section.segments = {LineTo({0, 0}), LineTo({5, 0}), LineTo({5, 30}), LineTo({0, 30})};
         GPUTool tool;
-        tool.valid = true;
-        tool.kind = kind;
-        tool.length = 30;
-        tool.baseRadius = baseRadius;
-        tool.radius = radius;
-        tool.widestRadius = 5;
+        tool.SetFromToolSection(section, {kind, radius, 30, baseRadius}, PartIndex::Cutter);
+        ASSERT_EQ(tool.kind, kind);
+        ASSERT_EQ(tool.widestRadius, 5);
 
         const QRX_API::ToolProfileRecord record = MakeToolProfileRecord(tool);
         const Qrx::Polygon2D outline = SampleProfile(Qrx::Tools::MakeOutlineForm(record).profile);

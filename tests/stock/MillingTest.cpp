@@ -232,6 +232,22 @@ TEST_F(Milling, FirstChordOfAnArcTakesItsOwnAxis)
     EXPECT_LT(rig.Extract().LargestError(Difference(kBlock, sweep)), kTolerance);
 }
 
+TEST_F(Milling, ChordsOfAnIdleArcAreNoHeaders)
+{
+    // The last chord of an arc that is kept out of every check, followed by a cut whose axis turns from the chord's.
+    const glm::vec3 from(-3, 0, -8), to(4, 1, -7), fromAxis(0.2f, 0.1f, 1), toAxis(0.22f, 0.115f, 1);
+    Element idleChord = MoveTo(from, Kind::Jump, fromAxis);
+    idleChord.code |= Element::kArcBit | 3u << Element::kOrdinalShift;
+    ASSERT_FALSE(idleChord.IsArcHeader());
+
+    CutRig rig;
+    rig.SetJob(FlatMill(5, 20), {StartAt({-3, 0, 5}, fromAxis), idleChord, MoveTo(to, Kind::Cut, toAxis)});
+    rig.CutAll();
+    const SignedDistance sweep =
+        SweepDistance(FlatMill(5, 20), {StartAt(from, fromAxis), MoveTo(to, Kind::Cut, toAxis)});
+    EXPECT_LT(rig.Extract().LargestError(Difference(kBlock, sweep)), kTolerance);
+}
+
 Element OrientedMove(glm::vec3 tip, glm::vec3 side)
 {
     const float quarter = glm::half_pi<float>();

@@ -1,8 +1,10 @@
 #include "Ostrel/stock/BuildGPUModel.h"
+#include "Ostrel/stock/EngineAdapters.h"
 #include "Ostrel/stock/GPUTriDexel.h"
 #include "Ostrel/stock/field/CubeExtractor.h"
 #include "Ostrel/stock/field/FieldKernels.h"
 #include "Ostrel/stock/field/PartField.h"
+#include "Quarrix/Source/compare/PartDeviation.h"
 #include "tests/stock/CutRig.h"
 #include "tests/support/Solids.h"
 
@@ -269,6 +271,76 @@ TEST_F(StockField, PartFieldGivesSignedDistancesEverywhere)
         for (const glm::vec4& vertex : buffer.GetData<glm::vec4>())
             largest = std::max(largest, std::abs(vertex.w * CutRig::kCell - Placed(kAskew, solid)(glm::vec3(vertex))));
         EXPECT_LT(largest, 0.005);
+    }
+}
+
+/// By brute force, in double precision: the distance from a point to the nearest point of a triangle.
+double DistanceToTriangle(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c)
+{
+    const glm::dvec3 n = glm::normalize(glm::cross(b - a, c - a));
+    const glm::dvec3 q = p - glm::dot(p - a, n) * n;
+    const auto inside = [&](glm::dvec3 u, glm::dvec3 v) { return glm::dot(glm::cross(v - u, q - u), n) >= 0.0; };
+    if (inside(a, b) && inside(b, c) && inside(c, a))
+        return std::abs(glm::dot(p - a, n));
+    const auto toSegment = [&](glm::dvec3 u, glm::dvec3 v)
+    { return glm::distance(p, u + glm::clamp(glm::dot(p - u, v - u) / glm::dot(v - u, v - u), 0.0, 1.0) * (v - u)); };
+    return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
+}
+
+TEST_F(StockField, TheStockGridAndTheEngineTakeTheBruteForceDistanceFromOnePartField)
+{
+    // A ring with a sharp groove, of triangles far smaller than a cell around it: between its flanks the nearest
+    // triangle is easily missed.
+    const std::vector<glm::dvec2> profile{{3, -6}, {12, -6}, {6, -4}, {12, -2}, {7, 6}, {3, 6}};
+    const IndexedMesh mesh = Lathe(profile, 400);
+    const auto model = std::make_shared<GPUModel>(BuildGPUModel(mesh));
+    const SignedDistance ring = Placed(kAskew,
+                                       [&](glm::dvec3 p) {
+                                           return PolygonDistance(profile, {std::hypot(p.x, p.y), p.z});
+                                       });
+
+    // Within the part's box, which the engine's field covers; the stock grid covers it too.
+    glm::vec3 low(FLT_MAX), high(-FLT_MAX);
+    for (const glm::vec3& position : mesh.positions)
+    {
+        low = glm::min(low, glm::vec3(kAskew * glm::vec4(position, 1.0f)));
+        high = glm::max(high, glm::vec3(kAskew * glm::vec4(position, 1.0f)));
+    }
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit;
+    std::vector<glm::vec4> points(1500);
+    for (glm::vec4& point : points)
+        point = glm::vec4(low + glm::vec3(unit(random), unit(random), unit(random)) * (high - low), 0.0f);
+
+    // On the stock grid, in cells, built a few passes a frame.
+    const Qrx::SSBO onGrid(points);
+    rig.record.SetTargetPart(model, kAskew, StockSimulation::Clock::now());
+    while (!rig.record.ComputePartField())
+        ;
+    rig.record.GetPartField()->WriteSignedDistances(onGrid.Name(), 1500, sizeof(glm::vec4));
+
+    // In the engine, in model units, on a grid over the part; a search radius of almost nothing leaves every point
+    // to the field.
+    Qrx::SSBO inEngine(points);
+    const Qrx::GpuMesh part(Qrx::PlacedMesh(MakeMeshView(*model), kAskew));
+    Qrx::PartDistanceField field;
+    ASSERT_TRUE(Qrx::ComputePartDeviation(inEngine, 1e-4f, part, field));
+    ASSERT_TRUE(field.IsValid());
+
+    const std::vector<glm::vec4> gridValues = onGrid.GetData<glm::vec4>(), engineValues = inEngine.GetData<glm::vec4>();
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const glm::dvec3 p = glm::vec3(points[i]);
+        double least = DBL_MAX;
+        for (std::size_t t = 0; t < mesh.TriangleCount(); ++t)
+        {
+            const auto corner = [&](std::size_t k)
+            { return glm::dvec3(glm::dmat4(kAskew) * glm::dvec4(mesh.positions[mesh.indices[3 * t + k]], 1.0)); };
+            least = std::min(least, DistanceToTriangle(p, corner(0), corner(1), corner(2)));
+        }
+        const double expected = ring(p) < 0.0 ? -least : least;
+        ASSERT_NEAR(gridValues[i].w * CutRig::kCell, expected, 1e-4) << "on the stock grid at " << i;
+        ASSERT_NEAR(engineValues[i].w, expected, 1e-4) << "in the engine at " << i;
     }
 }
 

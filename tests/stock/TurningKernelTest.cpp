@@ -42,6 +42,18 @@ protected:
     CutRig rig;
 };
 
+/// What a ball end of radius 4 leaves when it drills to z = -9.
+Polygon BallHole()
+{
+    Polygon profile{{0, -20}, {10, -20}, {10, 0}, {4, 0}};
+    for (int step = 0; step <= 40; ++step)
+    {
+        const double angle = glm::half_pi<double>() * step / 40;
+        profile.push_back({4 * std::cos(angle), -5 - 4 * std::sin(angle)});
+    }
+    return profile;
+}
+
 TEST_P(TurningKernel, TurnsTheProfileOfEachOperation)
 {
     // Along +x, a tool's y points away from the axis and its x towards -z.
@@ -82,6 +94,14 @@ TEST_P(TurningKernel, TurnsTheProfileOfEachOperation)
          ConeMill(4, 2, 30),
          {To(0, 1, Kind::Cut, alongZ), To(0, -9, Kind::Cut, alongZ)},
          {{0, -20}, {10, -20}, {10, 0}, {4, 0}, {4, -7}, {0, -9}}},
+        {"drilling flat",
+         FlatMill(4, 30),
+         {To(0, 1, Kind::Cut, alongZ), To(0, -9, Kind::Cut, alongZ)},
+         {{0, -20}, {10, -20}, {10, 0}, {4, 0}, {4, -9}, {0, -9}}},
+        {"drilling with a ball",
+         BallMill(4, 30),
+         {To(0, 1, Kind::Cut, alongZ), To(0, -9, Kind::Cut, alongZ)},
+         BallHole()},
     };
     for (const auto& [name, tool, path, profile] : cases)
     {

@@ -90,12 +90,26 @@ TEST(GPUTool, OpenOutlineIsClosedWithoutLosingACorner)
     EXPECT_EQ(pack({-1, 2}).pointCount, 5u);
 }
 
-TEST(GPUTool, LongProfilesAreSimplifiedAndHullsStillEnclose)
+TEST(GPUTool, LongProfilesAreHeldAsTheyAreAndHullsStillEnclose)
 {
-    EXPECT_EQ(GPUTool::MakeToolDataUBO(Revolved(Barrel(64)), true, {0, 1}).pointCount, 128u);
-    const GPUTool::ToolDataUBO simplified = GPUTool::MakeToolDataUBO(Revolved(Barrel(300)), true, {0, 1});
-    EXPECT_NEAR(GPUTool::GetProfileBounds(simplified).max.x, 10, 0.002);
-    EXPECT_NEAR(GPUTool::GetProfileBounds(simplified).max.y, 20 * std::sin(1.0), 0.002);
+    // The side rises from the barrel's second point; every corner after it is kept.
+    const Profile barrel = Barrel(300);
+    const GPUTool::ToolDataUBO held = GPUTool::MakeToolDataUBO(Revolved(barrel), true, {0, 1});
+    ASSERT_EQ(held.sideCount, 299u);
+    EXPECT_EQ(held.pointCount, 600u);
+    EXPECT_EQ(held.start, EndPoint(barrel[1]));
+    for (size_t i = 0; i < held.sideCount; ++i)
+        ASSERT_EQ(held.entries[i].end, EndPoint(barrel[i + 2])) << i;
+
+    // What cannot be held is no tool at all, and the host is told.
+    EXPECT_EQ(GPUTool::MakeToolDataUBO(Revolved(Barrel(520)), true, {0, 1}).pointCount, 0u);
+    GPUTool tooLong;
+    tooLong.SetFromToolSection(Revolved(Barrel(520)), {}, PartIndex::Cutter);
+    EXPECT_FALSE(tooLong.valid);
+    const ErrorArray errors = TakeErrors();
+    ASSERT_EQ(errors.count, 1u);
+    EXPECT_EQ(errors.items[0].line, 330u);
+    DestroyErrors(errors);
 
     const GPUTool::ConvexToolDataUBO hull = GPUTool::MakeConvexToolDataUBO(Revolved(Barrel(60)), {0, 1});
     ASSERT_EQ(hull.pointCount, 16u);
@@ -146,6 +160,7 @@ TEST(SweepEstimates, CountTheLinesOfTheSweepsBox)
 
     const GPUTool insert = PartOf(RectangularInsert(2, 10));
     const AABB stock{glm::vec3(0), glm::vec3(100)};
+    // Along the spindle the insert reaches up from its tip, in z cells 5 to 15, as the engine's contours place it.
     EXPECT_EQ(EstimateTurningSweepCells(insert, {10, 0, 5}, {20, 0, 5}, {0, 0, 1, 1}, grid, 1, stock), 256u * 10);
     EXPECT_EQ(EstimateTurningSweepCells(insert, {10, 0, 5}, {20, 0, 5}, {1, 0, 0, 1}, {100, 28, 100}, 1, stock),
               128u * 2);

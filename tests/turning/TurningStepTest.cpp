@@ -1,4 +1,5 @@
 #include "Quarrix/Source/turning/TurningStep.h"
+#include "Quarrix/Source/math/Angles.h"
 #include "Quarrix/Source/math/PackedNormal.h"
 #include "Quarrix/Source/turning/MeshProfile.h"
 
@@ -168,6 +169,26 @@ TEST(Turning, ConcaveArcsOfAToolRunTheShorterWay)
     const Polygon2D outline =
         MakeToolOutline({0, 0}, std::array<glm::vec4, 3>{{{2, 0, none, none}, {0, 2, 2, 2}, {0, 0, none, none}}});
     EXPECT_NEAR(PolygonDoubleArea(outline) / 2, 4 - pi, 0.01);
+}
+
+TEST(Turning, AToolArcKeepsItsOutlineInsideTheArc)
+{
+    // Of m = trunc(sweep / 5 degrees) equal chords, the last two are one, so that the outline stays convex.
+    const float none = NAN;
+    for (const auto& [degrees, innerPoints] : {std::pair{92.0f, 16u}, {45.0f, 7u}, {14.0f, 0u}})
+    {
+        const float sweep = glm::radians(degrees);
+        const glm::vec2 centre(1, 1), end = centre + 3.0f * glm::vec2(std::cos(sweep), std::sin(sweep));
+        const Polygon2D outline =
+            MakeToolOutline({4, 1}, std::array<glm::vec4, 2>{{{end, centre}, {centre, none, none}}});
+        ASSERT_EQ(outline.size(), innerPoints + 3) << degrees;
+        for (std::size_t k = 1; k <= innerPoints; ++k)
+            EXPECT_NEAR(glm::distance(outline[k], centre), 3.0f, 1e-5f) << degrees;
+        if (innerPoints > 0)
+        {
+            EXPECT_GT(Cross2D(outline[innerPoints] - centre, end - centre), 0.0f); // Short of the end.
+        }
+    }
 }
 
 TEST(Turning, ARevolvedMeshGivesItsProfileBackWhereverItStands)

@@ -79,6 +79,8 @@ static_assert(sizeof(HostCuttingPlane) == 8 && offsetof(HostCuttingPlane, follow
 /// frame, it chooses the view that the first of them is shown in.
 OSV_API int32_t OSV_SetView(Render* view, StandardView standardView);
 
+/// Any projection but Perspective is orthographic; the View menu then checks neither of its two unless it is
+/// Orthographic. -1 for a null view.
 OSV_API int32_t OSV_SetProjection(Render* view, Projection projection);
 
 /// Moves the eye by `dx` upwards and by `dy` to the left, in halves of the window's height and width.

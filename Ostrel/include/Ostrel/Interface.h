@@ -184,7 +184,7 @@ enum class Command : uint32_t
     RunSimulation = 3, ///< From now on the stock is cut to follow the playback; at first it is not.
     ToggleSimulation = 4,
     ShowStock = 5,
-    HideStock = 6, ///< A hidden stock is not cut.
+    HideStock = 6, ///< A hidden stock is still cut, so that a requested position is still reported.
     ToggleTool = 7,
     ZoomIn = 8,
     ZoomOut = 9,

@@ -119,6 +119,6 @@ OSV_API Ostrel::MachineOrigin OSV_GetMachineOrigin(Ostrel::Render* view);
 /// Overrides the orientation of this machine and of those loaded later. Returns 0, or -1 for a null argument.
 OSV_API int OSV_SetAxisTransformation(Ostrel::Render* view, const Ostrel::AxisTransformation* transformation);
 
-/// Sets the folder, for the whole process, below which the cache "Machines/OptimizedMeshes" is expired.
-/// Returns 0, or -1 for a null view.
+/// Sets the folder, for the whole process, below which the cache "Machines/OptimizedMeshes" is expired; an empty
+/// folder restores the default. Returns 0, or -1 for a null view.
 OSV_API int OSV_SetDataFolder(Ostrel::Render* view, const char16_t* folder);

@@ -308,16 +308,17 @@ OSV_API Ostrel::StockVolumeResult OSV_GetInitialStockVolume(Ostrel::Render* view
 /// spindle always cut it, whatever StockRemovalSettings::stoppedSpindleMode says, so that the run can report them.
 OSV_API Ostrel::StockVolumeResult OSV_GetFinalStockVolume(Ostrel::Render* view);
 
-/// Applies to what is cut from now on; OSV_RecalculateStock applies it to the whole stock. -1 for a null view.
+/// Applies to what is cut from now on; OSV_RecalculateStock applies it to the whole stock. Every byte is kept and read
+/// back, and a change of any one takes effect. -1 for a null view.
 OSV_API int OSV_SetStockRemovalSettings(Ostrel::Render* view, Ostrel::StockRemovalSettings settings);
 OSV_API Ostrel::StockRemovalSettings OSV_GetStockRemovalSettings(Ostrel::Render* view);
 
 /// Changes the exact model's settings of the present stock. -1 for a null view.
 OSV_API int OSV_SetStockEnhanceSettings(Ostrel::Render* view, Ostrel::StockEnhanceSettings settings);
 
-/// Cuts the present stock along the segments with one tool, whatever the run flag says, and returns when that is done;
-/// listener code 17 follows. The cuts stay until the stock is next rebuilt, as by rewinding. -1 for a null view or
-/// tool.
+/// Cuts the present stock along the segments with one tool, whatever the run flag says. Returns at once; listener code
+/// 17 follows when the cut is done, and at once without a stock. The cuts stay until the stock is next rebuilt, as by
+/// rewinding. -1 for a null view or tool.
 OSV_API int OSV_CutStock(Ostrel::Render* view, Ostrel::CutRequest segments, const Ostrel::ToolTableEntry* tool);
 
 /// Stops the running cut where it is; listener code 17 follows. -1 for a null view.

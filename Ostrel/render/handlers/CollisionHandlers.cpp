@@ -36,7 +36,7 @@ bool Render::AbortCollisionDetection()
 void Render::CheckCollisionsAhead(double time)
 {
     const UI::Playback& playback = m_ui->GetState().playback;
-    if (!m_toolpath || !m_stopConditions.toolAndModels || !playback.playing || playback.SpeedFactor() <= 0.0)
+    if (!m_toolpath || !GetStopConditions().toolAndModels || !playback.playing || playback.SpeedFactor() <= 0.0)
         return;
 
     const double distance = m_toolpath->DistanceAtTime(time);

@@ -101,7 +101,8 @@ void Render::RunSimulationCommand(Command command)
     case Command::RemoveStock:
         m_workspace->RemoveStock();
         m_ui->SetHasStock(false);
-        m_ui->Edit()->compareShown = m_stock.compare.enabled = false;
+        // The comparison waits for the next stock, and the panel shows its settings as they are.
+        SetStockCompare(GetStockCompare());
         break;
     case Command::RunSimulation: m_playback.running = true; break;
     case Command::ToggleSimulation: m_playback.running = !m_playback.running; break;

@@ -101,6 +101,14 @@ void Render::FrameNewContent()
     }
 }
 
+void Render::SetProjection(Projection projection)
+{
+    if (!m_camera)
+        return;
+    m_camera->perspective = projection == Projection::Perspective;
+    m_projectionInMenu = projection == Projection::Perspective || projection == Projection::Orthographic;
+}
+
 void Render::SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size)
 {
     if (!m_camera)
@@ -108,14 +116,15 @@ void Render::SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, c
 
     const glm::dmat3 toScene(glm::mat3{GetMachineBaseTransform()});
     CameraPose pose{.forward = -(toScene * ToVector(axes.towardsEye)), .up = toScene * ToVector(axes.up)};
+    // The host's offset is along the screen's axes as the camera will show them.
+    if (m_camera->alignHorizon)
+        pose.up = Camera::NearestHorizonUp(pose.up);
     const glm::dvec3 right = glm::cross(pose.forward, pose.up);
     const glm::dvec3 origin = toScene * glm::dvec3(m_machineOrigin.value_or(glm::vec3(0.0f)));
 
     pose.eye =
         origin + right * centre.horizontal + pose.up * centre.vertical - pose.forward * m_camera->pose.orthoWidth;
     pose.orthoWidth = (size.horizontal / m_camera->Aspect() + size.vertical) / 2.0;
-    if (m_camera->alignHorizon)
-        pose.up = Camera::NearestHorizonUp(pose.up);
 
     // No later move could bring the camera back from such a pose.
     if (!IsFinite(pose.eye) || right == glm::dvec3(0.0) || !std::isfinite(pose.orthoWidth) || pose.orthoWidth <= 0.0)

@@ -9,66 +9,61 @@
 
 namespace Ostrel
 {
-namespace
-{
-
-double ShareOf(double value, double total)
-{
-    constexpr double kNoExtent = 1e-9;
-    return total > kNoExtent ? value / total : 0.0;
-}
-
-/// The share of the toolpath's time that a request stands for; nothing when it cannot be told.
-std::optional<double> ToPosition(double value, ProgressMode mode, const ToolpathData* toolpath)
-{
-    if (!std::isfinite(value) || value < 0.0)
-        return std::nullopt;
-    if (mode == ProgressMode::TimeFraction)
-        return value;
-    if (mode == ProgressMode::Time)
-        return ShareOf(value, toolpath ? toolpath->TotalTime() : 0.0);
-    if (!toolpath || (mode != ProgressMode::DistanceFraction && mode != ProgressMode::Distance))
-        return std::nullopt;
-
-    const double distanceShare = mode == ProgressMode::Distance ? ShareOf(value, toolpath->TotalDistance()) : value;
-    return ShareOf(toolpath->TimeAtDistance(distanceShare), toolpath->TotalTime());
-}
-
-} // namespace
 
 bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
 {
-    const std::optional<double> position = ToPosition(value, mode, m_toolpath.get());
-    if (!position)
+    // Without a toolpath the request stays pending until there is one, as the share of time that it stands for then.
+    // With one it is converted by the frame that takes it over, with the toolpath of that frame.
+    const PlaybackRequests::Request request{value, mode};
+    if (!m_playbackRequests.HasToolpath())
+    {
+        if (const std::optional<double> position = ToPosition(request, nullptr))
+            m_playbackRequests.Leave({*position, ProgressMode::TimeFraction});
+        return false;
+    }
+    if (!std::isfinite(value) || value < 0.0 || mode > ProgressMode::Distance)
         return false;
 
-    // Without a toolpath the request stays pending until there is one.
-    m_playback.pending = position;
-    if (!wait || !m_toolpath)
+    const uint64_t takenBefore = m_playbackRequests.Leave(request);
+    if (!wait)
         return false;
 
-    const uint64_t takenBefore = m_playback.requestsTaken;
-    if (IsRenderThread())
+    // Inside the host's listener the render thread takes its own request, there being no frame to wait for.
+    if (IsRenderThread() && !m_lock.IsHeldByThisThread())
+    {
+        const std::lock_guard lock(m_lock);
         TakePendingPosition();
-    return WaitUntil([&] { return m_playback.requestsTaken > takenBefore; }) && m_playback.positionChanged;
+    }
+    else
+        m_signals.RequestFrame();
+    return m_playbackRequests.WaitForTake(takenBefore).value_or(false);
 }
 
 int Render::CurrentMove() const
 {
-    return m_toolpath ? m_toolpath->FindMoveAtTime(m_playback.pending.value_or(m_ui->GetPlaybackTime())) : -1;
+    if (!m_toolpath)
+        return -1;
+    const std::optional<PlaybackRequests::Request> pending = m_playbackRequests.Pending();
+    const std::optional<double> position = pending ? ToPosition(*pending, m_toolpath.get()) : std::nullopt;
+    return m_toolpath->FindMoveAtTime(position.value_or(m_ui->GetPlaybackTime()));
+}
+
+void Render::LeavePosition(double position)
+{
+    m_playbackRequests.Leave({position, ProgressMode::TimeFraction});
 }
 
 void Render::GotoLine(uint32_t line)
 {
     const int move = CurrentMove();
     if (move >= 0 && m_toolpath->FirstIdAt(move) != line)
-        m_playback.pending = m_toolpath->NormalizedTimeAt(FindLastMoveOf(*m_toolpath, m_toolpath->lineNumbers, line));
+        LeavePosition(m_toolpath->NormalizedTimeAt(FindLastMoveOf(*m_toolpath, m_toolpath->lineNumbers, line)));
 }
 
 void Render::GotoEntity(uint32_t entityId)
 {
     if (m_toolpath)
-        m_playback.pending = m_toolpath->NormalizedTimeAt(FindLastMoveOf(*m_toolpath, m_toolpath->entityIds, entityId));
+        LeavePosition(m_toolpath->NormalizedTimeAt(FindLastMoveOf(*m_toolpath, m_toolpath->entityIds, entityId)));
 }
 
 void Render::GotoCommand(GotoTarget target)
@@ -78,9 +73,9 @@ void Render::GotoCommand(GotoTarget target)
         return;
 
     if (target == GotoTarget::Start || target == GotoTarget::End)
-        m_playback.pending = target == GotoTarget::End ? 1.0 : 0.0;
+        LeavePosition(target == GotoTarget::End ? 1.0 : 0.0);
     else
-        m_playback.pending = m_toolpath->NormalizedTimeAt(FindGotoMove(*m_toolpath, target, move));
+        LeavePosition(m_toolpath->NormalizedTimeAt(FindGotoMove(*m_toolpath, target, move)));
 }
 
 void Render::UpdateSpeed(double step)

@@ -62,6 +62,32 @@ void Render::Toggle(Question question)
     RequestRedraw();
 }
 
+void Render::PublishReadings()
+{
+    if (!m_ui)
+        return;
+    ViewReadings readings{.removal = GetStockRemovalSettings(),
+                          .compare = GetStockCompare(),
+                          .collisionDetection = GetCollisionDetectionSettings(),
+                          .collisionHighlight = m_collision.highlight,
+                          .cuttingPlane = GetCuttingPlane(),
+                          .toolpathMode = ToolpathMode{m_ui->GetState().animationMode},
+                          .geometryPrecision = GetGeometryPrecision(),
+                          .machineOrigin = GetMachineOrigin(),
+                          .defaultMachineOrigin = GetDefaultMachineOrigin()};
+    for (uint32_t id = 0; id < ViewReadings::kQuestionCount; ++id)
+        readings.answers[id] = Answer(static_cast<Question>(id));
+    m_readings.Set(readings);
+}
+
+bool Render::PublishedAnswer(Question question) const
+{
+    // The collision run ends on a thread of its own, and is asked for as soon as it has said so.
+    if (question == Question::CollisionCheckRunning)
+        return m_collisionRun->Active() == CollisionRun::Kind::Full;
+    return m_readings.Get().Answer(question);
+}
+
 bool Render::Answer(Question question)
 {
     if (const bool* value = FindSwitch(question))

@@ -4,6 +4,7 @@
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
+#include "Ostrel/tools/ToolAssembly.h"
 #include "Ostrel/tools/ToolRecord.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -14,6 +15,9 @@ namespace
 
 /// What a stock is fitted to when the toolpath cuts nowhere.
 constexpr AABB kDefaultToolpathBounds{{-50.0f, -50.0f, 0.0f}, {50.0f, 50.0f, 100.0f}};
+
+/// A host's cutting tool is meshed a little coarser than the tools of the table.
+constexpr double kCutToolPrecisionFactor = 1.2;
 
 } // namespace
 
@@ -58,14 +62,12 @@ void Render::SetStockEnhanceSettings(const StockEnhanceSettings& settings)
 
 void Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
 {
-    SetupSimulation* setup = m_workspace->ActiveSetup();
-    if (!setup)
-        return;
-
+    // The tool is the host's alone and lives only for this call; the setups keep what they cut with.
     ToolRecord record;
     record.SetFromHostTool(tool);
-    const uint64_t cut = setup->CutStock(segments, record);
-    WaitUntil([&] { return m_workspace->Setup()->HasFinishedHostCut(cut); });
+    const ToolAssembly assembly(std::move(record), kCutToolPrecisionFactor * GeometryPrecisionInMillimetres());
+    m_workspace->CutStock(segments, assembly);
+    m_signals.RequestFrame();
 }
 
 StockMeshBuilder* Render::WaitForStockSurface()

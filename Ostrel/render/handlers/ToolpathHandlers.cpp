@@ -17,6 +17,7 @@ void Render::SetToolpath(const HostToolpath& toolpath)
     if (!m_toolpath)
         m_toolpath = std::make_unique<ToolpathData>();
     m_toolpath->SetToolpath(toolpath);
+    m_playbackRequests.SetHasToolpath();
     ApplyToolpath();
 }
 
@@ -84,10 +85,14 @@ void Render::SetGeometryPrecision(double precision, bool inInches)
     m_geometryPrecisionInInches = inInches;
 }
 
+double Render::GeometryPrecisionInMillimetres() const
+{
+    return m_geometryPrecision * (m_geometryPrecisionInInches ? Qrx::kMillimetresPerInch : 1.0);
+}
+
 void Render::SetToolTable(const HostToolTable& tools)
 {
-    const double precision = m_geometryPrecision * (m_geometryPrecisionInInches ? Qrx::kMillimetresPerInch : 1.0);
-    m_tools->SetToolTable(tools, precision, m_machine->GetRevolverMounts());
+    m_tools->SetToolTable(tools, GeometryPrecisionInMillimetres(), m_machine->GetRevolverMounts());
     m_machine->SetToolMountTransforms(m_tools->GetToolMountTransforms());
     m_machine->MountSlotTools(*m_tools);
 

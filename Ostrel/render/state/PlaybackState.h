@@ -6,13 +6,11 @@
 namespace Ostrel
 {
 
-/// The playback position between the host's request and the view's frames. Positions are shares of the toolpath's time.
+/// The playback position as the frames apply it; what the host asks for waits in PlaybackRequests. Positions are
+/// shares of the toolpath's time.
 struct PlaybackState
 {
-    std::optional<double> pending; ///< Asked for by the host; the next frame takes it.
     std::optional<double> applied; ///< What tool and stock follow; a new stock starts without one.
-    uint64_t requestsTaken = 0;
-    bool positionChanged = false; ///< The last request taken moved `applied`.
 
     bool running = false; ///< The stock is cut towards the position only while this is set.
 

@@ -67,6 +67,7 @@ void Render::DrawScene()
     DrawTool();
     DrawToolpath();
     m_cuttingPlane->DrawSections(*m_camera);
+    AwaitPicture();
     m_camera->CaptureDepth();
     DrawOverlays();
     m_ui->Paint();
@@ -138,6 +139,14 @@ void Render::DrawOverlays()
         m_machineAxes->Draw(*m_camera, false);
     if (m_workpieceAxesShown)
         m_workpieceAxes->Draw(*m_camera, false);
+}
+
+void Render::AwaitPicture()
+{
+    // The scene is drawn here, and on a software renderer that is most of a frame. Reading the depth back would wait
+    // for it under the lock; waiting first, without it, lets the host's calls through meanwhile.
+    const ViewLock::Released released(m_lock);
+    glFinish();
 }
 
 void Render::Present()

@@ -45,7 +45,7 @@ double Render::HoldBack(double time, double step) const
 
     const SetupSimulation* setup = m_workspace->ActiveSetup();
     double reached = setup && m_ui->GetState().stockShown ? setup->ReachedDistance().value_or(1.0) : 1.0;
-    if (const double checked = m_checker->CheckedRange().second; m_stopConditions.toolAndModels && checked >= 0.0)
+    if (const double checked = m_checker->CheckedRange().second; GetStopConditions().toolAndModels && checked >= 0.0)
         reached = std::min(reached, checked);
     if (reached >= 1.0)
         return time + step;
@@ -63,7 +63,7 @@ bool Render::CheckPlaybackStops(double from, double to)
 
     WatchCutEvents(from == to);
     const PlaybackStops::Scene scene{*m_toolpath, *m_tools, *m_checker, m_workspace->CutEvents(), m_context.labels};
-    const std::optional<PlaybackStops::Stop> stop = m_play.stops.Find(scene, m_stopConditions, from, to);
+    const std::optional<PlaybackStops::Stop> stop = m_play.stops.Find(scene, GetStopConditions(), from, to);
     if (!stop)
         return false;
 
@@ -79,10 +79,11 @@ void Render::WatchCutEvents(bool collectNow)
     if (!setup)
         return;
 
-    const bool rapids = m_stopConditions.rapidToStock;
-    const bool stoppedSpindle = m_stopConditions.stoppedSpindleCuts;
+    const StopConditions stops = GetStopConditions();
+    const bool rapids = stops.rapidToStock;
+    const bool stoppedSpindle = stops.stoppedSpindleCuts;
     setup->Current().SetToolPartOptions(stoppedSpindle, rapids);
-    if (m_stopConditions.holderToStock && !setup->NeedsTools() && !setup->NeedsToolpath())
+    if (stops.holderToStock && !setup->NeedsTools() && !setup->NeedsToolpath())
         setup->Final().RequestResult();
 
     const bool due = collectNow || m_frame.start - m_play.lastCollection >= kCollectionInterval;
@@ -100,10 +101,11 @@ bool Render::AwaitsCutEvents() const
         return false;
 
     const UI::State& state = m_ui->GetState();
-    const bool willFollow = m_playback.running && state.stockShown && setup->WantsPlaybackPosition();
+    const bool willFollow = m_playback.running && setup->WantsPlaybackPosition();
     const bool cutLags = state.playback.fraction < 1.0 || willFollow || !setup->Current().IsSettled();
-    const bool watchesMoves = m_stopConditions.rapidToStock || m_stopConditions.stoppedSpindleCuts;
-    return (watchesMoves && cutLags) || (m_stopConditions.holderToStock && m_frame.busy);
+    const StopConditions stops = GetStopConditions();
+    const bool watchesMoves = stops.rapidToStock || stops.stoppedSpindleCuts;
+    return (watchesMoves && cutLags) || (stops.holderToStock && m_frame.busy);
 }
 
 void Render::PlayTo(double next)

@@ -27,31 +27,39 @@ void Render::SetProgress()
         UpdateProgressSections();
 
     const std::optional<double> seek = m_ui->TakeSeek();
-    if (m_playback.pending)
-        TakePendingPosition();
-    else if (seek)
+    if (!TakePendingPosition() && seek)
     {
         m_playback.applied = seek;
         m_workspace->RequestCut();
     }
 }
 
-void Render::TakePendingPosition()
+bool Render::TakePendingPosition()
 {
-    const double position = *std::exchange(m_playback.pending, std::nullopt);
-    m_playback.positionChanged = m_playback.applied != position;
-    m_playback.applied = position;
-    ++m_playback.requestsTaken;
-    m_ui->ShowPlaybackTime(position);
+    std::optional<double> position;
+    bool changed = false;
+    const bool taken = m_playbackRequests.Take(
+        [&](const PlaybackRequests::Request& request)
+        {
+            position = ToPosition(request, m_toolpath.get());
+            changed = position && m_playback.applied != position;
+            return changed;
+        });
+    if (!position)
+        return taken;
 
-    if (!m_playback.positionChanged)
+    m_playback.applied = position;
+    m_ui->ShowPlaybackTime(*position);
+
+    if (!changed)
     {
         m_workspace->RepeatCutRequest();
-        return;
+        return true;
     }
     if (m_workspace->IsCutting())
         AddError("render", kCutRunningLine, "Render::SetProgress", u"A previous cut was already running");
     m_workspace->RequestCut();
+    return true;
 }
 
 void Render::UpdateProgressSections()

@@ -53,12 +53,13 @@ void AdvanceToPosition(UiTextRecord& record, const ToolpathData& toolpath, doubl
     record.time = position * record.totalTime;
 }
 
-/// A machine may stand elsewhere than the toolpath says: the user can move its axes.
+/// A machine may stand elsewhere than the toolpath says: the user can move its axes. The position is the machine's
+/// own, of the tool's tip, from the origin.
 void TakeMachineValues(UiTextRecord& record, const Kinematics& kinematics)
 {
-    const glm::dvec3 onTable = glm::inverse(kinematics.TableTransform()) * kinematics.ToolTransform()[3];
+    const glm::dvec3 tip = kinematics.ToolTransform()[3];
     const MachinePosition& axes = kinematics.AxisValues();
-    record.position = onTable - glm::dvec3(kinematics.UserOrigin().value_or(glm::vec3(0.0f)));
+    record.position = tip - glm::dvec3(kinematics.UserOrigin().value_or(glm::vec3(0.0f)));
     record.rotaryValues =
         glm::radians(glm::dvec3(axes[AxisLetterCode::A], axes[AxisLetterCode::B], axes[AxisLetterCode::C]));
     record.showMoveInfo = false;

@@ -13,23 +13,10 @@ namespace Ostrel
 namespace
 {
 
-using namespace std::chrono_literals;
-using Clock = FrameState::Clock;
-
 constexpr int kFinishedPercent = 100;
 
 /// During playback an unfinished cut is shown this often.
 constexpr uint64_t kFramesPerSample = 5;
-
-/// How long a frame may go on cutting. Where drawing is slow it cuts for longer, or showing the progress of a long cut
-/// would take most of its time.
-Clock::duration CuttingTime(Clock::duration restOfFrame)
-{
-    constexpr auto kQuickFrame = 25ms;
-    constexpr Clock::duration kLongestCut = 500ms;
-    constexpr int kCutPerRest = 4;
-    return restOfFrame <= kQuickFrame ? Clock::duration::zero() : std::min(kCutPerRest * restOfFrame, kLongestCut);
-}
 
 } // namespace
 
@@ -41,18 +28,16 @@ bool Render::UpdateStock(double position)
     if (m_workspace->HasStock())
         HandOverToSetup(*setup);
     FeedCollisionRun();
+    if (m_workspace->TakeCutWithoutStock())
+        m_channels.Notify(ListenerCode::StockFinished, kFinishedPercent);
     if (!setup)
         return false;
     m_ui->SetEngineAvailable(QRX_API::IsValid(setup->Current().Link()->Handle()));
 
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline = start + CuttingTime(start - m_stock.lastStepEnd.value_or(start));
-    bool busy = CutCurrentStock(*setup, position, deadline);
-
-    bool finalIsBusy = m_workspace->CollectFinalCutResults();
-    while (finalIsBusy && m_checker->IsPending() && Clock::now() < deadline)
-        finalIsBusy = m_workspace->CollectFinalCutResults();
-    busy |= finalIsBusy;
+    // Each record cuts once a frame, for as long as its own time limit lets it; what is left is cut by the next frame,
+    // so that the view draws and answers in between.
+    bool busy = CutCurrentStock(*setup, position);
+    busy |= m_workspace->CollectFinalCutResults();
 
     setup->Builder().ApplyTheme();
     busy |= setup->UpdateResults();
@@ -61,7 +46,6 @@ bool Render::UpdateStock(double position)
     if (setup->Current().TakeLucidraReady())
         m_channels.Notify(ListenerCode::LucidraReady, 1);
 
-    m_stock.lastStepEnd = busy ? std::optional(Clock::now()) : std::nullopt;
     return busy;
 }
 
@@ -107,14 +91,15 @@ void Render::UpdateCompareSettings()
             {ui.comparison.lessShown, ui.comparison.rangeShown, ui.comparison.greaterShown});
 }
 
-bool Render::CutCurrentStock(SetupSimulation& setup, double position, Clock::time_point deadline)
+bool Render::CutCurrentStock(SetupSimulation& setup, double position)
 {
+    // A hidden stock follows too: the host that asked for the position waits for its report.
     const UI::State ui = m_ui->GetState();
     if (setup.IsActive() && setup.WantsPlaybackPosition())
     {
         if (!m_toolpath)
             setup.SetPlaybackTime(nullptr, 0.0);
-        else if (m_playback.running && ui.stockShown)
+        else if (m_playback.running)
             setup.SetPlaybackTime(m_toolpath.get(), m_toolpath->DistanceAtTime(position));
     }
 
@@ -122,10 +107,7 @@ bool Render::CutCurrentStock(SetupSimulation& setup, double position, Clock::tim
     const bool sample = playing && ui.playback.SpeedFactor() > 0.0 && m_frame.counter % kFramesPerSample == 0;
     setup.Builder().SetInteraction(playing);
 
-    bool busy = setup.UpdateCurrentRecord(sample);
-    while (busy && !playing && !setup.Builder().NeedsUpdate() && Clock::now() < deadline)
-        busy = setup.UpdateCurrentRecord(false);
-    return busy;
+    return setup.UpdateCurrentRecord(sample);
 }
 
 } // namespace Ostrel

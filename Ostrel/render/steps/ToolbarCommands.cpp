@@ -22,7 +22,6 @@ constexpr std::pair<UICommand, Question> kSwitchItems[] = {
     {UICommand::HighlightArcs, Question::ArcsHighlighted},
     {UICommand::HighlightElements, Question::MoveHighlighted},
     {UICommand::ShowBoundingBox, Question::BoundingBoxShown},
-    {UICommand::ShowOrigin, Question::WorkpieceAxesShown},
     {UICommand::TrackTool, Question::TrackingTool},
     {UICommand::LoopSimulation, Question::Looping},
     {UICommand::ShowTool, Question::ToolShown},
@@ -138,7 +137,7 @@ void Render::HandleUICommands()
     else if (const CuttingPlaneMode* mode = Lookup(kPlaneItems, command))
         m_cuttingPlane->SetMode(*mode);
     else if (const auto* stop = Lookup(kStopItems, command))
-        m_stopConditions.** stop = !(m_stopConditions.**stop);
+        m_stopConditions.Update([&](StopConditions& conditions) { conditions.** stop = !(conditions.**stop); });
     else if (IsAnimationCommand(command))
         m_ui->Edit()->animationMode = AnimationModeOf(command);
     else
@@ -160,11 +159,14 @@ void Render::RunUICommand(UICommand command)
         break;
     case UICommand::CrossSection: m_cuttingPlane->enabled = !m_cuttingPlane->enabled; break;
     case UICommand::MeasureDistance: ToggleMeasure(); break;
-    case UICommand::StopCollision: ToggleCollisionStops(m_stopConditions); break;
+    case UICommand::StopCollision: m_stopConditions.Update(ToggleCollisionStops); break;
     case UICommand::LargeToolpath: flags.largePoints = flags.thickLines = !IsLarge(flags); break;
+    case UICommand::ShowOrigin: m_machineAxesShown = m_workpieceAxesShown = !m_workpieceAxesShown; break;
     case UICommand::AlignHorizon: RunCommand(Command::ToggleAlignHorizon); break;
     case UICommand::Orthographic:
-    case UICommand::Perspective: m_camera->perspective = command == UICommand::Perspective; break;
+    case UICommand::Perspective:
+        SetProjection(command == UICommand::Perspective ? Projection::Perspective : Projection::Orthographic);
+        break;
     case UICommand::SaveStockStl: SaveStockFromDialog(); break;
     case UICommand::ColorByOperation:
     case UICommand::ColorByTool: SetStockRemovalSettings(WithColoringToggled(m_removalSettings, command)); break;
@@ -217,17 +219,19 @@ void Render::SyncToolbar()
 {
     for (const auto& [item, question] : kSwitchItems)
         m_ui->SetItemChecked(item, Answer(question));
+    const StopConditions stops = GetStopConditions();
     for (const auto& [item, stop] : kStopItems)
-        m_ui->SetItemChecked(item, m_stopConditions.*stop);
+        m_ui->SetItemChecked(item, stops.*stop);
     for (const auto& [item, mode] : kPlaneItems)
         m_ui->SetItemChecked(item, m_cuttingPlane->Mode() == mode);
 
     m_ui->SetItemChecked(UICommand::CrossSection, m_cuttingPlane->enabled);
-    m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(m_stopConditions));
+    m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(stops));
     m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpathRenderer->flags));
+    m_ui->SetItemChecked(UICommand::ShowOrigin, m_workpieceAxesShown);
     m_ui->SetItemChecked(UICommand::AlignHorizon, m_camera->alignHorizon);
-    m_ui->SetItemChecked(UICommand::Orthographic, !m_camera->perspective);
-    m_ui->SetItemChecked(UICommand::Perspective, m_camera->perspective);
+    m_ui->SetItemChecked(UICommand::Orthographic, m_projectionInMenu && !m_camera->perspective);
+    m_ui->SetItemChecked(UICommand::Perspective, m_projectionInMenu && m_camera->perspective);
     m_ui->SetItemChecked(UICommand::ColorByOperation, m_removalSettings.colorByOperation);
     m_ui->SetItemChecked(UICommand::ColorByTool, m_removalSettings.colorByTool);
     m_ui->SetItemChecked(UICommand::ZoomWindow, Answer(Question::LocalStock));

@@ -30,7 +30,9 @@ constexpr std::uint32_t kCutColorCount = 6;
 
 std::uint32_t UnitWeight(const GPUTool& tool)
 {
-    return tool.kind == ToolKind::BullNose ? 2 : tool.profile.sideCount + 1;
+    if (tool.IsStandardShape())
+        return tool.kind == ToolKind::BullNose ? 2 : 1;
+    return tool.profile.sideCount + 1;
 }
 
 /// The first of the ascending boundaries beyond the element.

@@ -157,13 +157,13 @@ void ToolpathCut::Restart()
     m_buffers.ClearResults();
 }
 
-CutElementLists ToolpathCut::ReadCutElementLists()
+CutElementLists ToolpathCut::ReadCutElementLists() const
 {
+    // Until the tracks are uploaded the results are not even sized, and sizing them would clear them: nothing found.
     CutElementLists lists;
-    if (!AreLinksValid())
+    if (!AreLinksValid() || !m_tracksUploaded)
         return lists;
 
-    UploadTracks();
     for (const std::uint32_t index : CollectSetBits(m_buffers.cutBits.GetData()))
     {
         const LinearElement& element = Elements()[index];
@@ -175,9 +175,11 @@ CutElementLists ToolpathCut::ReadCutElementLists()
     return lists;
 }
 
-PartContacts ToolpathCut::ReadPartContacts()
+PartContacts ToolpathCut::ReadPartContacts() const
 {
-    UploadTracks();
+    if (!m_tracksUploaded)
+        return {};
+
     const std::vector<std::uint32_t> bits = m_buffers.contactBits.GetData();
     if (std::ranges::all_of(bits, [](std::uint32_t word) { return word == 0; }))
         return {};

@@ -76,8 +76,9 @@ public:
     /// Cuts on towards the target, until it is there (true) or finds that the deadline has passed.
     bool CutBatches(const CutContext& context, ToolpathPosition target, Clock::time_point deadline);
 
-    CutElementLists ReadCutElementLists();
-    PartContacts ReadPartContacts();
+    /// What the cut has found so far. Reads the results back; changes nothing.
+    CutElementLists ReadCutElementLists() const;
+    PartContacts ReadPartContacts() const;
 
 private:
     /// A run of whole elements that one tool cuts in one colour, and perhaps a part of the element after it.

@@ -1,7 +1,9 @@
 #include "Ostrel/stock/field/CubeExtractor.h"
 
+#include "Ostrel/host/ErrorList.h"
 #include "Ostrel/stock/field/CubeRecord.h"
 #include "Ostrel/stock/field/FieldKernels.h"
+#include "Quarrix/Source/gl/Context.h"
 
 #include <numeric>
 
@@ -64,6 +66,15 @@ std::uint32_t CubeExtractor::CountCubeWords(const TADF& field)
 
 void CubeExtractor::WriteCubes(const TADF& field, bool initialBlockDistinct)
 {
+    // A shader addresses no more than the largest storage block, and the records beyond it would be lost: the surface
+    // would be drawn, and handed on, with holes. None is a truer picture than a part.
+    const bool fits = std::uint64_t{kWordBytes} * m_wordCount <= Qrx::MaxStorageBlockSize();
+    if (!fits && !m_tooLarge)
+        AddError("The surface of the stock has more cells than the graphics device can address; it is not shown");
+    m_tooLarge = !fits;
+    if (!fits)
+        m_wordCount = 0;
+
     // Shrinking only by half or more keeps sizes that go up and down from reallocating in every frame.
     const std::size_t bytes = kWordBytes * m_wordCount;
     if (bytes > m_records.Capacity() || 2 * bytes < m_records.Capacity())

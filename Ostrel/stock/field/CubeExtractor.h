@@ -27,7 +27,8 @@ class CubeExtractor
 {
 public:
     /// True when the records are those of `field`. A very large grid takes two calls, and the field must not change
-    /// in between. Unless `initialBlockDistinct` is set, uncut faces get the colour of cut ones.
+    /// in between. Unless `initialBlockDistinct` is set, uncut faces get the colour of cut ones. A surface of more
+    /// records than a shader can address is reported, once until one fits again, and gives none.
     bool ExtractCubes(const TADF& field, bool initialBlockDistinct);
 
     /// Forgets the first half of a two-call extraction.
@@ -59,6 +60,7 @@ private:
     std::uint32_t m_wordCount = 0;
     std::optional<std::uint32_t> m_countedWords; ///< Between the two calls for a very large grid.
     bool m_hasRecords = false;
+    bool m_tooLarge = false; ///< The last surface had more records than a shader can address; it was reported.
 };
 
 } // namespace Ostrel

@@ -1,23 +1,29 @@
 #pragma once
 
-#include "Ostrel/stock/field/ModelBuffers.h"
 #include "Ostrel/stock/field/TADF.h"
-#include "Quarrix/Source/gl/AtomicCounters.h"
+#include "Quarrix/Source/compare/PartDistanceField.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Ostrel
 {
 
-/// For every point of the stock grid, the nearest triangle of the target part. A wave front carries the triangles
-/// outwards from the part's surface, over several frames. Render thread only.
+struct GPUModel;
+
+/// The target part's distance field on the stock grid: for every grid point, the nearest triangle of the part. It is
+/// the engine's field (`Qrx::PartFieldBuild`), built a few passes a frame. Render thread only.
 class PartField
 {
 public:
+    PartField() = default;
+    PartField(const PartField&) = delete; // The build refers to the part.
+    PartField& operator=(const PartField&) = delete;
+
     /// Seeds the points next to the part. `worldFromPart` takes the model into the grid's world.
     void Begin(const FieldGrid& grid, const GPUModel& part, const glm::mat4& worldFromPart);
 
-    /// Moves the front on by a few rounds; true when the field is complete.
+    /// Moves the front on by a few passes; true when the field is complete.
     bool Propagate();
 
     /// Writes into the fourth float of each vertex its distance from the part in cells, positive outside the part.
@@ -28,14 +34,10 @@ public:
 
 private:
     FieldGrid m_grid;
-    glm::mat4 m_gridFromPart{1.0f};
-    ModelBuffers m_part;
-    Qrx::SSBO m_neighbours;
-    Qrx::SSBO m_nearestTriangles;
-    Qrx::SSBO m_waveFront;
-    Qrx::SSBO m_queuedBits;
-    Qrx::AtomicCounters m_frontCounter;
-    std::uint32_t m_frontBegin = 0;
+    std::optional<Qrx::GpuMesh> m_part; ///< In the grid's world.
+    Qrx::PartFieldGrid m_cellGrid;
+    Qrx::SSBO m_cells;
+    std::optional<Qrx::PartFieldBuild> m_build;
 };
 
 } // namespace Ostrel

@@ -2,7 +2,6 @@
 
 #include "Ostrel/tools/GPUTool.h"
 #include "Ostrel/tools/profile/ProfileMath.h"
-#include "Ostrel/tools/profile/SimplifyProfile.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,9 +14,7 @@ namespace
 using Entry = GPUTool::ProfileEntry;
 
 constexpr double kLevelTopSlope = 0.0003;
-constexpr float kClosingGap = 0.01f;     // Of the outline's size: a wider gap is a missing edge, not a slip.
-constexpr double kFirstTolerance = 1e-6; // Of the profile's size, when it has to be simplified.
-constexpr double kToleranceGrowth = 1.5;
+constexpr float kClosingGap = 0.01f; // Of the outline's size: a wider gap is a missing edge, not a slip.
 
 struct Chain
 {
@@ -126,13 +123,9 @@ void DropCheapestEdge(std::vector<glm::vec2>& corners)
 GPUTool::ToolDataUBO GPUTool::MakeToolDataUBO(const ToolSection& section, bool mirror, glm::vec2 axis)
 {
     const size_t room = mirror ? ToolDataUBO::kCapacity / 2 - 1 : ToolDataUBO::kCapacity;
-    const auto chainOf = [&](const Profile& profile) { return mirror ? SideOf(profile, axis) : LoopOf(profile); };
 
-    // A loop is simplified without new arcs, which its kernel would need split again.
-    Chain chain = chainOf(section.segments);
-    const double size = SizeOf(section.segments);
-    for (double share = kFirstTolerance; chain.entries.size() > room && share < 1.0; share *= kToleranceGrowth)
-        chain = chainOf(SimplifyProfileSegments(section.segments, share * size, mirror));
+    // A profile is held as it is or not at all: a simplified one would be another tool.
+    Chain chain = mirror ? SideOf(section.segments, axis) : LoopOf(section.segments);
     if (chain.entries.size() > room)
         return {};
 

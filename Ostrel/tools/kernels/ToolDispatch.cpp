@@ -49,8 +49,8 @@ std::uint32_t HolderBit(PartIndex part)
 }
 
 /// As many as is safe: some drivers end an invocation after 65,535 loop iterations, and a line may take up to 64 sweeps
-/// of a few iterations for each chord of the profile.
-std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass)
+/// of a few iterations for each chord of the profile that the kernel reads.
+std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, bool readsProfile)
 {
     constexpr float kMostLines = 16;
     constexpr float kChordsPerInvocation = 400;
@@ -61,7 +61,8 @@ std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass)
     const auto chordsOf = [&](float radius)
     { return kChordsPerRootOfRadius * std::sqrt(radius * pass.cellsPerLength); };
     float chords = 1.0f + (tool.kind == ToolKind::BullNose ? chordsOf(tool.radius) : 0.0f);
-    for (const GPUTool::ProfileEntry& entry : std::span(tool.profile.entries).first(tool.profile.sideCount))
+    const std::uint32_t sides = readsProfile ? tool.profile.sideCount : 0;
+    for (const GPUTool::ProfileEntry& entry : std::span(tool.profile.entries).first(sides))
         chords += 1.0f + (entry.IsArc() ? chordsOf(glm::distance(entry.end, entry.centre)) : 0.0f);
     return std::bit_floor(static_cast<std::uint32_t>(std::clamp(kChordsPerInvocation / chords, 1.0f, kMostLines)));
 }
@@ -90,7 +91,7 @@ void PrepareCutter(BaseToolShader& shader, const GPUTool& tool, const PassUnifor
     else
         SetRevolvedUniforms(program, tool);
     program.Set("ToolColorIndex", colorIndex);
-    shader.SetPassUniforms(pass, LinesPerInvocation(tool, pass));
+    shader.SetPassUniforms(pass, LinesPerInvocation(tool, pass, asOutline || !tool.IsStandardShape()));
 }
 
 void DispatchUnits(const BaseToolShader& shader, std::uint32_t firstUnit, std::uint32_t endUnit,
@@ -154,7 +155,7 @@ void GPUTool::PrepareCollision(ToolShaderSet& shaders, const PassUniforms& pass,
         .Set("HolderBit", HolderBit(partIndex))
         .Set("CollisionMode", collisionMode)
         .Set("ProximityMode", static_cast<std::uint32_t>(mode));
-    shader.SetPassUniforms(pass, LinesPerInvocation(*this, pass));
+    shader.SetPassUniforms(pass, LinesPerInvocation(*this, pass, true));
 }
 
 void GPUTool::DispatchCut(ToolShaderSet& shaders, std::uint32_t firstUnit, std::uint32_t endUnit,

@@ -227,6 +227,14 @@ void Visibility::SetItemChecked(UICommand id, bool checked)
         button->SetItemChecked(id, checked);
 }
 
+bool Visibility::IsItemChecked(UICommand id)
+{
+    for (const SplitButton* button : SplitButtons())
+        if (const std::optional<bool> checked = button->IsItemChecked(id))
+            return *checked;
+    return false;
+}
+
 void Visibility::Draw()
 {
     UpdateOwnCheckMarks();

@@ -24,6 +24,8 @@ public:
     /// The oldest command that is waiting.
     UICommand PollCommand();
     void SetItemChecked(UICommand id, bool checked);
+    /// Of a menu row; false when there is none.
+    bool IsItemChecked(UICommand id);
 
     /// The cursor is on the bar or on an open menu.
     bool IsMouseOver();

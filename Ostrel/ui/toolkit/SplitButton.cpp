@@ -65,6 +65,12 @@ SplitButtonItem* SplitButtonMenu::Find(UICommand id)
     return item == m_items.end() ? nullptr : &*item;
 }
 
+const SplitButtonItem* SplitButtonMenu::Find(UICommand id) const
+{
+    const auto item = std::ranges::find(m_items, id, &SplitButtonItem::Id);
+    return item == m_items.end() ? nullptr : &*item;
+}
+
 std::vector<SplitButtonItem*> SplitButtonMenu::Layout()
 {
     std::vector<SplitButtonItem*> rows;
@@ -115,6 +121,12 @@ void SplitButton::SetItemChecked(UICommand id, bool checked)
         item->checked = checked;
     if (id == m_mainCommand)
         m_mainChecked = checked;
+}
+
+std::optional<bool> SplitButton::IsItemChecked(UICommand id) const
+{
+    const SplitButtonItem* item = m_menu.Find(id);
+    return item ? std::optional(item->checked) : std::nullopt;
 }
 
 void SplitButton::SetItemVisible(UICommand id, bool shown)

@@ -5,6 +5,7 @@
 #include "Ostrel/ui/toolkit/Text.h"
 
 #include <deque>
+#include <optional>
 #include <span>
 
 namespace Ostrel::UI
@@ -49,6 +50,7 @@ public:
 
     /// Null when no row has the command.
     SplitButtonItem* Find(UICommand id);
+    const SplitButtonItem* Find(UICommand id) const;
 
     /// Returns the command of the row that was pressed.
     UICommand Draw();
@@ -70,6 +72,8 @@ public:
 
     /// Commands that are not this button's are passed over. The main command also lights the button.
     void SetItemChecked(UICommand id, bool checked);
+    /// Nothing when this button has no such row.
+    std::optional<bool> IsItemChecked(UICommand id) const;
     void SetItemVisible(UICommand id, bool shown);
 
     /// The cursor is on the button or on its open menu.

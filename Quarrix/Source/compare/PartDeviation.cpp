@@ -47,4 +47,30 @@ bool ComputePartDeviation(SSBO& vertices, float searchRadius, const GpuMesh& par
         .Dispatch(distances.Count());
     return true;
 }
+
+void WriteSignedDistances(GLuint vertexBuffer, uint32_t vertexCount, uint32_t floatsPerVertex, uint32_t positionOffset,
+                          uint32_t distanceOffset, float scale, const GpuMesh& part, const PartFieldGrid& grid,
+                          const SSBO& cells)
+{
+    if (vertexCount == 0 || part.TriangleCount() == 0)
+        return;
+
+    constexpr GLuint kVertexBinding = 1;
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, kVertexBinding, vertexBuffer);
+    ComputeKernel("SignedDistancesFromPartField.comp")
+        .Bind(cells)
+        .BindFrom(2, part.vertices, part.indices, part.edgeNormals)
+        .BindFrom(8, part.neighbors)
+        .Set("nVertices", vertexCount)
+        .Set("floatsPerVertex", floatsPerVertex)
+        .Set("positionOffset", positionOffset)
+        .Set("distanceOffset", distanceOffset)
+        .Set("distanceScale", scale)
+        .Set("nTriangles", part.TriangleCount())
+        .Set("Resolution", grid.counts)
+        .Set("WorldToField", grid.worldToField)
+        .Dispatch(vertexCount);
+    // The vertices are drawn or read back next.
+    glMemoryBarrier(GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT | GL_BUFFER_UPDATE_BARRIER_BIT);
+}
 } // namespace Qrx

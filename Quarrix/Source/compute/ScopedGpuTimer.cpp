@@ -18,8 +18,10 @@ thread_local const ScopedGpuTimer* t_innermost = nullptr;
 /// Scopes that only compute on the CPU may run on a thread without a context.
 void AwaitGpu()
 {
+#ifdef QRX_PROFILE_KERNELS
     if (OpenGLObjectContext::CurrentContext())
         glFinish();
+#endif
 }
 } // namespace
 

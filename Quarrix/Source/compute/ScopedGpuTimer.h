@@ -22,8 +22,11 @@ public:
     static std::map<std::string, Entry> Snapshot();
 };
 
-/// Adds the GPU time of the work issued in its scope to the table. It waits for the GPU at both ends; a disabled one
-/// does nothing at all.
+/// Adds the time of its scope to the table; a disabled one does nothing at all.
+///
+/// A profiling build waits for the GPU at both ends, so that the time is that of the work issued in the scope. Any
+/// other build never waits: a GPU queues work and would stall at every scope of a hot path. Its time is then that of
+/// issuing the work, which is the GPU's time only on a renderer that runs each command before the call returns.
 class ScopedGpuTimer
 {
 public:

@@ -36,4 +36,11 @@ bool EngineInputs::HasSameCut(const EngineInputs& other) const
 {
     return tools == other.tools && elements == other.elements && position == other.position;
 }
+
+EngineInputs EngineInputs::WithoutField() const
+{
+    EngineInputs copy = *this;
+    copy.field.reset();
+    return copy;
+}
 } // namespace Qrx

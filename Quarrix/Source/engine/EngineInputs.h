@@ -66,5 +66,9 @@ struct EngineInputs
     bool AwaitsToolpath() const;
     /// Whether both describe the same tools at the same place of the same toolpath.
     bool HasSameCut(const EngineInputs& other) const;
+
+    /// A copy to compare later inputs with, which does not keep the field alive: a field takes tens of megabytes, and
+    /// the engine holds only the newest.
+    EngineInputs WithoutField() const;
 };
 } // namespace Qrx

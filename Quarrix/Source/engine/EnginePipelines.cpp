@@ -49,7 +49,8 @@ TurningJob MakeTurningJob(const EngineInputs& inputs)
 
 void EnginePipelines::ExtractField(const EngineInputs& inputs)
 {
-    if (m_fieldOfSurface == inputs.field)
+    // A field that still lives cannot share its address with another.
+    if (m_fieldOfSurface.lock() == inputs.field)
         return;
 
     const ScopedGpuTimer timer("Extract");
@@ -79,7 +80,7 @@ void EnginePipelines::PrepareInputs(const EngineInputs& inputs)
     m_enhancement.SetElementColors(*inputs.colors);
     if (inputs.tools->AnyTurningLink() && inputs.tools->AnyNonTurningLink())
         m_enhancement.ApplyTurnedMaterialProfile(m_turning.GetTurnedmaterialProfile(MakeTurningJob(inputs)));
-    m_prepared = inputs;
+    m_prepared = inputs.WithoutField();
 }
 
 std::optional<EnginePipelines::Model> EnginePipelines::Step(const EngineInputs& inputs,

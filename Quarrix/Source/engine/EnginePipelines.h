@@ -45,7 +45,8 @@ private:
 
     /// A step uses the surface up, which frees its memory; a further step on the same field extracts it again.
     StockSurface m_surface;
-    EngineInputs::Shared<StockField> m_fieldOfSurface;
+    /// Which field the surface is of; the inputs keep the field itself.
+    std::weak_ptr<const StockField> m_fieldOfSurface;
 
     std::vector<DebugLine> m_debugLines;
 };

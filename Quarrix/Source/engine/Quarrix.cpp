@@ -333,7 +333,7 @@ void Quarrix::Step(EnginePipelines& pipelines, Lock& lock)
     if (model)
     {
         m_model = model;
-        m_inputsOfModel = inputs;
+        m_inputsOfModel = inputs.WithoutField();
         m_gate.ModelChanged();
     }
     const UpdateOutcome outcome = model       ? UpdateOutcome::Published

@@ -48,7 +48,8 @@ struct Tool
     bool operator==(const Tool&) const = default;
 };
 
-static_assert(sizeof(Tool::Profile) == 2080 && sizeof(Tool) == 2084);
+static_assert(sizeof(Tool::Profile) == 32 + 16 * QRX_API::ToolProfileRecord::kMaxPoints &&
+              sizeof(Tool) == sizeof(Tool::Profile) + 4);
 
 /// The side of the tool, completed so that it runs from the axis to the axis. Milling revolves this form.
 Tool MakeProfileForm(const QRX_API::ToolProfileRecord& record);

@@ -12,7 +12,8 @@ namespace QRX_API
 /// for the first) to point i, straight or the shorter way round its centre.
 struct ToolProfileRecord
 {
-    static constexpr uint32_t kMaxPoints = 128;
+    /// As many as a uniform block of 16 KiB holds, the size that every implementation gives.
+    static constexpr uint32_t kMaxPoints = 1020;
     /// Both coordinates of the centre of a straight segment; NaN does as well.
     static constexpr float kNoCenter = -2'000'000.0f;
 
@@ -30,8 +31,9 @@ struct ToolProfileRecord
     glm::vec2 extrusion{0.0f};
 };
 
-static_assert(sizeof(ToolProfileRecord) == 2084 && offsetof(ToolProfileRecord, points) == 28 &&
-              offsetof(ToolProfileRecord, extrusion) == 2076);
+static_assert(sizeof(ToolProfileRecord) == 36 + 16 * ToolProfileRecord::kMaxPoints &&
+              offsetof(ToolProfileRecord, points) == 28 &&
+              offsetof(ToolProfileRecord, extrusion) == 28 + 16 * ToolProfileRecord::kMaxPoints);
 } // namespace QRX_API
 
 namespace Qrx::Tools

@@ -2,6 +2,7 @@
 
 #include "Quarrix/Source/compute/Utils.h"
 #include "Quarrix/Source/math/Angles.h"
+#include "Quarrix/Source/math/ArcTessellation.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -20,9 +21,8 @@ void AppendArcInterior(Polygon2D& points, const Tool::Segment& arc)
     // A half circle runs clockwise.
     const float angle = std::abs(SignedAngle2D(first, last)) * (Cross2D(first, last) > 0.0f ? 1.0f : -1.0f);
     const float chords = std::max(2.0f, std::ceil(std::abs(angle) / kChordAngle));
-    for (float k = 1.0f; k < chords; ++k)
-        points.push_back(arc.center + std::cos(angle * k / chords) * first +
-                         std::sin(angle * k / chords) * glm::vec2(-first.y, first.x));
+    AppendArcPoints(points, arc.center, first, static_cast<uint32_t>(chords) - 1,
+                    [&](uint32_t k) { return angle * static_cast<float>(k) / chords; });
 }
 
 float LargestCornerRadius(const Tool::Profile& profile, const Polygon2D& points)

@@ -29,6 +29,11 @@ struct BufferRecycling::Kept
     const Platform::GlWindow* context = nullptr;
     std::multimap<std::size_t, GLuint> names;
     std::size_t bytes = 0;
+    /// The storage of the buffers in use, from the start of the recycling on; negative when more that was there before
+    /// has been freed than has been allocated since. Storage is kept only as long as this and the kept bytes together
+    /// stay within the most that was ever in use at once, so that recycling never raises the peak of memory.
+    std::int64_t inUse = 0;
+    std::int64_t mostInUse = 0;
 };
 
 namespace
@@ -70,7 +75,25 @@ bool BufferRecycling::Keep(GLuint name, std::size_t bytes)
         return false;
     t_recycled->names.emplace(bytes, name);
     t_recycled->bytes += bytes;
+    t_recycled->inUse -= static_cast<std::int64_t>(bytes);
     return true;
+}
+
+void BufferRecycling::NoteStorage(std::int64_t change)
+{
+    if (!IsRecycling())
+        return;
+    Kept& kept = *t_recycled;
+    kept.inUse += change;
+    kept.mostInUse = std::max(kept.mostInUse, kept.inUse);
+    // The largest first: the fewest calls free the room.
+    while (!kept.names.empty() && kept.inUse + static_cast<std::int64_t>(kept.bytes) > kept.mostInUse)
+    {
+        const auto largest = std::prev(kept.names.end());
+        glDeleteBuffers(1, &largest->second);
+        kept.bytes -= largest->first;
+        kept.names.erase(largest);
+    }
 }
 
 std::pair<GLuint, std::size_t> BufferRecycling::Take(std::size_t bytes)
@@ -83,6 +106,7 @@ std::pair<GLuint, std::size_t> BufferRecycling::Take(std::size_t bytes)
     const std::pair<GLuint, std::size_t> taken{kept->second, kept->first};
     t_recycled->names.erase(kept);
     t_recycled->bytes -= taken.second;
+    t_recycled->inUse += static_cast<std::int64_t>(taken.second);
     return taken;
 }
 
@@ -113,8 +137,16 @@ Buffer& Buffer::operator=(Buffer&& other) noexcept
 
 Buffer::~Buffer()
 {
-    if (m_name && !(m_recyclable && IsContextCurrent() && BufferRecycling::Keep(m_name, m_storage)))
-        glDeleteBuffers(1, &m_name);
+    if (m_name)
+        FreeStorage();
+}
+
+void Buffer::FreeStorage()
+{
+    if (m_recyclable && IsContextCurrent() && BufferRecycling::Keep(m_name, m_storage))
+        return;
+    glDeleteBuffers(1, &m_name);
+    BufferRecycling::NoteStorage(-static_cast<std::int64_t>(m_storage));
 }
 
 void Buffer::Swap(Buffer& other) noexcept
@@ -146,6 +178,8 @@ void Buffer::UnbindFrom(GLenum target) const
 
 void Buffer::Allocate(std::size_t bytes, const void* data, GLenum usage)
 {
+    // Kept storage that the new one would take beyond the peak goes first.
+    BufferRecycling::NoteStorage(static_cast<std::int64_t>(bytes) - static_cast<std::int64_t>(m_storage));
     BindTo(kTarget);
     glBufferData(kTarget, static_cast<GLsizeiptr>(bytes), data, usage);
     m_capacity = m_storage = bytes;
@@ -158,15 +192,17 @@ void Buffer::AllocateRecyclable(std::size_t bytes)
     if (taken)
     {
         CheckContext();
-        if (!BufferRecycling::Keep(m_name, m_storage))
-            glDeleteBuffers(1, &m_name);
+        FreeStorage();
         m_name = taken;
         m_capacity = bytes;
         m_storage = takenBytes;
         return;
     }
     if (BufferRecycling::Keep(m_name, m_storage))
+    {
         glGenBuffers(1, &m_name);
+        m_storage = 0;
+    }
     Allocate(bytes, nullptr, GL_DYNAMIC_DRAW);
 }
 

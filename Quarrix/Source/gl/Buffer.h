@@ -58,6 +58,8 @@ protected:
 
 private:
     std::size_t BytesWithin(std::size_t offset, std::size_t bytes) const;
+    /// Deletes the storage, or hands it to the recycling; the name goes with it.
+    void FreeStorage();
 
     GLuint m_name = 0;
     std::size_t m_storage = 0; ///< The bytes of the storage, of which the capacity may leave some unused.
@@ -68,7 +70,9 @@ private:
 /// reallocated there is kept, up to a bound, and a recyclable buffer later allocated there takes over the smallest that
 /// holds it without wasting half. That spares the driver the allocation, and the system the mapping, unmapping and
 /// faulting of pages, which for the hundreds of temporary buffers of a long computation cost a tenth of it. What is
-/// kept is freed at the end of the outermost one.
+/// kept never makes the storage of the context more than the most that its buffers used at once since the outermost
+/// one opened: an allocation that would go beyond frees kept storage first. What is left is freed at the end of the
+/// outermost one.
 class BufferRecycling
 {
 public:
@@ -88,6 +92,8 @@ private:
     static bool Keep(GLuint name, std::size_t bytes);
     /// A name with storage of at least `bytes`, and its size; a name of 0 when there is none.
     static std::pair<GLuint, std::size_t> Take(std::size_t bytes);
+    /// Storage of buffers in use that was allocated (positive) or deleted (negative).
+    static void NoteStorage(std::int64_t change);
 
     std::unique_ptr<Kept> m_kept; ///< Only in the outermost one.
 };

@@ -4,6 +4,7 @@
 #include "Quarrix/Source/gl/ShaderSource.h"
 #include "Quarrix/Source/math/Fnv1a.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -19,11 +20,32 @@ using ContextPrograms = std::map<ProgramKey, Program>;
 /// The mutex guards the outer map only. An entry is used by the one thread that has its context current.
 std::mutex contextsMutex;
 std::map<const Platform::GlWindow*, ContextPrograms> contexts;
+/// Counts the entries erased, so that a thread never takes the entry it found for a context for that of a later
+/// context at the same address.
+std::atomic<std::uint64_t> releases{0};
+
+/// The entry a thread last used. Kernels are made at every use, and most of them on the one context of the thread, so
+/// this spares them the process-wide mutex. Plain values: see the thread-local state of the buffers.
+struct LastUsed
+{
+    const Platform::GlWindow* context = nullptr;
+    std::uint64_t releases = 0;
+    ContextPrograms* programs = nullptr;
+};
+thread_local LastUsed t_lastUsed;
 
 ContextPrograms& CurrentPrograms()
 {
+    const Platform::GlWindow* context = OpenGLObjectContext::CurrentContext();
+    const std::uint64_t released = releases.load(std::memory_order_acquire);
+    if (t_lastUsed.programs && t_lastUsed.context == context && t_lastUsed.releases == released)
+        return *t_lastUsed.programs;
+
     const std::scoped_lock lock(contextsMutex);
-    return contexts[OpenGLObjectContext::CurrentContext()];
+    // Entries of a map stay where they are while others come and go.
+    ContextPrograms& programs = contexts[context];
+    t_lastUsed = {context, released, &programs};
+    return programs;
 }
 
 std::string StageName(ShaderStage stage)
@@ -97,6 +119,8 @@ void ProgramStore::ReleaseCurrentContext()
 
     const std::scoped_lock lock(contextsMutex);
     contexts.erase(OpenGLObjectContext::CurrentContext());
+    releases.fetch_add(1, std::memory_order_release);
+    t_lastUsed = {};
 }
 
 Program ProgramStore::Build(EmbeddedFiles table, std::initializer_list<ShaderFile> files)

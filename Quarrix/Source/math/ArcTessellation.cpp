@@ -24,11 +24,13 @@ Polygon2D TessellateArc2D(const glm::vec2& start, const glm::vec2& end, const gl
         return {end};
 
     const float sweep = SignedAngle2D(spoke, end - centre);
-    const glm::vec2 quarterOn = glm::vec2(-spoke.y, spoke.x) * (sweep > 0.0f ? 1.0f : -1.0f);
+    const float sense = sweep > 0.0f ? 1.0f : -1.0f;
+    uint32_t inner = 0;
+    while (step * static_cast<float>(inner + 1) < std::abs(sweep))
+        ++inner;
 
     Polygon2D points;
-    for (float angle = step; angle < std::abs(sweep); angle = step * static_cast<float>(points.size() + 1))
-        points.push_back(centre + std::cos(angle) * spoke + std::sin(angle) * quarterOn);
+    AppendArcPoints(points, centre, spoke, inner, [&](uint32_t k) { return sense * (step * static_cast<float>(k)); });
     points.push_back(end);
     return points;
 }

@@ -4,10 +4,24 @@
 #include "Quarrix/Source/compute/Kernels.h"
 #include "Quarrix/Source/compute/PrefixSum.h"
 #include "Quarrix/Source/compute/SortAndCountUnique.h"
+#include "Quarrix/Source/gl/Context.h"
 #include "Quarrix/Source/math/MarchingCubesTable.h"
+
+#include <stdexcept>
 
 namespace Qrx
 {
+namespace
+{
+/// A shader addresses no more than the largest storage block: a surface whose lists would not fit is refused rather
+/// than cut short.
+size_t Addressable(size_t bytes)
+{
+    if (bytes > MaxStorageBlockSize())
+        throw std::runtime_error("The stock surface has more triangles than the graphics device can address");
+    return bytes;
+}
+} // namespace
 
 StockSurface MarchingCubesExtractor::Extract(std::span<const uint32_t> cubeWords, const glm::uvec3& cellCounts,
                                              const glm::mat4& gridToWorld)
@@ -18,6 +32,7 @@ StockSurface MarchingCubesExtractor::Extract(std::span<const uint32_t> cubeWords
     if (cubeCount == 0)
         return surface;
 
+    Addressable(cubeWords.size_bytes());
     const SSBO cubes(cubeWords);
     SSBO counts(BytesOf(cubeCount));
     SSBO table(CaseCountTable());
@@ -31,12 +46,12 @@ StockSurface MarchingCubesExtractor::Extract(std::span<const uint32_t> cubeWords
     };
 
     run("MarchingCubesCounts.comp");
-    surface.indices.SetCapacity(BytesOf(PrefixSum::RunAndTotal(counts)));
+    surface.indices.SetCapacity(Addressable(BytesOf(PrefixSum::RunAndTotal(counts))));
 
     // The rank of an edge's id among the distinct ones is the index of its vertex.
     table.SetData(TriangleTable());
     run("MarchingCubesIDs.comp");
-    surface.vertices.SetCapacity(BytesOf<glm::vec4>(SortAndCountUnique(surface.indices)));
+    surface.vertices.SetCapacity(Addressable(BytesOf<glm::vec4>(SortAndCountUnique(surface.indices))));
 
     run("MarchingCubesPositions.comp");
     Kernels::TransformPositions(surface.vertices, gridToWorld);

@@ -1,6 +1,7 @@
 #include "Quarrix/Source/turning/ToolSweepContours.h"
 
 #include "Quarrix/Source/compute/ScopedGpuTimer.h"
+#include "Quarrix/Source/math/ArcTessellation.h"
 
 #include <algorithm>
 #include <numbers>
@@ -30,12 +31,11 @@ void AppendInnerArcPoints(Polygon2D& outline, const glm::vec2& end, const glm::v
     if (sweep > std::numbers::pi_v<float> + 0.001f) // A half circle stays counter-clockwise, also when it is rounded.
         sweep -= kFullTurn;
 
+    // Angles are taken from the x axis, as atan2 gives them. The outline must stay convex: the last two chords are
+    // one, inside the arc.
     const int steps = static_cast<int>(std::abs(sweep) / kArcStep);
-    for (int j = 1; j <= steps - 2; ++j)
-    {
-        const float angle = start + static_cast<float>(j) * sweep / static_cast<float>(steps);
-        outline.push_back(centre + glm::length(from) * glm::vec2(std::cos(angle), std::sin(angle)));
-    }
+    AppendArcPoints(outline, centre, glm::vec2(glm::length(from), 0.0f), static_cast<uint32_t>(std::max(steps - 2, 0)),
+                    [&](uint32_t j) { return start + static_cast<float>(j) * sweep / static_cast<float>(steps); });
 }
 
 /// The outline in the profile plane, counter-clockwise: its y along the tool's direction, and its x turned a quarter

@@ -28,7 +28,7 @@ layout(std140, binding = 10) uniform ToolData
     uint sideCount;
     uint pointCount;
     vec2 start;
-    vec4 entries[128];
+    vec4 entries[kProfileCapacity];
 }
 profile;
 

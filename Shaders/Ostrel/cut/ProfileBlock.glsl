@@ -7,7 +7,7 @@ layout(std140, binding = 8) uniform ToolData
     uint sideCount;  // The entries of an open revolved profile, without its mirror image.
     uint pointCount; // Those of the closed outline.
     vec2 start;
-    vec4 entries[128];
+    vec4 entries[kProfileCapacity];
 }
 profile;
 

@@ -1,6 +1,9 @@
 // Reading a tool's profile, in cells. C++ twin: GPUTool::ToolDataUBO.
 // The includer defines ProfileStart and ProfileEntry, or includes ProfileBlock.glsl.
 
+// The most entries that a profile block holds: a block of 16 KiB, which every implementation holds.
+const uint kProfileCapacity = 1020u;
+
 // Arcs are followed by chords that stray from them by no more than one step of the field.
 const float kArcTolerance = 1.0 / 128.0;
 const float kMostChords = 96.0;

@@ -10,7 +10,7 @@ layout(std140, binding = 8) uniform Profile
     uint pointCount;
     vec2 start;
     vec2 extrusion; // A planar outline's extent along cross(axis, side); a single height when it has no thickness.
-    vec4 segments[128]; // End point, then arc centre or NaN.
+    vec4 segments[1020]; // End point, then arc centre or NaN. C++ twin: ToolProfileRecord::kMaxPoints.
 } tool;
 
 uniform uvec2 surfaceSegments; // The first and one past the last of the segments that bound the tool.
