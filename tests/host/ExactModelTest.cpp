@@ -146,8 +146,7 @@ TEST(ExactModel, VerticesLieOnTheTrueSurface)
     }
 }
 
-// Disabled: on today's main the refined model of this cutter is never delivered, and the test waits for it.
-TEST(ExactModel, DISABLED_AnExtrudedCutterRemovesItsWholePrism)
+TEST(ExactModel, AnExtrudedCutterRemovesItsWholePrism)
 {
     // A block of 4 x 6, extruded from 0 to 1.5 along the tool frame's y, which is axis x side: here +y. On these moves
     // its sweep is a box.
@@ -170,21 +169,23 @@ TEST(ExactModel, DISABLED_AnExtrudedCutterRemovesItsWholePrism)
         ExactScene scene;
         scene.Cut(block, Through(path));
         const ReturnedMesh model = scene.Refined();
+        // Each question for the cell size makes the view gather the whole grid again: ask once.
+        const double cell = scene.CellSize();
         const Analytic::Solid removed = Analytic::Box(removedMin, removedMax);
         const Analytic::Solid expected = [&](const glm::dvec3& p) { return std::max(kBlock(p), -removed(p)); };
-        EXPECT_GE(model.ShareWithin(expected, scene.CellSize() / 50.0), 0.99);
+        EXPECT_GE(model.ShareWithin(expected, cell / 50.0), 0.99);
 
         // Most of the model is the untouched block; the walls of the cut are judged on their own.
         size_t onCut = 0, onSurface = 0;
         for (const glm::dvec3& vertex : model.vertices)
-            if (std::abs(removed(vertex)) < scene.CellSize() && kBlock(vertex) < -scene.CellSize())
+            if (std::abs(removed(vertex)) < cell && kBlock(vertex) < -cell)
             {
                 ++onCut;
-                onSurface += std::abs(expected(vertex)) <= scene.CellSize() / 50.0;
+                onSurface += std::abs(expected(vertex)) <= cell / 50.0;
             }
         EXPECT_GT(onCut, 100u);
         EXPECT_GE(static_cast<double>(onSurface) / static_cast<double>(onCut), 0.99);
-        EXPECT_EQ(model.ShareWithin(expected, scene.CellSize() / 2.0), 1.0);
+        EXPECT_EQ(model.ShareWithin(expected, cell / 2.0), 1.0);
         EXPECT_TRUE(model.IsClosed());
 
         const glm::dvec3 inBlock = glm::dvec3(glm::min(glm::vec3(removedMax), kBlockMax)) -
@@ -194,8 +195,7 @@ TEST(ExactModel, DISABLED_AnExtrudedCutterRemovesItsWholePrism)
         // cell from it.
         const glm::dvec3 blockSize = glm::dvec3(kBlockMax - kBlockMin);
         const double creases = 4.0 * (inBlock.x + inBlock.y + inBlock.z + blockSize.x + blockSize.y + blockSize.z);
-        EXPECT_NEAR(kBlockVolume - model.Volume(), removedVolume, creases * std::pow(scene.CellSize() / 10.0, 2))
-            << name;
+        EXPECT_NEAR(kBlockVolume - model.Volume(), removedVolume, creases * std::pow(cell / 10.0, 2)) << name;
     }
 }
 
