@@ -630,6 +630,46 @@ TEST(EngineTools, RecordsBecomeProfilesFromAxisToAxis)
     }
 }
 
+TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCutIntoTrianglesWithinIt)
+{
+    // A fork of 8 x 9 with a notch of 2 x 3 and a slanted foot of 3 x 1: 72 - 6 - 1.5. Its profile form runs out from
+    // the origin along its edge and back.
+    const std::vector<glm::vec2> fork{{-4, 0}, {-1, 0}, {-1, 3}, {1, 3}, {1, 1}, {4, 0}, {4, 9}, {-4, 9}, {-4, 0}};
+    for (const bool clockwise : {false, true})
+    {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        const std::vector<glm::vec2> outline = clockwise ? std::vector(fork.rbegin(), fork.rend()) : fork;
+        const Tools::Tool tool = Tools::MakeProfileForm(ToolThrough(outline, false));
+        ASSERT_FALSE(tool.convex);
+        const auto triangles = Tools::TriangulateOutline(tool.profile);
+        ASSERT_EQ(triangles.size(), fork.size() - 3);
+        double area = 0.0;
+        for (const auto& [a, b, c] : triangles)
+        {
+            const float doubleArea = Cross2D(b - a, c - a);
+            EXPECT_GT(doubleArea, 0.0f);
+            area += doubleArea / 2.0;
+            // Each lies within: its centre is inside the fork, and no corner of the fork is inside it.
+            const glm::vec2 centre = (a + b + c) / 3.0f;
+            int crossings = 0;
+            for (size_t i = 1; i < fork.size(); ++i)
+            {
+                const glm::vec2 p = fork[i - 1], q = fork[i];
+                crossings += (p.y > centre.y) != (q.y > centre.y) &&
+                             centre.x < p.x + (q.x - p.x) * (centre.y - p.y) / (q.y - p.y);
+                EXPECT_FALSE(Cross2D(b - a, q - a) > 1e-6f && Cross2D(c - b, q - b) > 1e-6f &&
+                             Cross2D(a - c, q - c) > 1e-6f);
+            }
+            EXPECT_EQ(crossings % 2, 1);
+        }
+        EXPECT_NEAR(area, 64.5, 1e-4);
+    }
+
+    ToolProfileRecord rounded = ToolThrough({{-4, 0}, {4, 0}, {4, 9}, {0, 5}, {-4, 9}, {-4, 0}}, false);
+    rounded.centers[2] = {4, 5};
+    EXPECT_TRUE(Tools::TriangulateOutline(Tools::MakeProfileForm(rounded).profile).empty()) << "an arc's chords";
+}
+
 TEST(EngineTools, EqualToolsAreKeptOnceWhicheverComesFirstOfToolsAndLinks)
 {
     const std::vector records{EndMillRecord(5, 0, 30), EndMillRecord(5, 0, 30), EndMillRecord(3, 3, 30)};

@@ -373,12 +373,12 @@ void PrintTo(const Row& row, std::ostream* out)
 /// What is known not to work yet, by the fault behind it.
 const char* KnownFault(const std::string& cutter, const std::string& move)
 {
-    const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
     if (cutter == "Extruded" && (move == "TurningAxis" || move == "TiltInPlace"))
         return "the extruded kernel leaves a twentieth of the grid's vertices of the sweep off by more than 1/32 cell "
                "when the axis turns";
-    if (cutter == "Extruded" && !lathe)
-        return "the exact model of an extruded cutter puts up to 2 % of its points beyond the tolerance";
+    if (cutter == "Extruded" && move == "Arc")
+        return "on an arc the exact model of an extruded outline that turns both ways leaves 0.8 % of its points, most "
+               "of them on the floor under its slanted foot, up to two tolerances within its sweep";
     if ((cutter == "Thread40" && (move == "TurningAxis" || move == "TiltInPlace")) ||
         (cutter == "Thread200" && move == "TurningAxis"))
         return "on a turning axis a toothed profile leaves up to 1 % of the grid's vertices beyond 1/32 cell of its "

@@ -10,12 +10,17 @@ layout(local_size_x = 32) in;
 uniform uint ValidElementTypes;
 uniform uvec2 linkSweeps; // The first and the last sweep of this tool.
 uniform bool toolConvex;  // The outline turns one way only.
+// Otherwise, triangles that lie within the outline, counter-clockwise: corners a and b, then c and two unused.
+const uint kMostPieces = 32u; // C++ twin: Qrx::Tools::kMostOutlinePieces.
+uniform uint pieceCount;
+uniform vec4 pieces[2u * kMostPieces];
 
 const uint kPlaneSearchSteps = 4u;
 const float kChordFineness = 1024.0; // The chords of an arc stray from it by the tolerance over this.
 const float kMostChords = 256.0;
 const float kPoseSamples = 16.0;
 const uint kPoseRefinements = 40u;
+const float kRunOnTolerances = 3.0; // How far the pieces run on beyond a sweep that the next carries on.
 
 // The point in the tool's frame at t; z is its height over the tool's plane.
 vec3 InToolFrame(Sweep sweep, vec3 point, float t)
@@ -231,13 +236,125 @@ SweepDistance DepthInConvexPrismSweep(Sweep sweep, vec3 point)
     return SweepDistance(bound, frame * boundNormal);
 }
 
+// Raises `bound` to the plane of unit normal `normal` that bounds the sweep of the prism on a triangle, as
+// AddBoundingPlane does for the whole outline.
+void AddTrianglePlane(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout float bound, inout vec3 boundNormal)
+{
+    vec2 heights = PrismHeights();
+    float support = max(max(dot(corners[0], normal.xy), dot(corners[1], normal.xy)), dot(corners[2], normal.xy)) +
+                    max(normal.z * heights.x, normal.z * heights.y) + max(dot(normal, move), 0.0);
+    float distance = dot(normal, local) - support;
+    if (distance > bound)
+    {
+        bound = distance;
+        boundNormal = normal;
+    }
+}
+
+void AddTrianglePlanes(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout float bound, inout vec3 boundNormal)
+{
+    if (dot(normal, normal) > 1e-12)
+    {
+        AddTrianglePlane(local, move, corners, normalize(normal), bound, boundNormal);
+        AddTrianglePlane(local, move, corners, -normalize(normal), bound, boundNormal);
+    }
+}
+
+// The signed distance from the sweep of the prism on a triangle, which is convex: the farthest of the planes of its
+// faces, where it stands and where it ends, and those that its edges span with the move.
+float DistanceToTrianglePrismSweep(vec3 local, vec3 move, vec2 corners[3], out vec3 boundNormal)
+{
+    float bound = -kFar;
+    boundNormal = vec3(0.0, 0.0, 1.0);
+    AddTrianglePlanes(local, move, corners, vec3(0.0, 0.0, 1.0), bound, boundNormal);
+    AddTrianglePlanes(local, move, corners, cross(vec3(0.0, 0.0, 1.0), move), bound, boundNormal);
+    for (int k = 0; k < 3; ++k)
+    {
+        vec3 along = vec3(corners[(k + 1) % 3] - corners[k], 0.0);
+        AddTrianglePlanes(local, move, corners, cross(along, vec3(0.0, 0.0, 1.0)), bound, boundNormal);
+        AddTrianglePlanes(local, move, corners, cross(along, move), bound, boundNormal);
+    }
+    return bound;
+}
+
+bool KeepsItsFrame(Sweep sweep)
+{
+    return dot(sweep.axisChange, sweep.axisChange) <= 1e-12 && dot(sweep.sideChange, sweep.sideChange) <= 1e-12;
+}
+
+// How far the poses of a sweep that runs on straight by `reach` beyond its end in `direction` stray from those of the
+// sweep beside it, which carries the tool on in the same frame; kFar when none does.
+float StrayOfRunOn(uint element, int direction, Sweep sweep, float reach)
+{
+    uint neighbor = element + uint(direction);
+    if (neighbor >= linkSweeps.x && neighbor <= linkSweeps.y && IsArcHeader(elements[neighbor].code))
+        neighbor += uint(direction);
+    if (neighbor < linkSweeps.x || neighbor > linkSweeps.y || (direction > 0 && element >= finalSweep))
+        return kFar;
+    Sweep beside = LoadTrueSweep(neighbor);
+    if (!HasElementType(ValidElementTypes, beside.code) || !KeepsItsFrame(beside) ||
+        length(beside.move) < reach || distance(beside.startAxis, sweep.startAxis) > 1e-6 ||
+        distance(beside.startSide, sweep.startSide) > 1e-6)
+        return kFar;
+    // Both run on from the same pose; the arc beside strays from its chord by its sagitta.
+    vec3 along = VelocityAt(sweep, direction > 0 ? 1.0 : 0.0);
+    vec3 besideAlong = VelocityAt(beside, direction > 0 ? 0.0 : 1.0);
+    return reach * distance(normalize(along), normalize(besideAlong)) + 0.25 * length(beside.bulge);
+}
+
+// The depth within the sweep of the pieces along the straight way from `from` to `to` in the frame, less `stray`,
+// where the deepest so far is `deepest`.
+SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, float stray, mat3 frame, SweepDistance deepest)
+{
+    for (uint i = 0u; i < min(pieceCount, kMostPieces); ++i)
+    {
+        vec2 corners[3] = vec2[3](pieces[2u * i].xy, pieces[2u * i].zw, pieces[2u * i + 1u].xy);
+        vec3 normal;
+        float distance = DistanceToTrianglePrismSweep(local - from, to - from, corners, normal) + stray;
+        if (distance < deepest.distance)
+            deepest = SweepDistance(distance, frame * normal);
+    }
+    return deepest;
+}
+
+// Within the sweep of an outline that turns both ways, the depth is at least that within the sweep of any piece of
+// it, and that of the piece which holds the nearest wall is the depth itself; the deepest single pose falls short of
+// it by the walls that edges sweep. The pieces are swept along the chord of an arc, whose poses stray from the arc's
+// by its sagitta at most, and only by a tool that does not turn. Where the sweep beside carries the tool on, the end
+// of this one is no wall: the pieces also run on straight a little way, and their depth is taken less the stray.
+SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDistance deepest)
+{
+    if (pieceCount == 0u || !KeepsItsFrame(sweep))
+        return deepest;
+    mat3 frame = FrameAt(sweep, 0.5);
+    vec3 local = (point - TipAt(sweep, 0.0)) * frame;
+    vec3 move = (TipAt(sweep, 1.0) - TipAt(sweep, 0.0)) * frame;
+    float sagitta = 0.25 * length(sweep.bulge);
+    deepest = DeepestInPieces(local, vec3(0.0), move, sagitta, frame, deepest);
+
+    float reach = kRunOnTolerances * maxError;
+    float before = StrayOfRunOn(element, -1, sweep, reach);
+    float after = StrayOfRunOn(element, 1, sweep, reach);
+    if (min(before, after) < kFar && length(move) > 0.0)
+    {
+        vec3 runOn = reach * normalize(move);
+        vec3 from = before < kFar ? -runOn : vec3(0.0);
+        vec3 to = after < kFar ? move + runOn : move;
+        float stray = sagitta + max(before < kFar ? before : 0.0, after < kFar ? after : 0.0);
+        deepest = DeepestInPieces(local, from, to, stray, frame, deepest);
+    }
+    return deepest;
+}
+
 // An extruded outline sweeps its prism. Outside the sweep the nearest pose gives the distance; within it, a convex
-// prism's sweep is bounded by the planes of its faces.
-SweepDistance DistanceToPrismSweep(Sweep sweep, vec3 point)
+// prism's sweep is bounded by the planes of its faces, and another is made up of the sweeps of its pieces.
+SweepDistance DistanceToPrismSweep(Sweep sweep, uint element, vec3 point)
 {
     SweepDistance pose = DistanceToNearestPose(sweep, point);
-    if (pose.distance > 0.0 || !toolConvex)
+    if (pose.distance > 0.0)
         return pose;
+    if (!toolConvex)
+        return DepthInPiecesSweep(sweep, element, point, pose);
     SweepDistance depth = DepthInConvexPrismSweep(sweep, point);
     return depth.distance < 0.0 ? depth : pose;
 }
@@ -245,7 +362,7 @@ SweepDistance DistanceToPrismSweep(Sweep sweep, vec3 point)
 SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
 {
     if (tool.extrusion.y > tool.extrusion.x)
-        return DistanceToPrismSweep(sweep, point);
+        return DistanceToPrismSweep(sweep, element, point);
 
     float startHeight = InToolFrame(sweep, point, 0.0).z;
     float endHeight = InToolFrame(sweep, point, 1.0).z;
