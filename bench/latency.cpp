@@ -3,10 +3,10 @@
 /// its own window of 1600 x 900, and does one thing at a time: cutting, refining the exact model, a collision run, a
 /// Lucidra comparison, playing at full speed, and having its window resized.
 ///
-/// A second setter, of the toolpath's mode, leaves a request for the next frame; a getter of the tool table stands for
-/// the exports that still take the view lock.
+/// A second setter, of the toolpath's mode, leaves a request for the next frame, as do a setter of the units and a
+/// command that acts on the camera; a getter of the tool table stands for the exports that still take the view lock.
 ///
-/// Each run prints, for each of the five calls, the median, the 99th percentile and the longest wait, in
+/// Each run prints, for each of the seven calls, the median, the 99th percentile and the longest wait, in
 /// milliseconds.
 
 #include "bench/FinishingJob.h"
@@ -38,12 +38,15 @@ enum Call
 {
     Question,
     Setter,
-    ModeSetter, ///< One that leaves a request for the next frame.
-    Locked,     ///< One that still takes the view lock.
+    ModeSetter,    ///< One that leaves a request for the next frame.
+    UnitsSetter,   ///< Another, which the next frame carries through the panels and the stored lengths.
+    ActingCommand, ///< A command that acts rather than flips a switch.
+    Locked,        ///< One that still takes the view lock.
     Progress,
     kCalls
 };
-constexpr const char* kCallNames[kCalls] = {"question", "setter", "mode_setter", "locked", "progress"};
+constexpr const char* kCallNames[kCalls] = {"question", "setter", "mode_setter", "units_setter",
+                                            "command",  "locked", "progress"};
 
 double Milliseconds(Clock::duration duration)
 {
@@ -98,6 +101,9 @@ private:
             Time(Question, [&] { OSV_Question(m_view, Question::StockShown); });
             Time(Setter, [&] { OSV_SetStopConditions(m_view, m_conditions); });
             Time(ModeSetter, [&] { OSV_SetToolpathMode(m_view, m_mode); });
+            Time(UnitsSetter, [&] { OSV_SetUnits(m_view, static_cast<uint32_t>(MachineUnit::Metric)); });
+            // What the left button does is what it did: the command changes nothing but is carried out all the same.
+            Time(ActingCommand, [&] { OSV_Command(m_view, Command::DragRotates); });
             Time(Locked, [&] { OSV_GetCompensationTable(m_view); });
             if (round % kCallsPerProgress == 0)
             {

@@ -1,7 +1,6 @@
 #include "Ostrel/Camera.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"
-#include "Ostrel/camera/Camera.h"
 
 #include <cmath>
 
@@ -10,52 +9,38 @@ namespace Ostrel
 namespace
 {
 
-/// Lets `change` work on the view's camera, if it has one.
-int32_t WithCamera(Render* view, auto change, ErrorSource source = ErrorSource())
-{
-    const auto body = [&]
-    {
-        if (Camera* camera = view->GetCamera())
-            change(*camera);
-    };
-    return WithView(view, -1, body, source);
-}
-
 bool IsMove(double first, double second)
 {
     return std::isfinite(first) && std::isfinite(second) && (first != 0.0 || second != 0.0);
+}
+
+/// Leaves `request` for the view's next frame, which moves its camera; a hidden view has none, and ignores it.
+int32_t LeaveRequest(Render* view, HostRequest::Any request)
+{
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(std::move(request)); });
 }
 
 } // namespace
 
 OSV_API int32_t OSV_SetView(Render* view, StandardView standardView)
 {
-    return WithView(view, -1, [&] { view->SetView(standardView); });
+    return LeaveRequest(view, standardView);
 }
 
 OSV_API int32_t OSV_SetProjection(Render* view, Projection projection)
 {
-    return WithView(view, -1, [&] { view->SetProjection(projection); });
+    return LeaveRequest(view, projection);
 }
 
 OSV_API int32_t OSV_PanView(Render* view, double dx, double dy)
 {
-    return WithCamera(view,
-                      [&](Camera& camera)
-                      {
-                          if (IsMove(dx, dy))
-                              camera.PanBy(dx, dy);
-                      });
+    return IsMove(dx, dy) ? LeaveRequest(view, HostRequest::Pan{dx, dy}) : WithoutViewLock(view, -1, [] {});
 }
 
 OSV_API int32_t OSV_RotateView(Render* view, double aboutRight, double aboutUp)
 {
-    return WithCamera(view,
-                      [&](Camera& camera)
-                      {
-                          if (IsMove(aboutRight, aboutUp))
-                              camera.Orbit(aboutRight, aboutUp);
-                      });
+    return IsMove(aboutRight, aboutUp) ? LeaveRequest(view, HostRequest::Orbit{aboutRight, aboutUp})
+                                       : WithoutViewLock(view, -1, [] {});
 }
 
 OSV_API int32_t OSV_SetCamera(Render* view, const HostCameraAxes* axes, const HostViewPair* centre,
@@ -63,12 +48,12 @@ OSV_API int32_t OSV_SetCamera(Render* view, const HostCameraAxes* axes, const Ho
 {
     if (!axes || !centre || !size)
         return -1;
-    return WithView(view, -1, [&] { view->SetCamera(*axes, *centre, *size); });
+    return LeaveRequest(view, HostRequest::CameraPlacement{*axes, *centre, *size});
 }
 
 OSV_API int32_t OSV_SetCuttingPlane(Render* view, HostCuttingPlane plane)
 {
-    return WithView(view, -1, [&] { view->SetCuttingPlane(plane); });
+    return LeaveRequest(view, plane);
 }
 
 OSV_API HostCuttingPlane OSV_GetCuttingPlane(Render* view)

@@ -21,7 +21,7 @@ HostArray<CollisionReportItem> OSV_GetCollisionReport(Render* view)
 
 int OSV_SetCollisionDetectionSettings(Render* view, CollisionDetectionSettings settings)
 {
-    return WithView(view, -1, [&] { view->SetCollisionDetectionSettings(settings); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(settings); });
 }
 
 CollisionDetectionSettings OSV_GetCollisionDetectionSettings(Render* view)

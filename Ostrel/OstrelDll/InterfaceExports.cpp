@@ -18,7 +18,7 @@ OSV_API int32_t OSV_SetStrings(UiStringTable table)
 
 OSV_API int32_t OSV_SetUnits(Render* view, uint32_t units)
 {
-    return WithView(view, -1, [&] { view->SetUnits(static_cast<MachineUnit>(units)); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::Units{static_cast<MachineUnit>(units)}); });
 }
 
 OSV_API int32_t OSV_SetDecimals(Render* view, uint8_t decimals)
@@ -55,9 +55,7 @@ OSV_API uint8_t OSV_Question(Render* view, Question question)
 
 OSV_API int32_t OSV_Command(Render* view, Command command)
 {
-    if (IsSwitchCommand(command))
-        return WithoutViewLock(view, 1, [&] { view->LeaveRequest(command); });
-    return WithView(view, 1, [&] { view->RunCommand(command); });
+    return WithoutViewLock(view, 1, [&] { view->LeaveRequest(command); });
 }
 
 } // namespace Ostrel

@@ -17,17 +17,17 @@ OSV_API int32_t OSV_SetProgress(Render* view, double position, ProgressMode mode
 
 OSV_API int32_t OSV_GotoLine(Render* view, uint32_t line)
 {
-    return WithView(view, -1, [&] { view->GotoLine(line); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::GotoLine{line}); });
 }
 
 OSV_API int32_t OSV_GotoEntity(Render* view, uint32_t entityId)
 {
-    return WithView(view, -1, [&] { view->GotoEntity(entityId); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::GotoEntity{entityId}); });
 }
 
 OSV_API int32_t OSV_GotoCommand(Render* view, GotoTarget target)
 {
-    return WithView(view, 1, [&] { view->GotoCommand(target); });
+    return WithoutViewLock(view, 1, [&] { view->LeaveRequest(target); });
 }
 
 OSV_API int32_t OSV_UpdateSpeed(Render* view, double step)

@@ -1,5 +1,7 @@
 #include "Ostrel/render/HostRequests.h"
 
+#include "Quarrix/Source/math/UnitScale.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -39,20 +41,108 @@ constexpr std::pair<Command, Question> kToggles[] = {
     {Command::ToggleCollisionPanel, Question::CollisionPanelShown},
 };
 
-/// Switch commands that answer no question.
-constexpr Command kQuietSwitches[] = {
-    Command::ShowInterface,   Command::HideInterface, Command::ShowInformation,
-    Command::HideInformation, Command::ZoomIn,        Command::ZoomOut,
-};
+uint32_t Id(Question question)
+{
+    return static_cast<uint32_t>(question);
+}
 
 void ForeseeCommand(Command command, ViewReadings& readings)
 {
-    const auto id = [](Question question) { return static_cast<uint32_t>(question); };
-    if (const std::optional<Question> question = ToggledQuestion(command); question && readings.switches[id(*question)])
-        readings.answers[id(*question)] = !readings.answers[id(*question)];
-    if (command == Command::ShowStock || command == Command::HideStock)
-        readings.answers[id(Question::StockShown)] = command == Command::ShowStock;
+    auto& answers = readings.answers;
+    if (const std::optional<Question> question = ToggledQuestion(command); question && readings.switches[Id(*question)])
+        answers[Id(*question)] = !answers[Id(*question)];
+
+    const auto answer = [&](Question question, bool value) { answers[Id(question)] = value; };
+    const auto runSimulation = [&](bool on)
+    {
+        readings.simulationOn = on;
+        answer(Question::SimulationRunning, on && readings.hasStock);
+    };
+    switch (command)
+    {
+    case Command::ShowStock:
+    case Command::HideStock: answer(Question::StockShown, command == Command::ShowStock); break;
+    case Command::RemoveStock:
+        readings.hasStock = false;
+        answer(Question::SimulationRunning, false);
+        answer(Question::QualityPanelShown, false);
+        // The view sets its comparison settings again, as the host would give them.
+        readings.millimetres.compare = CompareInMillimetres(
+            CompareInHostUnits(readings.millimetres.compare, readings.unitFactor), readings.unitFactor);
+        readings.ShowInUnits(readings.unitFactor);
+        break;
+    case Command::RunSimulation: runSimulation(true); break;
+    case Command::ToggleSimulation: runSimulation(!readings.simulationOn); break;
+    case Command::ToggleQualityPanel:
+        answers[Id(Question::QualityPanelShown)] &= readings.hasStock && readings.qualityAllowed;
+        break;
+    case Command::ToggleMeasure: answer(Question::Measuring, !answers[Id(Question::Measuring)]); break;
+    case Command::Play:
+    case Command::Stop: answer(Question::Playing, command == Command::Play); break;
+    default: break;
+    }
+
+    // What a view without a camera does not do.
+    if (!readings.hasCamera)
+        return;
+    switch (command)
+    {
+    case Command::DragZooms:
+    case Command::DragPans:
+    case Command::DragRotates:
+        answer(Question::DragZooms, command == Command::DragZooms);
+        answer(Question::DragPans, command == Command::DragPans);
+        answer(Question::DragRotates, command == Command::DragRotates);
+        break;
+    case Command::ZoomWindow:
+    case Command::SelectRectangle: answer(Question::SelectingRectangle, true); break;
+    case Command::BeginPlacingWorkpiece:
+    case Command::EndPlacingWorkpiece:
+        answer(Question::PlacingWorkpiece, command == Command::BeginPlacingWorkpiece);
+        break;
+    case Command::ToggleAlignHorizon: answer(Question::HorizonAligned, !answers[Id(Question::HorizonAligned)]); break;
+    default: break;
+    }
 }
+
+/// What the view keeps of a cross-section plane that the host sets: an unknown mode leaves the plane as it is, and a
+/// view without a plane keeps it off.
+HostCuttingPlane ForeseePlane(const HostCuttingPlane& settings, const ViewReadings& readings)
+{
+    const bool knownMode = settings.mode <= CuttingPlaneMode::Off;
+    return {.mode = knownMode && readings.hasCamera ? settings.mode : readings.cuttingPlane.mode,
+            .clipGeometries = settings.clipGeometries != 0,
+            .followTool = settings.followTool != 0};
+}
+
+/// Changes the readings as a request will change the view.
+struct Foresight
+{
+    ViewReadings& readings;
+
+    void operator()(ToolpathMode mode) { readings.toolpathMode = mode; }
+    void operator()(const StockRemovalSettings& settings) { readings.removal = settings; }
+    void operator()(const StockCompareSettings& settings)
+    {
+        readings.millimetres.compare = CompareInMillimetres(settings, readings.unitFactor);
+        readings.ShowInUnits(readings.unitFactor);
+    }
+    void operator()(const CollisionHighlightSettings& settings) { readings.collisionHighlight = settings; }
+    void operator()(const CollisionDetectionSettings& settings)
+    {
+        readings.collisionDetection = settings;
+        readings.millimetres.collisionTolerance = settings.tolerance * static_cast<float>(readings.unitFactor);
+        readings.ShowInUnits(readings.unitFactor);
+    }
+    void operator()(const HostCuttingPlane& settings) { readings.cuttingPlane = ForeseePlane(settings, readings); }
+    void operator()(HostRequest::Units units)
+    {
+        readings.ShowInUnits(units.units == MachineUnit::Metric ? 1.0 : Qrx::kMillimetresPerInch);
+    }
+    void operator()(Command command) { ForeseeCommand(command, readings); }
+    // Nothing that the host reads back.
+    void operator()(const auto&) {}
+};
 
 } // namespace
 
@@ -62,45 +152,20 @@ std::optional<Question> ToggledQuestion(Command command)
     return toggle != std::end(kToggles) ? std::optional(toggle->second) : std::nullopt;
 }
 
-bool IsSwitchCommand(Command command)
-{
-    // The quality panel opens only beside a stock that allows it, which the readings do not tell.
-    if (command == Command::ToggleQualityPanel)
-        return false;
-    return ToggledQuestion(command) || command == Command::ShowStock || command == Command::HideStock ||
-           std::ranges::find(kQuietSwitches, command) != std::end(kQuietSwitches);
-}
-
 void Foresee(const HostRequest::Any& request, ViewReadings& readings)
 {
-    struct
-    {
-        ViewReadings& readings;
-
-        void operator()(ToolpathMode mode) { readings.toolpathMode = mode; }
-        void operator()(const StockRemovalSettings& settings) { readings.removal = settings; }
-        void operator()(const StockCompareSettings& settings)
-        {
-            readings.compare =
-                CompareInHostUnits(CompareInMillimetres(settings, readings.unitFactor), readings.unitFactor);
-        }
-        void operator()(const CollisionHighlightSettings& settings) { readings.collisionHighlight = settings; }
-        void operator()(Command command) { ForeseeCommand(command, readings); }
-        void operator()(HostRequest::Decimals) {}
-        void operator()(HostRequest::SpeedStep) {}
-        void operator()(HostRequest::OperationVisibility) {}
-    } foresee{readings};
-    std::visit(foresee, request);
+    std::visit(Foresight{readings}, request);
 }
 
-void HostRequests::Leave(HostRequest::Any request, SharedValue<ViewReadings>& readings)
+uint64_t HostRequests::Leave(HostRequest::Any request, SharedValue<ViewReadings>& readings)
 {
     const std::lock_guard lock(m_mutex);
     readings.Update([&](ViewReadings& shown) { Foresee(request, shown); });
-    m_pending.push_back(std::move(request));
+    m_pending.push_back({++m_tickets, std::move(request)});
+    return m_tickets;
 }
 
-std::vector<HostRequest::Any> HostRequests::Take()
+std::vector<HostRequest::Ticketed> HostRequests::Take()
 {
     const std::lock_guard lock(m_mutex);
     return std::exchange(m_pending, {});
@@ -109,8 +174,8 @@ std::vector<HostRequest::Any> HostRequests::Take()
 void HostRequests::Publish(ViewReadings readings, SharedValue<ViewReadings>& target)
 {
     const std::lock_guard lock(m_mutex);
-    for (const HostRequest::Any& request : m_pending)
-        Foresee(request, readings);
+    for (const HostRequest::Ticketed& waiting : m_pending)
+        Foresee(waiting.request, readings);
     target.Set(readings);
 }
 

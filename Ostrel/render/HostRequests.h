@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Ostrel/Camera.h"
 #include "Ostrel/Collision.h"
 #include "Ostrel/Interface.h"
+#include "Ostrel/Machine.h"
+#include "Ostrel/Playback.h"
 #include "Ostrel/Stock.h"
 #include "Ostrel/Toolpath.h"
 #include "Ostrel/render/HostShared.h"
+#include "Ostrel/render/PlaybackRequests.h"
 
 #include <cstdint>
 #include <mutex>
@@ -35,16 +39,61 @@ struct OperationVisibility
     bool visible = true;
 };
 
-using Any = std::variant<ToolpathMode, StockRemovalSettings, StockCompareSettings, CollisionHighlightSettings, Decimals,
-                         SpeedStep, OperationVisibility, Command>;
+struct Units
+{
+    MachineUnit units = MachineUnit::Metric;
+};
+
+// The camera's moves; a standard view and a projection are requests of their own type.
+
+struct Pan
+{
+    double dx = 0.0;
+    double dy = 0.0;
+};
+
+struct Orbit
+{
+    double aboutRight = 0.0;
+    double aboutUp = 0.0;
+};
+
+struct CameraPlacement
+{
+    HostCameraAxes axes;
+    HostViewPair centre;
+    HostViewPair size;
+};
+
+// Moves of the playback: each is reckoned from where those before it lead, so they come in the host's order among the
+// other requests. A position (PlaybackRequests::Request) and a goto target are requests of their own types.
+
+struct GotoLine
+{
+    uint32_t line = 0;
+};
+
+struct GotoEntity
+{
+    uint32_t entityId = 0;
+};
+
+using Any = std::variant<ToolpathMode, StockRemovalSettings, StockCompareSettings, CollisionHighlightSettings,
+                         CollisionDetectionSettings, HostCuttingPlane, Units, Decimals, SpeedStep, OperationVisibility,
+                         StandardView, Projection, Pan, Orbit, CameraPlacement, PlaybackRequests::Request, GotoLine,
+                         GotoEntity, GotoTarget, Command>;
+
+/// A request as it waits, with the number that tells its place among all that the view was given.
+struct Ticketed
+{
+    uint64_t ticket = 0;
+    Any request;
+};
 
 } // namespace HostRequest
 
 /// The question whose switch a command flips, if it does.
 std::optional<Question> ToggledQuestion(Command command);
-
-/// Whether a command only flips or sets switches of the view, in a way that its readings tell beforehand.
-bool IsSwitchCommand(Command command);
 
 /// Changes `readings` as `request` will change the view once it is applied.
 void Foresee(const HostRequest::Any& request, ViewReadings& readings);
@@ -56,18 +105,20 @@ void Foresee(const HostRequest::Any& request, ViewReadings& readings);
 class HostRequests
 {
 public:
-    /// Leaves `request`, and foresees it in `readings`, under the record's mutex.
-    void Leave(HostRequest::Any request, SharedValue<ViewReadings>& readings);
+    /// Leaves `request`, and foresees it in `readings`, under the record's mutex. Returns its ticket: each request
+    /// has a greater one than those left before it.
+    uint64_t Leave(HostRequest::Any request, SharedValue<ViewReadings>& readings);
 
     /// The requests that wait, in their order; none wait afterwards.
-    std::vector<HostRequest::Any> Take();
+    std::vector<HostRequest::Ticketed> Take();
 
     /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it.
     void Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
 
 private:
     std::mutex m_mutex;
-    std::vector<HostRequest::Any> m_pending;
+    std::vector<HostRequest::Ticketed> m_pending;
+    uint64_t m_tickets = 0; ///< Given so far.
 };
 
 } // namespace Ostrel

@@ -60,11 +60,14 @@ struct ViewReadings
         return id < kQuestionCount && answers[id];
     }
 
+    /// Sets the unit of the host, and gives the lengths that the view keeps in millimetres in it, as the view does.
+    void ShowInUnits(double millimetresPerUnit);
+
     std::array<bool, kQuestionCount> answers{};
     std::array<bool, kQuestionCount> switches{}; ///< Whether a switch of the view stands behind the answer.
     StockRemovalSettings removal;
-    StockCompareSettings compare; ///< In the host's units.
-    CollisionDetectionSettings collisionDetection;
+    StockCompareSettings compare;                  ///< In the host's units.
+    CollisionDetectionSettings collisionDetection; ///< In the host's units.
     CollisionHighlightSettings collisionHighlight;
     HostCuttingPlane cuttingPlane;
     ToolpathMode toolpathMode = ToolpathMode::All;
@@ -72,6 +75,21 @@ struct ViewReadings
     glm::vec3 machineOrigin{0.0f};        ///< In the host's units.
     glm::vec3 defaultMachineOrigin{0.0f}; ///< In the host's units.
     double unitFactor = 1.0;              ///< Millimetres in the host's unit of length.
+
+    /// The lengths above as the view keeps them, from which a change of unit gives them anew.
+    struct Millimetres
+    {
+        StockCompareSettings compare;
+        float collisionTolerance = 0.0f;
+        glm::vec3 machineOrigin{0.0f};
+        glm::vec3 defaultMachineOrigin{0.0f};
+    } millimetres;
+
+    /// What the view is, where a request's effect depends on it.
+    bool hasCamera = false; ///< Hidden views have none, nor a cutting plane.
+    bool hasStock = false;
+    bool simulationOn = false;   ///< The stock follows the playback whenever there is one.
+    bool qualityAllowed = false; ///< The quality panel may open beside the stock.
 };
 
 /// The comparison settings that the view keeps, in millimetres, for settings that the host gives in its units.
@@ -86,6 +104,27 @@ inline StockCompareSettings CompareInHostUnits(const StockCompareSettings& setti
 {
     return {settings.enabled, static_cast<float>(settings.tolerance / unitFactor),
             static_cast<float>(settings.offset / unitFactor)};
+}
+
+/// A collision tolerance that the view keeps in millimetres, in the host's units.
+inline float ToleranceInHostUnits(float millimetres, double unitFactor)
+{
+    return millimetres / static_cast<float>(unitFactor);
+}
+
+/// A point that the view keeps in millimetres, in the host's units.
+inline glm::vec3 PointInHostUnits(const glm::vec3& millimetres, double unitFactor)
+{
+    return glm::dvec3(millimetres) / unitFactor;
+}
+
+inline void ViewReadings::ShowInUnits(double millimetresPerUnit)
+{
+    unitFactor = millimetresPerUnit;
+    compare = CompareInHostUnits(millimetres.compare, unitFactor);
+    collisionDetection.tolerance = ToleranceInHostUnits(millimetres.collisionTolerance, unitFactor);
+    machineOrigin = PointInHostUnits(millimetres.machineOrigin, unitFactor);
+    defaultMachineOrigin = PointInHostUnits(millimetres.defaultMachineOrigin, unitFactor);
 }
 
 } // namespace Ostrel

@@ -3,6 +3,7 @@
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Platform/WindowSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ostrel
@@ -18,11 +19,11 @@ double ShareOf(double value, double total)
 
 } // namespace
 
-uint64_t PlaybackRequests::Leave(const Request& request)
+void PlaybackRequests::Leave(const Request& request, std::optional<uint64_t> ticket)
 {
     const std::lock_guard lock(m_mutex);
     m_pending = request;
-    return m_taken;
+    m_pendingTicket = std::max(m_pendingTicket, ticket.value_or(0));
 }
 
 std::optional<PlaybackRequests::Request> PlaybackRequests::Pending() const
@@ -31,14 +32,14 @@ std::optional<PlaybackRequests::Request> PlaybackRequests::Pending() const
     return m_pending;
 }
 
-std::optional<bool> PlaybackRequests::WaitForTake(uint64_t takenBefore)
+std::optional<bool> PlaybackRequests::WaitForTake(uint64_t ticket)
 {
     std::optional<bool> changed;
     Platform::WaitServingWindows(
         [&](std::chrono::milliseconds timeout)
         {
             std::unique_lock lock(m_mutex);
-            if (!m_changed.wait_for(lock, timeout, [&] { return m_taken > takenBefore || m_closed; }))
+            if (!m_changed.wait_for(lock, timeout, [&] { return m_taken >= ticket || m_closed; }))
                 return false;
             if (!m_closed)
                 changed = m_positionChanged;

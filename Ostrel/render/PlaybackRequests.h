@@ -25,8 +25,9 @@ public:
         ProgressMode mode = ProgressMode::TimeFraction;
     };
 
-    /// Replaces the request that waits, if any. Returns the number of requests taken so far, to wait on.
-    uint64_t Leave(const Request& request);
+    /// Replaces the request that waits, if any. A caller that will wait for it gives the ticket that its request had
+    /// among the host's requests (HostRequests), which are applied in the order of their tickets.
+    void Leave(const Request& request, std::optional<uint64_t> ticket = std::nullopt);
 
     std::optional<Request> Pending() const;
 
@@ -41,15 +42,15 @@ public:
                 return false;
             m_positionChanged = apply(*m_pending);
             m_pending.reset();
-            ++m_taken;
+            m_taken = m_pendingTicket;
         }
         m_changed.notify_all();
         return true;
     }
 
-    /// Waits until the frame has taken a request after the first `takenBefore`, and tells whether that moved the
-    /// position; nothing when the view closes first.
-    std::optional<bool> WaitForTake(uint64_t takenBefore);
+    /// Waits until the frame has taken the request of `ticket`, or one that replaced it, and tells whether that moved
+    /// the position; nothing when the view closes first.
+    std::optional<bool> WaitForTake(uint64_t ticket);
 
     /// Ends every wait, now and later.
     void Close();
@@ -62,7 +63,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<Request> m_pending;
-    uint64_t m_taken = 0;
+    uint64_t m_pendingTicket = 0;   ///< The latest that a request left here had.
+    uint64_t m_taken = 0;           ///< The ticket of the last request taken.
     bool m_positionChanged = false; ///< By the last request taken.
     bool m_hasToolpath = false;
     bool m_closed = false;

@@ -198,8 +198,11 @@ public:
     // ---- Playback (handlers/PlaybackHandlers.cpp)
 
     /// With `wait`, tells whether the position changed; false also when the request cannot be taken.
-    /// Without the view lock: it waits, with no lock held, for the frame to take the request, and for nothing else.
+    /// Without the view lock: it leaves a request, and waits, with no lock held, for the frame to take it, and for
+    /// nothing else.
     bool SetProgressRequest(double value, ProgressMode mode, bool wait);
+    // Under the view lock, as the requests of the host are applied: each is reckoned from the position that those
+    // before it led to.
     void GotoLine(uint32_t line);
     void GotoEntity(uint32_t entityId);
     void GotoCommand(GotoTarget target);
@@ -282,7 +285,8 @@ public:
 
     /// Without the view lock: the view applies `request` before the next frame or export under the lock does anything
     /// else, and its readings show it at once.
-    void LeaveRequest(HostRequest::Any request) { m_hostRequests.Leave(std::move(request), m_readings); }
+    /// Returns the request's ticket, by which a caller may wait for a position to be taken.
+    uint64_t LeaveRequest(HostRequest::Any request) { return m_hostRequests.Leave(std::move(request), m_readings); }
 
     /// Under the view lock: applies the requests that the host left, in their order.
     void ApplyHostRequests();
@@ -605,6 +609,7 @@ private:
     LocalStockRequest m_localStockRequest = LocalStockRequest::None;
     bool m_rectangleZooms = false;   ///< The rectangle that the user is dragging is a zoom window.
     bool m_planeFollowsTool = false; ///< The frame that the plane was last given is the tool's.
+    double m_planePosition = 0.0;    ///< The playback position at which the plane was last placed.
     bool m_placingWorkpiece = false;
     bool m_redraw = true;
 };

@@ -1,6 +1,8 @@
+#include "Ostrel/camera/Camera.h"
 #include "Ostrel/render/DisplayScale.h"
 #include "Ostrel/ui/UIManager.h"
 #include "tests/render/InsideView.h"
+#include "tests/support/StockScene.h"
 
 #include <glad/gl.h>
 #include <gmock/gmock.h>
@@ -180,6 +182,137 @@ TEST(FrameLoop, AnExportUnderTheLockFollowsTheRequestsLeftBeforeIt)
     ASSERT_EQ(OSV_SetUnits(scene.view, uint32_t(MachineUnit::Imperial)), 0);
     EXPECT_FLOAT_EQ(OSV_GetStockCompare(scene.view).tolerance, 0.1f);
     EXPECT_FLOAT_EQ(Inside(scene, [](Render& view) { return view.GetStockCompare().tolerance; }), 0.1f);
+}
+
+// The units, the plane, the camera, the gotos and the commands that act leave requests too: none waits for the lock,
+// and what the host reads of them reads back at once, to the bit as the view itself gives it after the next frame.
+TEST(FrameLoop, UnitsCameraGotosAndActingCommandsReturnWhileTheViewIsHeldAndReadBackAtOnce)
+{
+    StockScene scene(Placement::Offscreen, 64, 64);
+    scene.Set(HostTools{FlatMill(3, 20)});
+    scene.Set(ToolpathBuilder().Tool("T1", {0, 0, 10}).Feed({30, 0, 10}).Feed({30, 20, 10}));
+    scene.Set(BoxStock({-10, -10, 0}, {40, 30, 10}));
+    scene.CutTo(0.5);
+    const MachineOrigin origin{10.3f, 20.7f, 5.1f};
+    ASSERT_EQ(OSV_SetMachineOrigin(scene.view, &origin), 0);
+    const StockCompareSettings compare{true, 0.7f, 0.3f};
+    ASSERT_EQ(OSV_SetStockCompare(scene.view, &compare), 0);
+    ASSERT_TRUE(OSV_Question(scene.view, Question::SimulationRunning));
+    const bool horizonAligned = OSV_Question(scene.view, Question::HorizonAligned);
+
+    const CollisionDetectionSettings collision{
+        .tolerance = 0.1f, .reportAll = 1, .mode = CollisionMode::OnlyRapidMoves};
+    const HostCuttingPlane plane{.mode = CuttingPlaneMode::YMinus, .clipGeometries = 1};
+    const HostCameraAxes axes{.up = {0, 0, 1}, .towardsEye = {0, -1, 0}};
+    const HostViewPair centre{1, 2};
+    const HostViewPair size{50, 40};
+    const auto answer = [&](Question question) { return OSV_Question(scene.view, question) != 0; };
+    struct ReadBack
+    {
+        HostCuttingPlane plane;
+        CollisionDetectionSettings collision;
+        StockCompareSettings compare;
+        MachineOrigin origin;
+        std::vector<bool> answers;
+    };
+    const Question questions[] = {Question::DragPans,          Question::Measuring,        Question::SelectingRectangle,
+                                  Question::HorizonAligned,    Question::Playing,          Question::PlacingWorkpiece,
+                                  Question::SimulationRunning, Question::QualityPanelShown};
+    const auto readBack = [&]
+    {
+        ReadBack read{OSV_GetCuttingPlane(scene.view),
+                      OSV_GetCollisionDetectionSettings(scene.view),
+                      OSV_GetStockCompare(scene.view),
+                      OSV_GetMachineOrigin(scene.view),
+                      {}};
+        for (const Question question : questions)
+            read.answers.push_back(answer(question));
+        return read;
+    };
+    const ReadBack before =
+        Inside(scene,
+               [&](Render&)
+               {
+                   EXPECT_EQ(OSV_SetCollisionDetectionSettings(scene.view, collision), 0);
+                   EXPECT_EQ(OSV_SetUnits(scene.view, uint32_t(MachineUnit::Imperial)), 0);
+                   EXPECT_EQ(OSV_SetCuttingPlane(scene.view, plane), 0);
+                   EXPECT_EQ(OSV_SetCuttingPlane(scene.view, {CuttingPlaneMode{9}, 1, 0, {}}), 0) << "keeps the mode";
+                   EXPECT_EQ(OSV_SetView(scene.view, StandardView::Top), 0);
+                   EXPECT_EQ(OSV_SetProjection(scene.view, Projection::Perspective), 0);
+                   EXPECT_EQ(OSV_PanView(scene.view, 0.1, 0.2), 0);
+                   EXPECT_EQ(OSV_RotateView(scene.view, 10, 5), 0);
+                   EXPECT_EQ(OSV_SetCamera(scene.view, &axes, &centre, &size), 0);
+                   EXPECT_EQ(OSV_GotoLine(scene.view, 1), 0);
+                   EXPECT_EQ(OSV_GotoEntity(scene.view, 1), 0);
+                   EXPECT_EQ(OSV_GotoCommand(scene.view, GotoTarget::End), 0);
+
+                   const struct
+                   {
+                       Command command;
+                       Question question;
+                       bool answer;
+                   } commands[] = {
+                       {Command::DragPans, Question::DragPans, true},
+                       {Command::DragPans, Question::DragRotates, false},
+                       {Command::ToggleMeasure, Question::Measuring, true},
+                       {Command::ToggleAlignHorizon, Question::HorizonAligned, !horizonAligned},
+                       {Command::ZoomWindow, Question::SelectingRectangle, true},
+                       {Command::Play, Question::Playing, true},
+                       {Command::Stop, Question::Playing, false},
+                       {Command::BeginPlacingWorkpiece, Question::PlacingWorkpiece, true},
+                       {Command::EndPlacingWorkpiece, Question::PlacingWorkpiece, false},
+                       {Command::ToggleSimulation, Question::SimulationRunning, false},
+                       {Command::RunSimulation, Question::SimulationRunning, true},
+                       {Command::ToggleQualityPanel, Question::QualityPanelShown, true},
+                       {Command::RemoveStock, Question::QualityPanelShown, false},
+                       {Command::RemoveStock, Question::SimulationRunning, false},
+                       {Command::RunSimulation, Question::SimulationRunning, false},
+                   };
+                   for (const auto& [command, question, expected] : commands)
+                   {
+                       EXPECT_EQ(OSV_Command(scene.view, command), 0);
+                       EXPECT_EQ(answer(question), expected)
+                           << "command " << int(command) << ", question " << int(question);
+                   }
+                   return readBack();
+               });
+
+    AwaitFrames(scene);
+    const ReadBack after = readBack();
+
+    // The lengths in the new unit are to the bit as the view gives back what it keeps in millimetres.
+    const auto [tolerance, kept, machineOrigin] =
+        Inside(scene,
+               [](Render& view)
+               {
+                   return std::tuple(view.GetCollisionDetectionSettings().tolerance, view.GetStockCompare(),
+                                     view.GetMachineOrigin());
+               });
+    EXPECT_FLOAT_EQ(tolerance, 0.1f / 25.4f);
+    EXPECT_FLOAT_EQ(kept.tolerance, 0.7f / 25.4f);
+    EXPECT_FLOAT_EQ(machineOrigin.x, 10.3f / 25.4f);
+    for (const auto& [when, read] : {std::pair("before a frame", before), {"after a frame", after}})
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(read.plane.mode, CuttingPlaneMode::YMinus);
+        EXPECT_EQ(std::tuple(read.plane.clipGeometries, read.plane.followTool), std::tuple(1, 0));
+        EXPECT_EQ(read.collision.mode, CollisionMode::OnlyRapidMoves);
+        EXPECT_EQ(read.collision.tolerance, tolerance);
+        EXPECT_EQ(read.compare, kept);
+        EXPECT_EQ(std::tuple(read.origin.x, read.origin.y, read.origin.z),
+                  std::tuple(machineOrigin.x, machineOrigin.y, machineOrigin.z));
+        EXPECT_THAT(read.answers, testing::ElementsAre(true, true, true, !horizonAligned, false, false, false, false));
+    }
+
+    const auto [perspective, dragMode, time] =
+        Inside(scene,
+               [](Render& view) {
+                   return std::tuple(view.GetCamera()->perspective, view.GetCamera()->leftDragMode,
+                                     view.Ui().GetPlaybackTime());
+               });
+    EXPECT_TRUE(perspective);
+    EXPECT_EQ(dragMode, LeftDragMode::Pan);
+    EXPECT_EQ(time, 1.0);
 }
 
 TEST(FrameLoop, ClosingEndsAPlaybackMoveThatNoFrameCanTake)

@@ -125,6 +125,42 @@ TEST_F(PlaybackRequests, ReachLinesEntitiesAndTargets)
     EXPECT_NEAR(TimeOf(scene), 4.0, 1e-9);
 }
 
+// A goto is reckoned from where the moves before it lead, and a position replaces what they led to: in the order in
+// which the host made them, however many wait for one frame.
+TEST_F(PlaybackRequests, AreTakenInTheOrderOfTheHostsCalls)
+{
+    Scene scene;
+    OSV_SetToolpath(scene.view, &toolpath);
+    const auto timeAfter = [&](auto requests)
+    {
+        Inside(scene, requests);
+        return TimeOf(scene);
+    };
+    const auto seek = [](Render& view, double position)
+    { view.SetProgressRequest(position, ProgressMode::TimeFraction, false); };
+
+    EXPECT_NEAR(timeAfter(
+                    [&](Render& view)
+                    {
+                        OSV_GotoLine(scene.view, 80);
+                        seek(view, 0.25);
+                    }),
+                2.5, 1e-9);
+    EXPECT_NEAR(timeAfter(
+                    [&](Render& view)
+                    {
+                        seek(view, 0.45);
+                        OSV_GotoCommand(scene.view, GotoTarget::NextTool);
+                        OSV_GotoCommand(scene.view, GotoTarget::NextMove);
+                    }),
+                7.0, 1e-9);
+
+    // The caller that waits is woken by the take of what its position led to.
+    OSV_GotoLine(scene.view, 80);
+    EXPECT_EQ(OSV_SetProgress(scene.view, 0.25, ProgressMode::TimeFraction), 1);
+    EXPECT_NEAR(TimeOf(scene), 2.5, 1e-9);
+}
+
 TEST_F(PlaybackRequests, SpeedGrowsAwayFromStandstill)
 {
     const Scene scene;

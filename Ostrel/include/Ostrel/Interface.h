@@ -238,8 +238,8 @@ enum class Command : uint32_t
     ToggleCollisionPanel = 57,
 };
 
-/// Does not wait for a frame, but a switch answers its question at once. Returns 0, also for an unknown command, which
-/// does nothing; 1 without a view.
+/// Does not wait for a frame: the next one carries the command out, and the questions answer at once as it will leave
+/// the view. Returns 0, also for an unknown command, which does nothing; 1 without a view.
 OSV_API int32_t OSV_Command(Render* view, Command command);
 
 } // namespace Ostrel

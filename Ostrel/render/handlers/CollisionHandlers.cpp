@@ -82,7 +82,7 @@ void Render::SetCollisionDetectionSettings(CollisionDetectionSettings settings)
 CollisionDetectionSettings Render::GetCollisionDetectionSettings() const
 {
     CollisionDetectionSettings settings = m_checker->GetSettings();
-    settings.tolerance /= static_cast<float>(m_unitFactor);
+    settings.tolerance = ToleranceInHostUnits(settings.tolerance, m_unitFactor);
     return settings;
 }
 

@@ -1,6 +1,7 @@
 /// The settings and commands that the host leaves for the view without waiting for it.
 #include "Ostrel/render/Render.h"
 
+#include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/ErrorList.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -15,26 +16,54 @@ void Render::ApplyHostRequests()
     struct
     {
         Render& view;
+        uint64_t ticket = 0;
 
         void operator()(ToolpathMode mode) { view.m_ui->Edit()->animationMode = static_cast<uint32_t>(mode); }
         void operator()(const StockRemovalSettings& settings) { view.SetStockRemovalSettings(settings); }
         void operator()(const StockCompareSettings& settings) { view.SetStockCompare(settings); }
         void operator()(const CollisionHighlightSettings& settings) { view.m_collision.highlight = settings; }
+        void operator()(const CollisionDetectionSettings& settings) { view.SetCollisionDetectionSettings(settings); }
+        void operator()(const HostCuttingPlane& settings) { view.SetCuttingPlane(settings); }
+        void operator()(HostRequest::Units units) { view.SetUnits(units.units); }
         void operator()(HostRequest::Decimals decimals) { view.m_ui->Edit()->decimals = decimals.value; }
         void operator()(HostRequest::SpeedStep speed) { view.UpdateSpeed(speed.step); }
         void operator()(HostRequest::OperationVisibility shown)
         {
             view.SetOperationVisibility(shown.operation, shown.visible);
         }
+
+        void operator()(StandardView standardView) { view.SetView(standardView); }
+        void operator()(Projection projection) { view.SetProjection(projection); }
+        void operator()(HostRequest::Pan pan)
+        {
+            if (Camera* camera = view.GetCamera())
+                camera->PanBy(pan.dx, pan.dy);
+        }
+        void operator()(HostRequest::Orbit orbit)
+        {
+            if (Camera* camera = view.GetCamera())
+                camera->Orbit(orbit.aboutRight, orbit.aboutUp);
+        }
+        void operator()(const HostRequest::CameraPlacement& placement)
+        {
+            view.SetCamera(placement.axes, placement.centre, placement.size);
+        }
+
+        void operator()(const PlaybackRequests::Request& position) { view.m_playbackRequests.Leave(position, ticket); }
+        void operator()(HostRequest::GotoLine line) { view.GotoLine(line.line); }
+        void operator()(HostRequest::GotoEntity entity) { view.GotoEntity(entity.entityId); }
+        void operator()(GotoTarget target) { view.GotoCommand(target); }
+
         void operator()(Command command) { view.RunCommand(command); }
     } apply{*this};
 
     // One request that fails does not keep the others from the view; the host finds it in the error list.
-    for (const HostRequest::Any& request : m_hostRequests.Take())
+    for (const HostRequest::Ticketed& waiting : m_hostRequests.Take())
     {
         try
         {
-            std::visit(apply, request);
+            apply.ticket = waiting.ticket;
+            std::visit(apply, waiting.request);
         }
         catch (...)
         {

@@ -13,18 +13,19 @@ namespace Ostrel
 bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
 {
     // Without a toolpath the request stays pending until there is one, as the share of time that it stands for then.
-    // With one it is converted by the frame that takes it over, with the toolpath of that frame.
+    // With one it is converted by the frame that takes it over, with the toolpath of that frame. Either way it comes
+    // in its order among the host's other requests, as the moves that a goto reckons from the one before.
     const PlaybackRequests::Request request{value, mode};
     if (!m_playbackRequests.HasToolpath())
     {
         if (const std::optional<double> position = ToPosition(request, nullptr))
-            m_playbackRequests.Leave({*position, ProgressMode::TimeFraction});
+            LeaveRequest(PlaybackRequests::Request{*position, ProgressMode::TimeFraction});
         return false;
     }
     if (!std::isfinite(value) || value < 0.0 || mode > ProgressMode::Distance)
         return false;
 
-    const uint64_t takenBefore = m_playbackRequests.Leave(request);
+    const uint64_t ticket = LeaveRequest(request);
     if (!wait)
         return false;
 
@@ -32,11 +33,13 @@ bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
     if (IsRenderThread() && !m_lock.IsHeldByThisThread())
     {
         const std::lock_guard lock(m_lock);
+        ApplyHostRequests();
         TakePendingPosition();
+        PublishReadings();
     }
     else
         m_signals.RequestFrame();
-    return m_playbackRequests.WaitForTake(takenBefore).value_or(false);
+    return m_playbackRequests.WaitForTake(ticket).value_or(false);
 }
 
 int Render::CurrentMove() const

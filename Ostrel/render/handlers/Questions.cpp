@@ -4,6 +4,8 @@
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/machine/CollisionRun.h"
+#include "Ostrel/machine/LimitEventChecker.h"
+#include "Ostrel/machine/Machine.h"
 #include "Ostrel/stock/EngineLink.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
@@ -66,16 +68,23 @@ void Render::PublishReadings()
 {
     if (!m_ui)
         return;
+    const glm::vec3 suggestedOrigin = m_machine->GetKinematics().SuggestedOrigin();
+    const CollisionDetectionSettings collisionDetection = m_checker->GetSettings();
     ViewReadings readings{.removal = GetStockRemovalSettings(),
-                          .compare = GetStockCompare(),
-                          .collisionDetection = GetCollisionDetectionSettings(),
+                          .collisionDetection = collisionDetection,
                           .collisionHighlight = m_collision.highlight,
                           .cuttingPlane = GetCuttingPlane(),
                           .toolpathMode = ToolpathMode{m_ui->GetState().animationMode},
                           .geometryPrecision = GetGeometryPrecision(),
-                          .machineOrigin = GetMachineOrigin(),
-                          .defaultMachineOrigin = GetDefaultMachineOrigin(),
-                          .unitFactor = m_unitFactor};
+                          .millimetres = {.compare = m_stock.compare,
+                                          .collisionTolerance = collisionDetection.tolerance,
+                                          .machineOrigin = m_machineOrigin.value_or(suggestedOrigin),
+                                          .defaultMachineOrigin = suggestedOrigin},
+                          .hasCamera = m_camera != nullptr,
+                          .hasStock = m_workspace->HasStock(),
+                          .simulationOn = m_playback.running,
+                          .qualityAllowed = m_ui->GetState().scene.stockQualityAllowed};
+    readings.ShowInUnits(m_unitFactor);
     for (uint32_t id = 0; id < ViewReadings::kQuestionCount; ++id)
     {
         readings.answers[id] = Answer(static_cast<Question>(id));

@@ -18,7 +18,8 @@ void Render::SetCuttingPlane(const HostCuttingPlane& settings)
     UI::State& options = *m_ui->Edit();
     if (m_cuttingPlane)
     {
-        PlaceCuttingPlane(m_frame.position);
+        // Where the frame last placed it: the plane that comes on starts from what the user sees.
+        PlaceCuttingPlane(m_planePosition);
         m_cuttingPlane->ApplySettings(settings.mode, options.planeFollowsTool);
     }
     options.planeClipsWorkpiece = settings.clipGeometries != 0;
@@ -115,6 +116,7 @@ void Render::UpdateCuttingPlane(double position)
 
 void Render::PlaceCuttingPlane(double position)
 {
+    m_planePosition = position;
     const UI::State& options = m_ui->GetState();
     CuttingPlane& plane = *m_cuttingPlane;
     plane.stockShown = m_workspace->HasStock() && options.stockShown;
