@@ -373,16 +373,12 @@ void PrintTo(const Row& row, std::ostream* out)
 /// What is known not to work yet, by the fault behind it.
 const char* KnownFault(const std::string& cutter, const std::string& move)
 {
-    if (cutter == "Extruded" && (move == "TurningAxis" || move == "TiltInPlace"))
-        return "the extruded kernel leaves a twentieth of the grid's vertices of the sweep off by more than 1/32 cell "
-               "when the axis turns";
-    if (cutter == "Extruded" && move == "Arc")
-        return "on an arc the exact model of an extruded outline that turns both ways leaves 0.8 % of its points, most "
-               "of them on the floor under its slanted foot, up to two tolerances within its sweep";
-    if ((cutter == "Thread40" && (move == "TurningAxis" || move == "TiltInPlace")) ||
-        (cutter == "Thread200" && move == "TurningAxis"))
-        return "on a turning axis a toothed profile leaves up to 1 % of the grid's vertices beyond 1/32 cell of its "
-               "sweep";
+    if (cutter == "Thread40" && (move == "TurningAxis" || move == "TiltInPlace"))
+        return "a turning axis is cut in steps of 1.5 degrees, each on its own, and where a tooth's track runs through "
+               "several steps the field cannot join the pieces that they leave within one cell";
+    if (cutter == "Thread200" && move == "TurningAxis")
+        return "a line that passes through each of 200 teeth apart takes more loop iterations than one invocation may "
+               "run, and the spans that are left over are not cut";
     if (cutter == "Thread200" && (move == "Line" || move == "TiltInPlace"))
         return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
     return nullptr;
@@ -392,6 +388,13 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
 const char* KnownModelFault(const std::string& cutter, const std::string& move)
 {
     const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
+    if (cutter == "Extruded" && move == "Arc")
+        return "on an arc the exact model of an extruded outline that turns both ways leaves 0.8 % of its points, most "
+               "of them on the floor under its slanted foot, up to two tolerances within its sweep";
+    if (cutter == "Extruded" && move == "TurningAxis")
+        return "on a turning axis the depth within the sweep of an extruded outline that turns both ways is taken from "
+               "its deepest single pose, which falls short of the walls that its edges sweep: 0.4 % of its points are "
+               "beyond the tolerance";
     if (cutter == "SlantedAxis" && !lathe)
         return "the exact model projects points onto the sweep of a slanted revolve axis as if it were the tool's axis";
     return nullptr;

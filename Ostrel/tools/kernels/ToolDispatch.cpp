@@ -48,9 +48,23 @@ std::uint32_t HolderBit(PartIndex part)
     }
 }
 
+/// How many times a kernel goes through the sweeps of a line to carve all the spans that a revolved profile may leave
+/// on it: it holds four at a time, and a line along the axis may pass through each crest of a toothed profile apart.
+float SpanRounds(const GPUTool::ToolDataUBO& profile)
+{
+    constexpr float kSpansPerRound = 4; // As the span set in SpanSet.glsl holds.
+    const auto sides = std::span(profile.entries).first(profile.sideCount);
+    float crests = 0;
+    for (size_t i = 1; i + 1 < sides.size(); ++i)
+        crests += sides[i].end.x > sides[i - 1].end.x && sides[i].end.x > sides[i + 1].end.x ? 1.0f : 0.0f;
+    return std::ceil((crests + 1.0f) / kSpansPerRound);
+}
+
 /// As many as is safe: some drivers end an invocation after 65,535 loop iterations, and a line may take up to 64 sweeps
-/// of a few iterations for each chord of the profile that the kernel reads.
-std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, bool readsProfile)
+/// of a few iterations for each chord of the profile that the kernel reads. Some kernels cost `costPerChord` times as
+/// much for each chord.
+std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, bool readsProfile,
+                                 float costPerChord = 1.0f)
 {
     constexpr float kMostLines = 16;
     constexpr float kChordsPerInvocation = 400;
@@ -64,7 +78,8 @@ std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, 
     const std::uint32_t sides = readsProfile ? tool.profile.sideCount : 0;
     for (const GPUTool::ProfileEntry& entry : std::span(tool.profile.entries).first(sides))
         chords += 1.0f + (entry.IsArc() ? chordsOf(glm::distance(entry.end, entry.centre)) : 0.0f);
-    return std::bit_floor(static_cast<std::uint32_t>(std::clamp(kChordsPerInvocation / chords, 1.0f, kMostLines)));
+    return std::bit_floor(
+        static_cast<std::uint32_t>(std::clamp(kChordsPerInvocation / (chords * costPerChord), 1.0f, kMostLines)));
 }
 
 void SetRevolvedUniforms(const ShaderProgram& program, const GPUTool& tool)
@@ -97,8 +112,14 @@ void PrepareCutter(BaseToolShader& shader, const GPUTool& tool, const PassUnifor
     }
     else
         SetRevolvedUniforms(program, tool);
+    // A turning prism sweeps up to 32 pieces of its move and as many of the move before it, and stands in the pose
+    // between each two; each piece goes round the outline for its pose, its sides and the looks along both its faces.
+    // Measured: a fork of 8 corners that tilts in place takes up to 12,000 iterations a line, and at this cost an
+    // invocation takes two lines, which keeps it under half the limit.
+    constexpr float kPrismCostPerChord = 16;
     program.Set("ToolColorIndex", colorIndex);
-    shader.SetPassUniforms(pass, LinesPerInvocation(tool, pass, asOutline || !tool.IsStandardShape()));
+    const float costPerChord = turning ? 1.0f : asOutline ? kPrismCostPerChord : SpanRounds(tool.profile);
+    shader.SetPassUniforms(pass, LinesPerInvocation(tool, pass, asOutline || !tool.IsStandardShape(), costPerChord));
 }
 
 void DispatchUnits(const BaseToolShader& shader, std::uint32_t firstUnit, std::uint32_t endUnit,

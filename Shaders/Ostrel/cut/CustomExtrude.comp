@@ -1,7 +1,8 @@
 #version 430
 // Cuts with an extruded profile that does not spin, as in shaping and broaching: a prism, moved along the move in any
 // direction, also within its own plane. A profile that turns sweeps a chain of short pieces, whose faces meet in the
-// planes of its true poses.
+// planes of its true poses, and the prism stands in each of those poses: between two pieces the profile turns, and a
+// profile that only turns, about its tip, moves no piece at all.
 
 #include "OutlineSpans.glsl"
 
@@ -54,6 +55,15 @@ vec2 TurnOf(Stroke stroke)
 vec2 ProfileReach()
 {
     return max(abs(OutlineCorner(0)), abs(OutlineCorner(3)));
+}
+
+float ThicknessReach();
+
+/// How far a point of the prism strays from where the profile's middle frame would put it, over the whole move.
+float StrayOf(Stroke stroke)
+{
+    const vec2 turn = TurnOf(stroke);
+    return 0.5 * (dot(ProfileReach(), turn) + ThicknessReach() * (turn.x + turn.y));
 }
 
 /// Where the prism lies along the normal of the profile's plane, cross(side, axis): in cells. The host extrudes the
@@ -139,8 +149,16 @@ void AddSides(vec3 origin, vec3 direction, vec3 move, Span thickness, float marg
     } while (walk.chordsLeft > 0.0 || nextEntry < profile.pointCount);
 }
 
+/// Where the line passes through the prism as it stands at `fraction` of the move.
+void AddPoseAt(Stroke stroke, float fraction, Span thickness, float margin, inout SpanSet spans)
+{
+    const mat3 intoFrame = transpose(FrameAt(stroke, fraction));
+    const vec3 origin = intoFrame * (vec3(g_line.origin) - mix(stroke.start, stroke.end, fraction));
+    AddPose(origin, intoFrame * AxisDirection(g_line.axis), thickness, margin, spans);
+}
+
 /// The prism's sweep from `from` to `to` of the move, in the frame of the middle. It is the sweeps of its two faces and
-/// of its sides, and where it stands at first.
+/// of its sides, and where it stands at the end, and at first too for the first piece.
 void AddPrism(Stroke stroke, float from, float to, bool isFirst, float margin, inout SpanSet spans)
 {
     const Span thickness = Thickness();
@@ -158,13 +176,13 @@ void AddPrism(Stroke stroke, float from, float to, bool isFirst, float margin, i
     const vec3 direction = intoFrame * AxisDirection(g_line.axis);
     AddSides(origin, direction, intoFrame * (mix(stroke.start, stroke.end, to) - tip), thickness, margin, spans);
     if (isFirst)
-        AddPose(origin, direction, thickness, margin, spans);
+        AddPoseAt(stroke, from, thickness, margin, spans);
+    AddPoseAt(stroke, to, thickness, margin, spans);
 }
 
 void AddStroke(Stroke stroke, float fraction, float margin, inout SpanSet spans)
 {
-    const vec2 turn = TurnOf(stroke);
-    const float stray = 0.5 * (dot(ProfileReach(), turn) + ThicknessReach() * (turn.x + turn.y)) * fraction;
+    const float stray = StrayOf(stroke) * fraction;
     const float count = clamp(ceil(stray / kTurnTolerance), 1.0, kMostPrisms);
     float index = 0.0;
     do
@@ -173,7 +191,7 @@ void AddStroke(Stroke stroke, float fraction, float margin, inout SpanSet spans)
 }
 
 /// Prisms only abut, and the field cannot join spans of two moves within one cell. So each move is swept together with
-/// the last cells of the cut that leads up to it.
+/// the last cells of the cut that leads up to it: of the tip's travel, or of the prism's turning where the tip stays.
 void CollectSpans(inout SpanSet spans, float margin)
 {
     const uint type = ElementType(elements[g_element].code);
@@ -185,7 +203,7 @@ void CollectSpans(inout SpanSet spans, float margin)
         const Stroke stroke = LoadStroke(element);
         if (ElementType(stroke.code) == type)
             AddStroke(stroke, element == g_element ? g_fraction : 1.0, margin, spans);
-        reachBack -= element == g_element ? 0.0 : distance(stroke.start, stroke.end);
+        reachBack -= element == g_element ? 0.0 : distance(stroke.start, stroke.end) + 2.0 * StrayOf(stroke);
         goesOn = (ElementType(stroke.code) == type || IsArcHeader(stroke.code)) && reachBack > 0.0;
     } while (goesOn && --element > 0u && g_element - element <= kMostEarlierMoves);
 }
