@@ -3,9 +3,10 @@
 /// its own window of 1600 x 900, and does one thing at a time: cutting, refining the exact model, a collision run, a
 /// Lucidra comparison, playing at full speed, and having its window resized.
 ///
-/// A second setter, of the toolpath's mode, goes through the view lock.
+/// A second setter, of the toolpath's mode, leaves a request for the next frame; a getter of the tool table stands for
+/// the exports that still take the view lock.
 ///
-/// Each run prints, for each of the four calls, the median, the 99th percentile and the longest wait, in
+/// Each run prints, for each of the five calls, the median, the 99th percentile and the longest wait, in
 /// milliseconds.
 
 #include "bench/FinishingJob.h"
@@ -37,11 +38,12 @@ enum Call
 {
     Question,
     Setter,
-    ModeSetter, ///< One that still takes the view lock.
+    ModeSetter, ///< One that leaves a request for the next frame.
+    Locked,     ///< One that still takes the view lock.
     Progress,
     kCalls
 };
-constexpr const char* kCallNames[kCalls] = {"question", "setter", "mode_setter", "progress"};
+constexpr const char* kCallNames[kCalls] = {"question", "setter", "mode_setter", "locked", "progress"};
 
 double Milliseconds(Clock::duration duration)
 {
@@ -96,6 +98,7 @@ private:
             Time(Question, [&] { OSV_Question(m_view, Question::StockShown); });
             Time(Setter, [&] { OSV_SetStopConditions(m_view, m_conditions); });
             Time(ModeSetter, [&] { OSV_SetToolpathMode(m_view, m_mode); });
+            Time(Locked, [&] { OSV_GetCompensationTable(m_view); });
             if (round % kCallsPerProgress == 0)
             {
                 const std::lock_guard lock(m_mutex);

@@ -31,8 +31,9 @@ Result Guarded(Result failure, Body&& body, ErrorSource source = ErrorSource()) 
     }
 }
 
-/// As Guarded, with the view locked while `body` runs. A view that is null or closing gives `failure`. What the body
-/// changed is published to the exports that do without the lock before the lock is let go.
+/// As Guarded, with the view locked while `body` runs. A view that is null or closing gives `failure`. The requests
+/// that the host left before come first, and what the body changed is published to the exports that do without the
+/// lock before the lock is let go.
 ///
 ///     return WithView(view, -1, [&] { view->GotoLine(line); });
 template <class Result, class Body>
@@ -45,6 +46,8 @@ Result WithView(Render* view, Result failure, Body&& body, ErrorSource source = 
     const std::lock_guard lock(view->Lock());
     if (view->IsClosing())
         return failure;
+    const auto takeRequests = [view] { view->ApplyHostRequests(); };
+    Guarded(0, takeRequests, source);
     const Result result = Guarded(failure, body, source);
     const auto publish = [view] { view->PublishReadings(); };
     if (!view->IsClosing())
@@ -52,8 +55,8 @@ Result WithView(Render* view, Result failure, Body&& body, ErrorSource source = 
     return result;
 }
 
-/// As Guarded, for a body that touches only what the view shares without its lock (HostShared.h, PlaybackRequests.h):
-/// it never waits for a frame. A view that is null or closing gives `failure`.
+/// As Guarded, for a body that touches only what the view shares without its lock (HostShared.h, HostRequests.h,
+/// PlaybackRequests.h): it never waits for a frame. A view that is null or closing gives `failure`.
 ///
 ///     return WithoutViewLock(view, 0.0, [&] { return view->Readings().geometryPrecision; });
 template <class Result, class Body>

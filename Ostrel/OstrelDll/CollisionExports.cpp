@@ -31,7 +31,7 @@ CollisionDetectionSettings OSV_GetCollisionDetectionSettings(Render* view)
 
 int OSV_SetCollisionHighlightSettings(Render* view, CollisionHighlightSettings settings)
 {
-    return WithView(view, -1, [&] { view->CollisionHighlight() = settings; });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(settings); });
 }
 
 CollisionHighlightSettings OSV_GetCollisionHighlightSettings(Render* view)

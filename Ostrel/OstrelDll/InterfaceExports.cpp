@@ -2,7 +2,6 @@
 
 #include "Ostrel/OstrelDll/Boundary.h"
 #include "Ostrel/host/ColorTheme.h"
-#include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
 {
@@ -24,7 +23,7 @@ OSV_API int32_t OSV_SetUnits(Render* view, uint32_t units)
 
 OSV_API int32_t OSV_SetDecimals(Render* view, uint8_t decimals)
 {
-    return WithView(view, -1, [&] { view->Ui().Edit()->decimals = decimals; });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::Decimals{decimals}); });
 }
 
 OSV_API HostColorTheme OSV_GetColorTheme(int32_t theme)
@@ -56,6 +55,8 @@ OSV_API uint8_t OSV_Question(Render* view, Question question)
 
 OSV_API int32_t OSV_Command(Render* view, Command command)
 {
+    if (IsSwitchCommand(command))
+        return WithoutViewLock(view, 1, [&] { view->LeaveRequest(command); });
     return WithView(view, 1, [&] { view->RunCommand(command); });
 }
 

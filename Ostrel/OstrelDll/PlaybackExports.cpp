@@ -32,7 +32,7 @@ OSV_API int32_t OSV_GotoCommand(Render* view, GotoTarget target)
 
 OSV_API int32_t OSV_UpdateSpeed(Render* view, double step)
 {
-    return WithView(view, -1, [&] { view->UpdateSpeed(step); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::SpeedStep{step}); });
 }
 
 OSV_API int32_t OSV_SetStopConditions(Render* view, StopConditions conditions)

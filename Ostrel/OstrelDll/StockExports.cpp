@@ -61,7 +61,7 @@ StockVolumeResult OSV_GetFinalStockVolume(Render* view)
 
 int OSV_SetStockRemovalSettings(Render* view, StockRemovalSettings settings)
 {
-    return WithView(view, -1, [&] { view->SetStockRemovalSettings(settings); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(settings); });
 }
 
 StockRemovalSettings OSV_GetStockRemovalSettings(Render* view)
@@ -146,7 +146,7 @@ int OSV_ExportSolid(Render* view, const char16_t* path)
 
 int OSV_SetStockCompare(Render* view, const StockCompareSettings* settings)
 {
-    return settings ? WithView(view, -1, [&] { view->SetStockCompare(*settings); }) : -1;
+    return settings ? WithoutViewLock(view, -1, [&] { view->LeaveRequest(*settings); }) : -1;
 }
 
 StockCompareSettings OSV_GetStockCompare(Render* view)

@@ -3,7 +3,6 @@
 #include "Ostrel/OstrelDll/Boundary.h"
 #include "Ostrel/Tools.h"
 #include "Ostrel/tools/ToolTable.h"
-#include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
 {
@@ -15,7 +14,7 @@ OSV_API int32_t OSV_SetToolpath(Render* view, const HostToolpath* toolpath)
 
 OSV_API int32_t OSV_SetToolpathMode(Render* view, ToolpathMode mode)
 {
-    return WithView(view, -1, [&] { view->Ui().Edit()->animationMode = static_cast<uint32_t>(mode); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(mode); });
 }
 
 OSV_API ToolpathMode OSV_GetToolpathMode(Render* view)
@@ -25,7 +24,7 @@ OSV_API ToolpathMode OSV_GetToolpathMode(Render* view)
 
 OSV_API int32_t OSV_SetToolpathOperationVisibility(Render* view, uint32_t operation, bool visible)
 {
-    return WithView(view, -1, [&] { view->SetOperationVisibility(operation, visible); });
+    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::OperationVisibility{operation, visible}); });
 }
 
 OSV_API int32_t OSV_SetToolTable(Render* view, const HostToolTable* tools)

@@ -90,6 +90,7 @@ void Render::FollowWindow()
 
 void Render::TakeHostRequests()
 {
+    ApplyHostRequests();
     ProcessPendingRemovals();
     FollowColorTheme();
     UpdateMachine();

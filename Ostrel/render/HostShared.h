@@ -61,6 +61,7 @@ struct ViewReadings
     }
 
     std::array<bool, kQuestionCount> answers{};
+    std::array<bool, kQuestionCount> switches{}; ///< Whether a switch of the view stands behind the answer.
     StockRemovalSettings removal;
     StockCompareSettings compare; ///< In the host's units.
     CollisionDetectionSettings collisionDetection;
@@ -70,6 +71,21 @@ struct ViewReadings
     double geometryPrecision = 0.0;
     glm::vec3 machineOrigin{0.0f};        ///< In the host's units.
     glm::vec3 defaultMachineOrigin{0.0f}; ///< In the host's units.
+    double unitFactor = 1.0;              ///< Millimetres in the host's unit of length.
 };
+
+/// The comparison settings that the view keeps, in millimetres, for settings that the host gives in its units.
+inline StockCompareSettings CompareInMillimetres(const StockCompareSettings& settings, double unitFactor)
+{
+    return {settings.enabled, static_cast<float>(settings.tolerance * unitFactor),
+            static_cast<float>(settings.offset * unitFactor)};
+}
+
+/// The comparison settings in the host's units, for settings that the view keeps in millimetres.
+inline StockCompareSettings CompareInHostUnits(const StockCompareSettings& settings, double unitFactor)
+{
+    return {settings.enabled, static_cast<float>(settings.tolerance / unitFactor),
+            static_cast<float>(settings.offset / unitFactor)};
+}
 
 } // namespace Ostrel

@@ -10,6 +10,7 @@
 #include "Ostrel/host/UIContext.h"
 #include "Ostrel/render/FrameSignals.h"
 #include "Ostrel/render/HostChannels.h"
+#include "Ostrel/render/HostRequests.h"
 #include "Ostrel/render/HostShared.h"
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/ViewLock.h"
@@ -89,8 +90,8 @@ enum class ToolDisplayMode
 /// A view: a window, the thread that draws it, and everything that is simulated in it.
 ///
 /// Apart from the threads and channels and the records that host threads share with the frame (HostShared.h,
-/// PlaybackRequests.h), every member is used under the view lock. Handlers (handlers/) run on whichever thread calls
-/// them and do no GL work; steps (steps/) run on the render thread, in the order of FrameLoop.cpp.
+/// HostRequests.h, PlaybackRequests.h), every member is used under the view lock. Handlers (handlers/) run on whichever
+/// thread calls them and do no GL work; steps (steps/) run on the render thread, in the order of FrameLoop.cpp.
 class Render
 {
 public:
@@ -276,6 +277,15 @@ public:
     // Without the view lock: as the last frame or export under the lock left them.
     bool PublishedAnswer(Question question) const;
     ViewReadings Readings() const { return m_readings.Get(); }
+
+    // ---- What the host leaves for the view (handlers/HostRequestHandlers.cpp)
+
+    /// Without the view lock: the view applies `request` before the next frame or export under the lock does anything
+    /// else, and its readings show it at once.
+    void LeaveRequest(HostRequest::Any request) { m_hostRequests.Leave(std::move(request), m_readings); }
+
+    /// Under the view lock: applies the requests that the host left, in their order.
+    void ApplyHostRequests();
 
     // ---- Session files (handlers/SessionExport.cpp)
 
@@ -521,6 +531,7 @@ private:
     PlaybackRequests m_playbackRequests;
     SharedValue<StopConditions> m_stopConditions;
     SharedValue<ViewReadings> m_readings;
+    HostRequests m_hostRequests;
 
     // ---- Window and input
 

@@ -6,6 +6,7 @@
 #include "Quarrix/Source/gl/UBO.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ostrel
 {
@@ -217,6 +218,19 @@ bool GPUTool::IsStandardShape() const
     return kind == ToolKind::Flat || kind == ToolKind::Ball || kind == ToolKind::BullNose;
 }
 
+bool GPUTool::TurnsMirrorImage() const
+{
+    return sectionKind == SectionKind::Revolved && kind == ToolKind::Closed;
+}
+
+std::pair<glm::vec2, glm::vec2> GPUTool::TurningBounds() const
+{
+    if (!TurnsMirrorImage())
+        return {profileMin, profileMax};
+    const float reach = std::max(std::abs(profileMin.x), std::abs(profileMax.x));
+    return {{-reach, profileMin.y}, {reach, profileMax.y}};
+}
+
 void GPUTool::BuildProfile(ToolSection section)
 {
     const bool mirror = section.IsRevolved() && kind != ToolKind::Closed;
@@ -281,6 +295,29 @@ AABB GPUTool::GetProfileBounds(const ToolDataUBO& profile)
         box.Extend({from, 0.0f});
     }
     return box;
+}
+
+glm::vec2 GPUTool::RevolveAxis() const
+{
+    const bool hasProfile = kind == ToolKind::Custom || kind == ToolKind::Convex || kind == ToolKind::Closed;
+    return partIndex == PartIndex::Cutter && hasProfile ? axis : glm::vec2(0.0f, 1.0f);
+}
+
+GPUTool::Extent GPUTool::RevolvedExtent() const
+{
+    const glm::vec2 along = RevolveAxis();
+    if (along == glm::vec2(0.0f, 1.0f))
+        return {offset, length, widestRadius};
+
+    // The main profile in the frame of its own axis: x away from it, y along it. Arcs turn with it.
+    const auto intoAxisFrame = [&](glm::vec2 point)
+    { return glm::vec2(Cross2D(point, along), glm::dot(point, along)); };
+    ToolDataUBO turned = profile;
+    turned.start = intoAxisFrame(profile.start);
+    for (ProfileEntry& entry : std::span(turned.entries).first(turned.pointCount))
+        entry = {intoAxisFrame(entry.end), entry.IsArc() ? intoAxisFrame(entry.centre) : entry.centre};
+    const AABB box = GetProfileBounds(turned);
+    return {box.min.y, box.max.y, std::max(box.max.x, -box.min.x)};
 }
 
 std::vector<float> GPUTool::GetProfileLines() const

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Qrx
@@ -108,8 +109,28 @@ public:
     /// Flat, ball and bull-nose cutters are milled by their parameters; their profile serves turning and the engine.
     bool IsStandardShape() const;
 
+    /// A closed revolved profile is one side of the solid's section through its axis; the other side is its mirror
+    /// image, which a turning pass sweeps as well.
+    bool TurnsMirrorImage() const;
+
+    /// The box, in the profile plane, of the section that a turning pass sweeps: the profile's, with its mirror image.
+    std::pair<glm::vec2, glm::vec2> TurningBounds() const;
+
     /// The main profile as a line list of (x, 0, y) vertices.
     std::vector<float> GetProfileLines() const;
+
+    /// The axis in the profile plane that the milling kernels revolve the cutter about: the section's own for a cutter
+    /// with a profile, the tool's axis (0, 1) for every other part.
+    glm::vec2 RevolveAxis() const;
+
+    /// The cylinder about `RevolveAxis` that holds the part: heights along it from the tip, and its radius.
+    struct Extent
+    {
+        float lowest = 0.0f;
+        float highest = 0.0f;
+        float radius = 0.0f;
+    };
+    Extent RevolvedExtent() const;
 
     /// Selects the kernel of a pass and sets its uniforms and buffers. A tool that has no part in the pass stays
     /// unprepared, and the dispatches then do nothing. Only a cutter turns: other parts are tested as in milling.

@@ -50,15 +50,7 @@ std::vector<Triangle> StepTriangles()
 
 double DistanceToTriangle(const glm::dvec3& p, const Triangle& triangle)
 {
-    const glm::dvec3 a = triangle[0], b = triangle[1], c = triangle[2];
-    const glm::dvec3 n = glm::normalize(glm::cross(b - a, c - a));
-    const glm::dvec3 q = p - glm::dot(p - a, n) * n;
-    const auto inside = [&](glm::dvec3 u, glm::dvec3 v) { return glm::dot(glm::cross(v - u, q - u), n) >= 0.0; };
-    if (inside(a, b) && inside(b, c) && inside(c, a))
-        return std::abs(glm::dot(p - a, n));
-    const auto toSegment = [&](glm::dvec3 u, glm::dvec3 v)
-    { return glm::distance(p, u + glm::clamp(glm::dot(p - u, v - u) / glm::dot(v - u, v - u), 0.0, 1.0) * (v - u)); };
-    return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
+    return Testing::DistanceToTriangle(p, triangle[0], triangle[1], triangle[2]);
 }
 
 /// By brute force, independently of the shaders: the nearest triangle gives the distance, the outline the side.

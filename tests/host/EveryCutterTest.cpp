@@ -1,6 +1,7 @@
 // Every kind of cutter that a host can define, on every kind of move that it can make, judged in the grid and in the
 // exact model against the solid that it truly sweeps, found by a search over its poses.
 
+#include "tests/support/LeastAlongMove.h"
 #include "tests/support/StockScene.h"
 
 #include <glm/gtc/constants.hpp>
@@ -9,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -55,6 +57,26 @@ struct Cutter
     bool revolved = true;    ///< Otherwise the outline is extruded along the frame's y.
     double from = 0, to = 0; ///< The extrusion.
     glm::dvec2 axis{0, 1};   ///< Of the revolution, in the profile plane; the outline is in the frame of this axis.
+
+    /// The shortest distance between two crests of the outline. Teeth that slide past a point along the axis are that
+    /// far apart, and the search over poses must not step over one.
+    double Pitch() const
+    {
+        double pitch = HUGE_VAL;
+        std::optional<glm::dvec2> lastCrest;
+        for (size_t i = 0; i < outline.size(); ++i)
+        {
+            const double before = outline[(i + outline.size() - 1) % outline.size()].x,
+                         after = outline[(i + 1) % outline.size()].x;
+            if (outline[i].x > before && outline[i].x > after)
+            {
+                if (lastCrest)
+                    pitch = std::min(pitch, glm::distance(*lastCrest, outline[i]));
+                lastCrest = outline[i];
+            }
+        }
+        return pitch;
+    }
 
     /// How far the solid reaches from the origin of its frame.
     double Reach() const
@@ -116,12 +138,20 @@ double DistanceAt(const Cutter& cutter, const glm::dvec3& point, const Pose& fro
 /// Beyond `farEnough` it is only a lower bound.
 double SweepDistance(const Cutter& cutter, const std::vector<Pose>& poses, const glm::dvec3& point, double farEnough)
 {
-    constexpr int kSamples = 40;
+    constexpr int kLeastSamples = 40;
+    constexpr int kSamplesPerPitch = 4;
     constexpr int kHalvings = 14;
     const double reach = cutter.Reach();
+    const double pitch = cutter.Pitch();
     double least = HUGE_VAL;
     for (size_t i = 1; i < poses.size(); ++i)
     {
+        // How far the outline may slide along the axis past a point during the move.
+        const glm::dvec3 axis = glm::normalize(poses[i].axis);
+        const double slide = std::abs(glm::dot(poses[i].tip - poses[i - 1].tip, axis)) +
+                             reach * glm::distance(glm::normalize(poses[i - 1].axis), axis);
+        const int sampleCount = std::max(kLeastSamples, static_cast<int>(std::ceil(kSamplesPerPitch * slide / pitch)));
+
         // A lower bound from the line of the tip; an arc's chord says nothing of how far the arc strays.
         const glm::dvec3 start = poses[i - 1].tip, travel = poses[i].tip - start;
         const double along =
@@ -134,21 +164,7 @@ double SweepDistance(const Cutter& cutter, const std::vector<Pose>& poses, const
         }
         const auto at = [&](double t)
         { return DistanceAt(cutter, point, poses[i - 1], poses[i], std::clamp(t, 0.0, 1.0)); };
-        std::array<double, kSamples + 3> samples{};
-        for (int k = -1; k <= kSamples + 1; ++k)
-            samples[k + 1] = at(static_cast<double>(k) / kSamples);
-        for (int k = 0; k <= kSamples; ++k)
-        {
-            double best = samples[k + 1];
-            if (best > samples[k] || best > samples[k + 2] || best > least + 1.0)
-                continue;
-            double t = static_cast<double>(k) / kSamples;
-            for (double step = 0.5 / kSamples; step > 1.0 / (kSamples << kHalvings); step *= 0.5)
-                for (const double next : {t - step, t + step})
-                    if (const double distance = at(next); distance < best)
-                        std::tie(best, t) = std::pair(distance, next);
-            least = std::min(least, best);
-        }
+        least = LeastAlongMove(at, sampleCount, kHalvings, 1.0, least);
     }
     return least;
 }
@@ -346,6 +362,7 @@ struct Row
     CutterCase cutter;
     MoveCase move;
     const char* skip = nullptr; ///< Why the row cannot pass yet; OSTREL_RUN_KNOWN_FAULTS in the environment runs it.
+    const char* modelSkip = nullptr; ///< Why its exact model cannot pass yet, when its grid can.
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -357,21 +374,26 @@ void PrintTo(const Row& row, std::ostream* out)
 const char* KnownFault(const std::string& cutter, const std::string& move)
 {
     const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
-    if (cutter == "SlantedAxis")
-        return "a revolved section with a slanted axis is drawn about that axis but cut about the tool's axis";
-    if (cutter == "Ring" && move == "LatheTurning")
-        return "a turning pass takes only one side of a closed revolved profile, so a ring off the axis cuts nothing";
     if (cutter == "Extruded" && (move == "TurningAxis" || move == "TiltInPlace"))
         return "the extruded kernel leaves a twentieth of the grid's vertices of the sweep off by more than 1/32 cell "
                "when the axis turns";
     if (cutter == "Extruded" && !lathe)
         return "the exact model of an extruded cutter puts up to 2 % of its points beyond the tolerance";
-    if ((cutter == "Thread40" && (move == "TiltedAxis" || move == "TurningAxis" || move == "TiltInPlace")) ||
-        (cutter == "Thread200" && (move == "TiltedAxis" || move == "TurningAxis")))
-        return "the custom profile kernel leaves up to a third of a cell of a toothed profile's sweep when the axis is "
-               "tilted";
+    if ((cutter == "Thread40" && (move == "TurningAxis" || move == "TiltInPlace")) ||
+        (cutter == "Thread200" && move == "TurningAxis"))
+        return "on a turning axis a toothed profile leaves up to 1 % of the grid's vertices beyond 1/32 cell of its "
+               "sweep";
     if (cutter == "Thread200" && (move == "Line" || move == "TiltInPlace"))
         return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
+    return nullptr;
+}
+
+/// What is known not to work yet in the exact model of a row whose grid is right.
+const char* KnownModelFault(const std::string& cutter, const std::string& move)
+{
+    const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
+    if (cutter == "SlantedAxis" && !lathe)
+        return "the exact model projects points onto the sweep of a slanted revolve axis as if it were the tool's axis";
     return nullptr;
 }
 
@@ -395,7 +417,7 @@ std::vector<Row> Rows()
     std::vector<Row> rows;
     for (const CutterCase& cutter : cutters)
         for (const MoveCase& move : moves)
-            rows.push_back({cutter, move, KnownFault(cutter.name, move.name)});
+            rows.push_back({cutter, move, KnownFault(cutter.name, move.name), KnownModelFault(cutter.name, move.name)});
     return rows;
 }
 
@@ -468,6 +490,8 @@ TEST_P(EveryCutter, CutsWhatItSweeps)
     const std::vector<double> grid = Deviations(surface, chords, row.cutter.solid);
     EXPECT_GE(ShareWithin(grid, close), 0.999) << "only grazing lines may be further off";
     EXPECT_EQ(ShareWithin(grid, within), 1.0);
+    if (row.modelSkip && !std::getenv("OSTREL_RUN_KNOWN_FAULTS"))
+        GTEST_SKIP() << row.modelSkip;
 
     const ReturnedMesh model = scene.Refined();
     const auto exact = cutBy(row.move.poses);

@@ -85,7 +85,10 @@ TEST_P(VisibleView, EndsWhenItsHostWindowIsDestroyed)
 {
     Scene scene(GetParam());
     scene.Set(ShortPath());
-    scene.SettledPicture();
+    // Frames that have run show that the view is up; a picture of an embedded view is not needed for that, and taking
+    // one meets Wine's Xlib wait described in the Windows test script.
+    scene.RunFrame();
+    scene.RunFrame();
     scene.window.Destroy();
     EXPECT_TRUE(Eventually([&] { return scene.Seek(0.5) == -1; }));
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <future>
 #include <latch>
+#include <tuple>
 
 namespace Testing
 {
@@ -105,6 +106,80 @@ TEST(FrameLoop, QuestionsAndStopConditionsAreAnsweredWhileTheViewIsHeld)
     const bool shown = OSV_Question(scene.view, Question::MachineShown);
     Inside(scene, [](Render& view) { view.Ui().Edit()->machineShown = !view.Ui().GetState().machineShown; });
     EXPECT_NE(OSV_Question(scene.view, Question::MachineShown), shown);
+}
+
+// The toolbar's setters and switch commands leave requests that the next frame takes: none of them waits for the lock,
+// each reads back at once, and the view is changed by the next frame as the export under the lock changed it.
+TEST(FrameLoop, SettersAndSwitchesReturnWhileTheViewIsHeldAndReadBackAtOnce)
+{
+    Scene scene;
+    ASSERT_EQ(OSV_SetUnits(scene.view, uint32_t(MachineUnit::Imperial)), 0);
+    const StockRemovalSettings removal{.refine = false, .initialBlockDistinct = true, .colorByOperation = true};
+    const StockCompareSettings compare{true, 0.1f, 0.03f};
+    const CollisionHighlightSettings highlight{{0, 1, 0}};
+    const bool machineShown = OSV_Question(scene.view, Question::MachineShown);
+    const bool rapidsShown = OSV_Question(scene.view, Question::RapidMovesShown); // no toolpath: no switch behind it
+
+    const auto expectRead = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(OSV_GetToolpathMode(scene.view), ToolpathMode::ToEnd);
+        EXPECT_EQ(OSV_GetStockRemovalSettings(scene.view), removal);
+        EXPECT_EQ(OSV_GetCollisionHighlightSettings(scene.view).flags[0], 0);
+        EXPECT_EQ(OSV_Question(scene.view, Question::MachineShown), !machineShown);
+        EXPECT_EQ(OSV_Question(scene.view, Question::RapidMovesShown), rapidsShown);
+        EXPECT_FALSE(OSV_Question(scene.view, Question::StockShown));
+        // To the bit as the view gives back what it keeps in millimetres.
+        EXPECT_EQ(OSV_GetStockCompare(scene.view), Inside(scene, [](Render& view) { return view.GetStockCompare(); }));
+    };
+    Inside(scene,
+           [&](Render&)
+           {
+               EXPECT_EQ(OSV_SetToolpathMode(scene.view, ToolpathMode::ToEnd), 0);
+               EXPECT_EQ(OSV_SetStockRemovalSettings(scene.view, removal), 0);
+               EXPECT_EQ(OSV_SetStockCompare(scene.view, &compare), 0);
+               EXPECT_EQ(OSV_SetCollisionHighlightSettings(scene.view, highlight), 0);
+               EXPECT_EQ(OSV_SetDecimals(scene.view, 5), 0);
+               EXPECT_EQ(OSV_UpdateSpeed(scene.view, -0.1), 0);
+               EXPECT_EQ(OSV_SetToolpathOperationVisibility(scene.view, 0, false), 0);
+               EXPECT_EQ(OSV_Command(scene.view, Command::ToggleMachine), 0);
+               EXPECT_EQ(OSV_Command(scene.view, Command::ToggleRapidMoves), 0);
+               EXPECT_EQ(OSV_Command(scene.view, Command::HideStock), 0);
+               EXPECT_EQ(OSV_Command(scene.view, Command::ToggleMachine), 0);
+               EXPECT_EQ(OSV_Command(scene.view, Command::ToggleMachine), 0);
+               EXPECT_EQ(OSV_GetToolpathMode(scene.view), ToolpathMode::ToEnd);
+               EXPECT_EQ(OSV_GetStockRemovalSettings(scene.view), removal);
+               EXPECT_EQ(OSV_Question(scene.view, Question::MachineShown), !machineShown);
+               EXPECT_FALSE(OSV_Question(scene.view, Question::StockShown));
+           });
+    expectRead("before a frame");
+    AwaitFrames(scene);
+    expectRead("after a frame");
+
+    const auto [mode, kept, tolerance, decimals, shown] =
+        Inside(scene,
+               [](Render& view)
+               {
+                   const UI::State& ui = view.Ui().GetState();
+                   return std::tuple(ToolpathMode{ui.animationMode}, view.GetStockRemovalSettings(),
+                                     view.GetStockCompare().tolerance, ui.decimals, ui.machineShown);
+               });
+    EXPECT_EQ(mode, ToolpathMode::ToEnd);
+    EXPECT_EQ(kept, removal);
+    EXPECT_FLOAT_EQ(tolerance, 0.1f);
+    EXPECT_EQ(decimals, 5);
+    EXPECT_EQ(shown, !machineShown);
+}
+
+// An export under the lock comes after the requests that the host left before it.
+TEST(FrameLoop, AnExportUnderTheLockFollowsTheRequestsLeftBeforeIt)
+{
+    Scene scene;
+    const StockCompareSettings millimetres{true, 2.54f, 0.0f};
+    ASSERT_EQ(OSV_SetStockCompare(scene.view, &millimetres), 0);
+    ASSERT_EQ(OSV_SetUnits(scene.view, uint32_t(MachineUnit::Imperial)), 0);
+    EXPECT_FLOAT_EQ(OSV_GetStockCompare(scene.view).tolerance, 0.1f);
+    EXPECT_FLOAT_EQ(Inside(scene, [](Render& view) { return view.GetStockCompare().tolerance; }), 0.1f);
 }
 
 TEST(FrameLoop, ClosingEndsAPlaybackMoveThatNoFrameCanTake)

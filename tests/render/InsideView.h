@@ -13,8 +13,8 @@ inline void AwaitFrames(const Scene& scene, uint64_t count = 1)
     signals.WaitForFrameAfter(signals.FinishedFrames() + count);
 }
 
-/// The result of `read`, called with the view under its lock. As after an export, the questions are answered from
-/// what `read` left.
+/// The result of `read`, called with the view under its lock. As in an export, the requests that the host left come
+/// first, and the questions are answered afterwards from what `read` left.
 auto Inside(const Scene& scene, auto read)
 {
     struct Publish
@@ -24,6 +24,7 @@ auto Inside(const Scene& scene, auto read)
     };
     const std::lock_guard lock(scene.view->Lock());
     const Publish publish{*scene.view};
+    scene.view->ApplyHostRequests();
     return read(*scene.view);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Ostrel/stock/StockMeshBuilder.h"
 #include "Ostrel/tools/ToolRecord.h"
+#include "tests/support/LeastAlongMove.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -100,23 +101,8 @@ SignedDistance SweepDistance(const HostTool& tool, const std::vector<Element>& p
                 const glm::dvec3 fromTip = point - (start + s * move);
                 return PolygonDistance(outline, {glm::length(glm::cross(fromTip, axis)), glm::dot(fromTip, axis)});
             };
-            std::vector<double> samples;
-            for (int k = -1; k <= kSamples + 1; ++k)
-                samples.push_back(atPose(static_cast<double>(k) / kSamples));
-
             // Each dip among the samples is followed down.
-            for (int k = 0; k <= kSamples; ++k)
-            {
-                double best = samples[k + 1];
-                if (best > samples[k] || best > samples[k + 2] || best > least + 2.0)
-                    continue;
-                double s = static_cast<double>(k) / kSamples;
-                for (double step = 0.5 / kSamples; step > 1.0 / (kSamples << kHalvings); step *= 0.5)
-                    for (const double next : {s - step, s + step})
-                        if (const double distance = atPose(next); distance < best)
-                            std::tie(best, s) = std::pair(distance, next);
-                least = std::min(least, best);
-            }
+            least = LeastAlongMove(atPose, kSamples, kHalvings, 2.0, least);
         }
         return least;
     };

@@ -6,6 +6,7 @@
 #include "Ostrel/stock/field/PartField.h"
 #include "Quarrix/Source/compare/PartDeviation.h"
 #include "tests/stock/CutRig.h"
+#include "tests/support/PartMesh.h"
 #include "tests/support/Solids.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -272,19 +273,6 @@ TEST_F(StockField, PartFieldGivesSignedDistancesEverywhere)
             largest = std::max(largest, std::abs(vertex.w * CutRig::kCell - Placed(kAskew, solid)(glm::vec3(vertex))));
         EXPECT_LT(largest, 0.005);
     }
-}
-
-/// By brute force, in double precision: the distance from a point to the nearest point of a triangle.
-double DistanceToTriangle(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c)
-{
-    const glm::dvec3 n = glm::normalize(glm::cross(b - a, c - a));
-    const glm::dvec3 q = p - glm::dot(p - a, n) * n;
-    const auto inside = [&](glm::dvec3 u, glm::dvec3 v) { return glm::dot(glm::cross(v - u, q - u), n) >= 0.0; };
-    if (inside(a, b) && inside(b, c) && inside(c, a))
-        return std::abs(glm::dot(p - a, n));
-    const auto toSegment = [&](glm::dvec3 u, glm::dvec3 v)
-    { return glm::distance(p, u + glm::clamp(glm::dot(p - u, v - u) / glm::dot(v - u, v - u), 0.0, 1.0) * (v - u)); };
-    return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
 }
 
 TEST_F(StockField, TheStockGridAndTheEngineTakeTheBruteForceDistanceFromOnePartField)

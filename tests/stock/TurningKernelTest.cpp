@@ -54,6 +54,26 @@ Polygon BallHole()
     return profile;
 }
 
+/// What a ring of tube radius 2 about radius 4 leaves with its axis at radius 4, after a plunge to z = -9: its two
+/// sides through the lathe plane, one on the axis, make two grooves.
+Polygon RingGrooves()
+{
+    constexpr double kTop = -7;
+    Polygon profile{{0, -20}, {10, -20}};
+    for (int step = 0; step <= 40; ++step)
+    {
+        const double angle = glm::pi<double>() * step / 40;
+        profile.push_back({8 + 2 * std::cos(angle), kTop - 2 * std::sin(angle)});
+    }
+    profile.insert(profile.end(), {{6, 0}, {2, 0}});
+    for (int step = 0; step <= 20; ++step)
+    {
+        const double angle = glm::half_pi<double>() * step / 20;
+        profile.push_back({2 * std::cos(angle), kTop - 2 * std::sin(angle)});
+    }
+    return profile;
+}
+
 TEST_P(TurningKernel, TurnsTheProfileOfEachOperation)
 {
     // Along +x, a tool's y points away from the axis and its x towards -z.
@@ -102,6 +122,10 @@ TEST_P(TurningKernel, TurnsTheProfileOfEachOperation)
          BallMill(4, 30),
          {To(0, 1, Kind::Cut, alongZ), To(0, -9, Kind::Cut, alongZ)},
          BallHole()},
+        {"a ring off the axis",
+         ProfileMill({Line(4, 0), Arc(6, 2, 4, 2), Arc(4, 4, 4, 2), Arc(2, 2, 4, 2), Arc(4, 0, 4, 2)}),
+         {To(4, 3, Kind::Cut, alongZ), To(4, -9, Kind::Cut, alongZ)},
+         RingGrooves()},
     };
     for (const auto& [name, tool, path, profile] : cases)
     {

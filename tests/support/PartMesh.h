@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -18,6 +19,19 @@ namespace Testing
 {
 
 using PartTriangle = std::array<glm::vec3, 3>;
+
+/// By brute force, in double precision: the distance from a point to the nearest point of a triangle.
+inline double DistanceToTriangle(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c)
+{
+    const glm::dvec3 n = glm::normalize(glm::cross(b - a, c - a));
+    const glm::dvec3 q = p - glm::dot(p - a, n) * n;
+    const auto inside = [&](glm::dvec3 u, glm::dvec3 v) { return glm::dot(glm::cross(v - u, q - u), n) >= 0.0; };
+    if (inside(a, b) && inside(b, c) && inside(c, a))
+        return std::abs(glm::dot(p - a, n));
+    const auto toSegment = [&](glm::dvec3 u, glm::dvec3 v)
+    { return glm::distance(p, u + glm::clamp(glm::dot(p - u, v - u) / glm::dot(v - u, v - u), 0.0, 1.0) * (v - u)); };
+    return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
+}
 
 struct PartMesh
 {

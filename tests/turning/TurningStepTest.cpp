@@ -34,7 +34,7 @@ struct Program
     {
         for (const glm::vec2& point : points)
             elements.push_back({{point.y + axisX, 0, point.x}, {0, 0, 1, 1}, elements.empty() ? 4u : 1u});
-        job = {elements, links, {tool}, 0b1011, 0b0001, static_cast<uint32_t>(elements.size() - 1), 1.0f};
+        job = {elements, links, {{tool}}, 0b1011, 0b0001, static_cast<uint32_t>(elements.size() - 1), 1.0f};
     }
 
     std::vector<LinearElement> elements;

@@ -4,6 +4,7 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/HostRequests.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -14,44 +15,12 @@ namespace
 
 constexpr double kZoomSteps = 2.0;
 
-/// The commands that flip a switch, and the question that each switch answers.
-constexpr std::pair<Command, Question> kToggles[] = {
-    {Command::ToggleMachine, Question::MachineShown},
-    {Command::ToggleToolpath, Question::ToolpathShown},
-    {Command::ToggleTool, Question::ToolShown},
-    {Command::ToggleRapidMoves, Question::RapidMovesShown},
-    {Command::ToggleCuttingMoves, Question::CuttingMovesShown},
-    {Command::ToggleHolder, Question::HolderShown},
-    {Command::TogglePoints, Question::PointsShown},
-    {Command::ToggleMoveHighlight, Question::MoveHighlighted},
-    {Command::ToggleArcHighlight, Question::ArcsHighlighted},
-    {Command::ToggleLargePoints, Question::LargePoints},
-    {Command::ToggleBoundingBox, Question::BoundingBoxShown},
-    {Command::ToggleMachineAxes, Question::MachineAxesShown},
-    {Command::TogglePlaybackPanel, Question::PlaybackPanelShown},
-    {Command::ToggleLoop, Question::Looping},
-    {Command::ToggleWorkpieceAxes, Question::WorkpieceAxesShown},
-    {Command::ToggleTrackTool, Question::TrackingTool},
-    {Command::ToggleSections, Question::SectionsShown},
-    {Command::ToggleToolVectors, Question::ToolVectorsShown},
-    {Command::ToggleAxisSliders, Question::AxisSlidersShown},
-    {Command::ToggleOperationsList, Question::OperationsListShown},
-    {Command::ToggleOperations, Question::OperationsEnabled},
-    {Command::ToggleLargeLines, Question::LargeLines},
-    {Command::ToggleStockColors, Question::StockColorsShown},
-    {Command::ToggleQualityPanel, Question::QualityPanelShown},
-    {Command::ToggleSlotAxes, Question::SlotAxesShown},
-    {Command::ToggleCompareColors, Question::CompareColorsShown},
-    {Command::ToggleCollisionPanel, Question::CollisionPanelShown},
-};
-
 } // namespace
 
 void Render::RunCommand(Command command)
 {
-    for (const auto& [toggle, question] : kToggles)
-        if (toggle == command)
-            Toggle(question);
+    if (const std::optional<Question> question = ToggledQuestion(command))
+        Toggle(*question);
 
     // Each of these knows its own commands, and what follows from its own switches.
     RunInterfaceCommand(command);

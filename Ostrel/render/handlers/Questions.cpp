@@ -74,10 +74,14 @@ void Render::PublishReadings()
                           .toolpathMode = ToolpathMode{m_ui->GetState().animationMode},
                           .geometryPrecision = GetGeometryPrecision(),
                           .machineOrigin = GetMachineOrigin(),
-                          .defaultMachineOrigin = GetDefaultMachineOrigin()};
+                          .defaultMachineOrigin = GetDefaultMachineOrigin(),
+                          .unitFactor = m_unitFactor};
     for (uint32_t id = 0; id < ViewReadings::kQuestionCount; ++id)
+    {
         readings.answers[id] = Answer(static_cast<Question>(id));
-    m_readings.Set(readings);
+        readings.switches[id] = FindSwitch(static_cast<Question>(id)) != nullptr;
+    }
+    m_hostRequests.Publish(readings, m_readings);
 }
 
 bool Render::PublishedAnswer(Question question) const

@@ -21,16 +21,14 @@ void Render::SetStockRemovalSettings(const StockRemovalSettings& settings)
 
 void Render::SetStockCompare(const StockCompareSettings& settings)
 {
-    m_stock.compare = {settings.enabled, static_cast<float>(settings.tolerance * m_unitFactor),
-                       static_cast<float>(settings.offset * m_unitFactor)};
+    m_stock.compare = CompareInMillimetres(settings, m_unitFactor);
     m_ui->Edit()->compareShown = settings.enabled;
     ShowCompareRange();
 }
 
 StockCompareSettings Render::GetStockCompare() const
 {
-    return {m_stock.compare.enabled, static_cast<float>(m_stock.compare.tolerance / m_unitFactor),
-            static_cast<float>(m_stock.compare.offset / m_unitFactor)};
+    return CompareInHostUnits(m_stock.compare, m_unitFactor);
 }
 
 void Render::ShowCompareRange()

@@ -15,7 +15,17 @@ namespace
 float SweptRadius(const GPUTool& tool, float scale)
 {
     constexpr float kWallAllowance = 1.0f / 256.0f;
-    return tool.widestRadius * scale + kWallAllowance;
+    return tool.RevolvedExtent().radius * scale + kWallAllowance;
+}
+
+/// The axis that a revolved part turns about, as the milling kernels take it: the tool's own, or one slanted from it
+/// towards the tool's side.
+glm::vec3 RevolveAxis(const GPUTool& tool, const glm::vec4& orientation)
+{
+    const glm::vec2 along = tool.RevolveAxis();
+    if (along == glm::vec2(0.0f, 1.0f))
+        return ToolAxis(orientation);
+    return along.x * ToolSideDirection(orientation) + along.y * glm::normalize(ToolAxis(orientation));
 }
 
 glm::vec3 SphericalDirection(float azimuth, float polar)
@@ -43,10 +53,10 @@ glm::vec3 DirectionInGrid(const glm::mat4& gridFromWorld, glm::vec3 direction)
     return UnitOrUp(glm::mat3(gridFromWorld) * direction);
 }
 
-std::array<glm::vec2, 4> ProfileCorners(const GPUTool& tool, float scale)
+std::array<glm::vec2, 4> Corners(glm::vec2 min, glm::vec2 max, float scale)
 {
-    const glm::vec2 min = tool.profileMin * scale;
-    const glm::vec2 max = tool.profileMax * scale;
+    min *= scale;
+    max *= scale;
     return {min, glm::vec2(max.x, min.y), glm::vec2(min.x, max.y), max};
 }
 
@@ -140,9 +150,10 @@ std::array<SweepSlab, 4> SweptCylinderSlabs(glm::vec3 a, glm::vec3 b, glm::vec3 
 std::uint32_t EstimateSweepCells(const GPUTool& tool, glm::vec3 start, glm::vec3 end, glm::vec3 axis, glm::uvec3 counts,
                                  float scale)
 {
-    const glm::vec3 a = start + axis * (tool.offset * scale);
-    const glm::vec3 b = end + axis * (tool.offset * scale);
-    const glm::vec3 c = start + axis * (tool.length * scale);
+    const GPUTool::Extent extent = tool.RevolvedExtent();
+    const glm::vec3 a = start + axis * (extent.lowest * scale);
+    const glm::vec3 b = end + axis * (extent.lowest * scale);
+    const glm::vec3 c = start + axis * (extent.highest * scale);
     const float radius = SweptRadius(tool, scale);
 
     const std::uint32_t lines = LinesOfBox(SweptCylinderBox(a, b, c, radius), counts);
@@ -155,20 +166,21 @@ std::uint32_t EstimateElementSweepCells(const GPUTool& tool, const ExtraElement&
 {
     const glm::vec3 start = PointInGrid(gridFromWorld, move.start);
     const glm::vec3 end = PointInGrid(gridFromWorld, move.end);
-    const glm::vec3 startAxis = DirectionInGrid(gridFromWorld, ToolAxis(move.startOrientation));
-    const glm::vec3 endAxis = DirectionInGrid(gridFromWorld, ToolAxis(move.endOrientation));
+    const glm::vec3 startAxis = DirectionInGrid(gridFromWorld, RevolveAxis(tool, move.startOrientation));
+    const glm::vec3 endAxis = DirectionInGrid(gridFromWorld, RevolveAxis(tool, move.endOrientation));
     if (startAxis == endAxis || glm::dot(startAxis, endAxis) < -kParallelCosine)
         return EstimateSweepCells(tool, start, end, endAxis, counts, scale);
 
     // Between its two poses a point of the tool leaves the straight line by no more than the sagitta of its turn.
+    const GPUTool::Extent extent = tool.RevolvedExtent();
     const auto poseBox = [&](glm::vec3 tip, glm::vec3 axis)
     {
-        const glm::vec3 base = tip + axis * (tool.offset * scale);
-        return SweptCylinderBox(base, base, tip + axis * (tool.length * scale), SweptRadius(tool, scale));
+        const glm::vec3 base = tip + axis * (extent.lowest * scale);
+        return SweptCylinderBox(base, base, tip + axis * (extent.highest * scale), SweptRadius(tool, scale));
     };
     AABB box = poseBox(start, startAxis);
     box.Extend(poseBox(end, endAxis));
-    const float reach = (std::max(std::abs(tool.offset), std::abs(tool.length)) + tool.widestRadius) * scale;
+    const float reach = (std::max(std::abs(extent.lowest), std::abs(extent.highest)) + extent.radius) * scale;
     return LinesOfBox(Grown(box, reach * std::max(1.0f - 0.5f * glm::length(startAxis + endAxis), 0.0f)), counts);
 }
 
@@ -189,7 +201,7 @@ std::uint32_t EstimateLinearSweepCells(const GPUTool& tool, const ExtraElement& 
 
     const glm::vec3 start = PointInGrid(gridFromWorld, move.start);
     AABB box;
-    for (const glm::vec2 corner : ProfileCorners(tool, scale))
+    for (const glm::vec2 corner : Corners(tool.profileMin, tool.profileMax, scale))
         for (const float height : {heights.x, heights.y})
         {
             box.Extend(start + startFrame * corner + height * acrossOf(startFrame));
@@ -207,8 +219,9 @@ std::uint32_t EstimateTurningSweepCells(const GPUTool& tool, glm::vec3 start, gl
                                         const glm::vec4& orientation, glm::uvec3 counts, float scale, const AABB& stock)
 {
     const glm::mat2 frame = TurningFrame(orientation);
+    const auto [low, high] = tool.TurningBounds();
     AABB box;
-    for (const glm::vec2 corner : ProfileCorners(tool, scale))
+    for (const glm::vec2 corner : Corners(low, high, scale))
     {
         const glm::vec2 axialAndRadial = frame * corner;
         box.Extend(start + glm::vec3(axialAndRadial.y, 0.0f, axialAndRadial.x));

@@ -69,9 +69,12 @@ std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, 
 
 void SetRevolvedUniforms(const ShaderProgram& program, const GPUTool& tool)
 {
-    program.Set("ToolLength", tool.length)
-        .Set("ToolOffset", tool.offset)
-        .Set("ToolWidestRadius", tool.widestRadius)
+    // A profile is cut about its own axis, in whose frame the kernel reads it.
+    const GPUTool::Extent extent = tool.RevolvedExtent();
+    program.Set("ToolLength", extent.highest)
+        .Set("ToolOffset", extent.lowest)
+        .Set("ToolWidestRadius", extent.radius)
+        .Set("ToolRevolveAxis", tool.RevolveAxis())
         .Set("ToolRadius", tool.radius)
         .Set("BallRadius", tool.radius)
         .Set("PipeRadius", tool.radius)
@@ -79,15 +82,19 @@ void SetRevolvedUniforms(const ShaderProgram& program, const GPUTool& tool)
 }
 
 void PrepareCutter(BaseToolShader& shader, const GPUTool& tool, const PassUniforms& pass, std::uint32_t colorIndex,
-                   bool asOutline)
+                   bool asOutline, bool turning = false)
 {
     const ShaderProgram& program = shader.Program();
     if (asOutline)
-        program.Set("ToolOffset", tool.profileMin)
-            .Set("ToolDimension", tool.profileMax - tool.profileMin)
+    {
+        const auto [low, high] = turning ? tool.TurningBounds() : std::pair(tool.profileMin, tool.profileMax);
+        program.Set("ToolOffset", low)
+            .Set("ToolDimension", high - low)
             .Set("ToolExtrusion", tool.extrusion)
+            .Set("MirrorImage", turning && tool.TurnsMirrorImage())
             .Set("StockMin", pass.stockBounds.min)
             .Set("StockMax", pass.stockBounds.max);
+    }
     else
         SetRevolvedUniforms(program, tool);
     program.Set("ToolColorIndex", colorIndex);
@@ -132,8 +139,8 @@ void GPUTool::PrepareShader(ToolShaderSet& shaders, const PassBuffers& buffers, 
     BindBlock(m_profileBuffer, profile, kCutterProfileBinding);
     if (turning)
     {
-        PrepareCutter(shaders.TurningXY(), *this, pass, colorIndex, true);
-        PrepareCutter(shaders.TurningZ(), *this, pass, colorIndex, true);
+        PrepareCutter(shaders.TurningXY(), *this, pass, colorIndex, true, true);
+        PrepareCutter(shaders.TurningZ(), *this, pass, colorIndex, true, true);
         shaders.TurningZ().SetSymmetry(pass);
     }
     else

@@ -29,17 +29,17 @@ TurningState MakeTurningState(const EngineStock& stock)
 
 TurningJob MakeTurningJob(const EngineInputs& inputs)
 {
-    std::vector<Polygon2D> outlines;
+    std::vector<PolygonSet> sections;
     for (const Tools::Tool& tool : inputs.tools->OutlineTools())
     {
         std::vector<glm::vec4> segments;
         for (const Tools::Tool::Segment& segment : tool.profile.Segments())
             segments.emplace_back(segment.end, segment.center);
-        outlines.push_back(MakeToolOutline(tool.profile.start, segments));
+        sections.push_back(MakeTurningSection(MakeToolOutline(tool.profile.start, segments), tool.revolved));
     }
     return {.elements = *inputs.elements,
             .links = inputs.tools->Links(),
-            .toolOutlines = std::move(outlines),
+            .toolSections = std::move(sections),
             .cuttingKinds = inputs.types.valid,
             .collisionKinds = inputs.types.collision,
             .element = inputs.position.element,

@@ -119,7 +119,7 @@ bool IsOfKinds(const LinearElement& element, uint32_t kinds)
     return (kinds >> static_cast<uint32_t>(element.Kind())) & 1;
 }
 
-void AddSweep(std::vector<SweepContour>& contours, const TurningJob& job, const Polygon2D& outline, float axisX,
+void AddSweep(std::vector<SweepContour>& contours, const TurningJob& job, const PolygonSet& section, float axisX,
               uint32_t index)
 {
     const LinearElement& element = job.elements[index];
@@ -131,11 +131,14 @@ void AddSweep(std::vector<SweepContour>& contours, const TurningJob& job, const 
     const glm::dvec2 end = inPlane(element.position);
     const glm::dvec2 to = index == job.element ? glm::mix(from, end, static_cast<double>(job.fraction)) : end;
 
-    PathsD swept = SweepToolOutline(OrientToolOutline(outline, element.orientation), from, to);
-    if (IsOfKinds(element, job.collisionKinds))
-        swept = Clipping::InflatePaths(swept, -kGrazingDepth, kProfilePrecision);
-    for (PathD& path : swept)
-        AddWithMirrorImage(contours, index, std::move(path));
+    for (const Polygon2D& outline : section)
+    {
+        PathsD swept = SweepToolOutline(OrientToolOutline(outline, element.orientation), from, to);
+        if (IsOfKinds(element, job.collisionKinds))
+            swept = Clipping::InflatePaths(swept, -kGrazingDepth, kProfilePrecision);
+        for (PathD& path : swept)
+            AddWithMirrorImage(contours, index, std::move(path));
+    }
 }
 
 } // namespace
@@ -155,6 +158,21 @@ Polygon2D MakeToolOutline(const glm::vec2& start, std::span<const glm::vec4> seg
     return RemoveDuplicatePoints(outline, 0.0f);
 }
 
+PolygonSet MakeTurningSection(Polygon2D outline, bool revolved)
+{
+    if (outline.empty())
+        return {};
+    PolygonSet section{outline};
+    if (!revolved || std::ranges::any_of(outline, [](const glm::vec2& point) { return point.x < 0.0f; }))
+        return section;
+
+    for (glm::vec2& point : outline)
+        point.x = -point.x;
+    std::ranges::reverse(outline);
+    section.push_back(std::move(outline));
+    return section;
+}
+
 std::vector<SweepContour> GetToolsweepCountours(const TurningJob& job, float axisX, uint32_t firstElement)
 {
     const ScopedGpuTimer timer("GetToolsweepCountours");
@@ -164,13 +182,13 @@ std::vector<SweepContour> GetToolsweepCountours(const TurningJob& job, float axi
     for (std::size_t k = 0; k < job.links.size(); ++k)
     {
         const Tools::ToolLink& link = job.links[k];
-        if (!link.turning || link.toolIndex >= job.toolOutlines.size() || job.toolOutlines[link.toolIndex].empty())
+        if (!link.turning || link.toolIndex >= job.toolSections.size() || job.toolSections[link.toolIndex].empty())
             continue;
 
         const std::size_t end =
             k + 1 < job.links.size() ? std::min<std::size_t>(job.links[k + 1].firstElement, reached) : reached;
         for (uint32_t index = std::max(link.firstElement, firstElement); index < end; ++index)
-            AddSweep(contours, job, job.toolOutlines[link.toolIndex], axisX, index);
+            AddSweep(contours, job, job.toolSections[link.toolIndex], axisX, index);
     }
     return contours;
 }

@@ -11,12 +11,27 @@ layout(std140, binding = 8) uniform ToolData
 }
 profile;
 
+#ifdef CUTTER_REVOLVE_AXIS
+/// A point of the profile plane as (radius, height) about the revolve axis. C++ twin: GPUTool::RevolvedExtent.
+vec2 AboutRevolveAxis(vec2 point)
+{
+    return vec2(point.x * ToolRevolveAxis.y - point.y * ToolRevolveAxis.x, dot(point, ToolRevolveAxis));
+}
+#else
+vec2 AboutRevolveAxis(vec2 point)
+{
+    return point;
+}
+#endif
+
 vec2 ProfileStart()
 {
-    return profile.start;
+    return AboutRevolveAxis(profile.start);
 }
 
 vec4 ProfileEntry(uint index)
 {
-    return profile.entries[index];
+    const vec4 entry = profile.entries[index];
+    const bool isArc = entry.w > 0.5 * kNoCentre.y;
+    return vec4(AboutRevolveAxis(entry.xy), isArc ? AboutRevolveAxis(entry.zw) : entry.zw);
 }

@@ -26,10 +26,20 @@ struct Motion
     vec3 endAxis;
 };
 
+/// The axis that the cutter is revolved about. C++ twin: RevolveAxis in SweepEstimates.cpp.
+vec3 RevolveAxis(vec4 orientation)
+{
+#ifdef CUTTER_REVOLVE_AXIS
+    if (ToolRevolveAxis != vec2(0.0, 1.0))
+        return ToolRevolveAxis.x * ToolSideDirection(orientation) + ToolRevolveAxis.y * normalize(ToolAxis(orientation));
+#endif
+    return ToolAxis(orientation);
+}
+
 Motion MakeMotion(Move move)
 {
-    const vec3 startAxis = DirectionInGrid(ToolAxis(move.startOrientation));
-    const vec3 endAxis = DirectionInGrid(ToolAxis(move.endOrientation));
+    const vec3 startAxis = DirectionInGrid(RevolveAxis(move.startOrientation));
+    const vec3 endAxis = DirectionInGrid(RevolveAxis(move.endOrientation));
 
     // Between opposite axes there is no shortest way.
     return Motion(move.start, move.end, dot(startAxis, endAxis) < -0.9999 ? endAxis : startAxis, endAxis);

@@ -5,6 +5,7 @@
 
 uniform vec3 StockMin; // In grid coordinates.
 uniform vec3 StockMax;
+uniform uint MirrorImage; // 1: the outline is one side of a revolved cutter's section, whose other side mirrors it.
 
 vec2 SpindleAxis()
 {
@@ -43,10 +44,20 @@ LatheMove LoadLatheMove(Work work)
     return lathe;
 }
 
-/// Adds where the swept outline covers a line of the lathe plane.
+/// Adds where the swept outline, and its mirror image if it has one, covers a line of the lathe plane.
 void AddLatheSpans(LatheMove lathe, vec2 origin, vec2 direction, float margin, inout SpanSet spans)
 {
-    const mat2 intoProfile = transpose(lathe.frame);
-    const LineView view = ViewAlong(intoProfile * (origin - lathe.start), intoProfile * direction, margin);
-    AddOutlineSpans(view, intoProfile * lathe.step, kWholeLine, spans);
+    const mat2 kAcrossAxis = mat2(-1.0, 0.0, 0.0, 1.0);
+    mat2 intoProfile = transpose(lathe.frame);
+    float shift = margin;
+    uint side = 0u;
+    do
+    {
+        const LineView view = ViewAlong(intoProfile * (origin - lathe.start), intoProfile * direction, shift);
+        AddOutlineSpans(view, intoProfile * lathe.step, kWholeLine, spans);
+
+        // Seen in the mirror, the line runs the other way about the outline; its probe keeps to the same side.
+        intoProfile = kAcrossAxis * intoProfile;
+        shift = -shift;
+    } while (++side <= MirrorImage);
 }
