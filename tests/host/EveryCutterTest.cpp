@@ -362,7 +362,6 @@ struct Row
     CutterCase cutter;
     MoveCase move;
     const char* skip = nullptr; ///< Why the row cannot pass yet; OSTREL_RUN_KNOWN_FAULTS in the environment runs it.
-    const char* modelSkip = nullptr; ///< Why its exact model cannot pass yet, when its grid can.
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -388,15 +387,6 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
     return nullptr;
 }
 
-/// What is known not to work yet in the exact model of a row whose grid is right.
-const char* KnownModelFault(const std::string& cutter, const std::string& move)
-{
-    const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
-    if (cutter == "SlantedAxis" && !lathe)
-        return "the exact model projects points onto the sweep of a slanted revolve axis as if it were the tool's axis";
-    return nullptr;
-}
-
 std::vector<Row> Rows()
 {
     const std::vector<CutterCase> cutters{
@@ -417,7 +407,7 @@ std::vector<Row> Rows()
     std::vector<Row> rows;
     for (const CutterCase& cutter : cutters)
         for (const MoveCase& move : moves)
-            rows.push_back({cutter, move, KnownFault(cutter.name, move.name), KnownModelFault(cutter.name, move.name)});
+            rows.push_back({cutter, move, KnownFault(cutter.name, move.name)});
     return rows;
 }
 
@@ -490,8 +480,6 @@ TEST_P(EveryCutter, CutsWhatItSweeps)
     const std::vector<double> grid = Deviations(surface, chords, row.cutter.solid);
     EXPECT_GE(ShareWithin(grid, close), 0.999) << "only grazing lines may be further off";
     EXPECT_EQ(ShareWithin(grid, within), 1.0);
-    if (row.modelSkip && !std::getenv("OSTREL_RUN_KNOWN_FAULTS"))
-        GTEST_SKIP() << row.modelSkip;
 
     const ReturnedMesh model = scene.Refined();
     const auto exact = cutBy(row.move.poses);

@@ -30,6 +30,21 @@ Sweep LoadSweep(uint element)
                  ToolSideDirection(first), ToolSideDirection(last) - ToolSideDirection(first), to.code);
 }
 
+// The sweep of a tool whose profile is revolved about an axis that leans from the tool's own towards its side, given
+// as (side, axis) of the tool's frame; (0, 1) is the tool's own. The two end axes are blended, as in the cut.
+// C++ twin: RevolveAxis in SweepEstimates.cpp.
+Sweep RevolvedAbout(Sweep sweep, vec2 revolveAxis)
+{
+    if (revolveAxis.x == 0.0)
+        return sweep;
+    vec3 first = revolveAxis.x * sweep.startSide + revolveAxis.y * normalize(sweep.startAxis);
+    vec3 last = revolveAxis.x * (sweep.startSide + sweep.sideChange) +
+                revolveAxis.y * normalize(sweep.startAxis + sweep.axisChange);
+    sweep.startAxis = first;
+    sweep.axisChange = last - first;
+    return sweep;
+}
+
 // What a chord leaves out of its arc. The chords of an arc are equal, so the bend between two of them gives that for
 // a helix as well; an arc of one chord is known by its header, if it is flat.
 vec3 BulgeOfChord(uint element, Sweep chord)
