@@ -24,7 +24,7 @@ void main()
     if (element >= ElementCount)
         return;
 
-    Sweep sweep = RevolvedAbout(LoadSweep(element), ToolRevolveAxis);
+    Sweep sweep = LoadSweepAbout(element, ToolRevolveAxis);
     vec3 low = vec3(1e30);
     vec3 high = vec3(-1e30);
     for (float t = 0.0; t <= 1.0; ++t)

@@ -78,7 +78,7 @@ bool IsNearSweep(vec3 point)
 void FindCellsOfSweep(bool wanted, uint element)
 {
     element = wanted ? element : 0u;
-    Sweep sweep = RevolvedAbout(LoadSweep(element), ToolRevolveAxis);
+    Sweep sweep = LoadSweepAbout(element, ToolRevolveAxis);
     SweepBox box = boxes[element];
     bound.start = sweep.start;
     bound.move = sweep.move;

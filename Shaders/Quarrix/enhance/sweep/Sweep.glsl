@@ -30,18 +30,18 @@ Sweep LoadSweep(uint element)
                  ToolSideDirection(first), ToolSideDirection(last) - ToolSideDirection(first), to.code);
 }
 
-// The sweep of a tool whose profile is revolved about an axis that leans from the tool's own towards its side, given
-// as (side, axis) of the tool's frame; (0, 1) is the tool's own. The two end axes are blended, as in the cut.
-// C++ twin: RevolveAxis in SweepEstimates.cpp.
-Sweep RevolvedAbout(Sweep sweep, vec2 revolveAxis)
+// The sweep of a tool whose profile is revolved about an axis that may lean from the tool's own towards its side,
+// given as (side, axis) of the tool's frame. The axes of the two ends are blended, as in the cut.
+Sweep LoadSweepAbout(uint element, vec2 revolveAxis)
 {
+    Sweep sweep = LoadSweep(element);
     if (revolveAxis.x == 0.0)
         return sweep;
-    vec3 first = revolveAxis.x * sweep.startSide + revolveAxis.y * normalize(sweep.startAxis);
-    vec3 last = revolveAxis.x * (sweep.startSide + sweep.sideChange) +
-                revolveAxis.y * normalize(sweep.startAxis + sweep.axisChange);
+    LinearElement from = elements[max(element, 1u) - 1u];
+    LinearElement to = elements[element];
+    vec3 first = LeaningAxis(StartOrientation(from, to), revolveAxis);
     sweep.startAxis = first;
-    sweep.axisChange = last - first;
+    sweep.axisChange = LeaningAxis(ElementOrientation(to), revolveAxis) - first;
     return sweep;
 }
 
