@@ -19,12 +19,6 @@ namespace Ostrel
 using QRX_API::Toolpath::ElementKind;
 using QRX_API::Toolpath::LinearElement;
 
-struct SetupSimulation::HostCut
-{
-    std::vector<LinearElement> elements;
-    GPUTool cutter;
-};
-
 SetupSimulation::SetupSimulation()
 {
     // The final record is only measured, never shown.
@@ -106,28 +100,18 @@ void SetupSimulation::OnStockRestored()
 {
     Builder().ExpectHandOver(true);
     m_cutResultsChanged = true;
-    m_leftReportedPosition = true;
-    if (m_followsPlayback && m_cutState == CutState::Cutting)
-        m_cutState = CutState::Requested;
-    m_recutPending = m_followsPlayback;
+    m_request.StockRestored();
 }
 
 void SetupSimulation::RepeatCutRequest()
 {
-    const bool willLeave = m_active && m_followsPlayback && (NeedsTools() || NeedsToolpath());
-    if (m_leftReportedPosition || willLeave)
-        RequestCut();
+    m_request.Repeat(m_active && (NeedsTools() || NeedsToolpath()));
 }
 
 void SetupSimulation::CancelCut()
 {
     m_current.CancelCut();
-    m_hostCuts.clear();
-    m_leftReportedPosition |= IsCutting() || m_recutPending;
-    if (IsCutting() || m_recutPending)
-        ForgetPlayback();
-    if (m_cutState == CutState::Requested)
-        m_cutState = CutState::Cutting;
+    m_request.Cancel();
 }
 
 void SetupSimulation::Recalculate()
@@ -149,12 +133,7 @@ void SetupSimulation::ResetStock(bool bothRecords)
         m_current.Recalculate();
     }
 
-    // A request that is under way still has to reach its position.
-    if (!IsCutting())
-    {
-        ForgetPlayback();
-        m_cutState = CutState::Cutting;
-    }
+    m_request.StockReset();
     OnStockRestored();
 }
 
@@ -165,13 +144,7 @@ void SetupSimulation::SetPlaybackTime(const ToolpathData* toolpath, double dista
         const ElementTarget target = m_elements.TargetAt(toolpath->FindMoveAtDistance(distance), distance);
         m_current.SetTarget(static_cast<std::int32_t>(target.element), target.fraction);
     }
-    if (m_cutState == CutState::Requested)
-    {
-        m_cutState = CutState::Cutting;
-        m_leftReportedPosition = false;
-    }
-    m_followsPlayback = true;
-    m_recutPending = false;
+    m_request.PositionTaken();
 }
 
 std::optional<double> SetupSimulation::ReachedDistance() const
@@ -181,31 +154,26 @@ std::optional<double> SetupSimulation::ReachedDistance() const
     return m_elements.DistanceAt(m_current.Position().element);
 }
 
-std::uint64_t SetupSimulation::CutStock(CutRequest segments, const ToolAssembly& tool)
+void SetupSimulation::CutStock(CutRequest segments, const ToolAssembly& tool)
 {
-    auto cut = std::make_unique<HostCut>();
-    cut->cutter.SetFromToolRecord(tool.Record(), ToolPart::Cutter);
+    GPUTool cutter;
+    cutter.SetFromToolRecord(tool.Record(), ToolPart::Cutter);
+    std::vector<LinearElement> elements;
     for (const CutSegment& segment : segments)
     {
         const glm::vec4 axis(ToVector(segment.toolAxis), 1.0f);
-        cut->elements.push_back({ToVector(segment.start), axis, static_cast<std::uint32_t>(ElementKind::Jump)});
-        cut->elements.push_back({ToVector(segment.end), axis, segment.elementCode});
+        elements.push_back({ToVector(segment.start), axis, static_cast<std::uint32_t>(ElementKind::Jump)});
+        elements.push_back({ToVector(segment.end), axis, segment.elementCode});
     }
-    m_hostCuts.push_back(std::move(cut));
-    m_hostCutUnreported = true;
-    return ++m_requestedHostCuts;
+    m_current.QueueHostCut(std::move(elements), std::move(cutter));
+    m_request.HostCutQueued();
 }
 
 void SetupSimulation::UpdateHostCuts()
 {
-    if (!m_current.IsSettled())
-        return;
-
-    m_finishedHostCuts = m_requestedHostCuts - m_hostCuts.size();
-    if (m_hostCuts.empty())
-        return;
-    m_current.CutElements(std::move(m_hostCuts.front()->elements), std::move(m_hostCuts.front()->cutter));
-    m_hostCuts.pop_front();
+    // Each cut of the host's starts once the one before it has been handed over.
+    if (m_current.IsSettled() && !m_current.StartNextHostCut())
+        m_request.HostCutsCut();
 }
 
 bool SetupSimulation::UpdateCurrentRecord(bool sample)
@@ -218,7 +186,7 @@ bool SetupSimulation::UpdateCurrentRecord(bool sample)
     m_current.Update(sample);
     if (m_current.IsSettled())
         Builder().ExpectHandOver(false);
-    return !m_current.IsSettled() || !HasFinishedHostCut(m_requestedHostCuts);
+    return !m_current.IsSettled() || !m_request.HostCutsDone();
 }
 
 bool SetupSimulation::UpdateFinalRecord()
@@ -239,20 +207,11 @@ bool SetupSimulation::UpdateResults()
 
 bool SetupSimulation::TakeFinishedCut()
 {
-    // A request that waits for the playback to run does not hold up the report of a host's cut.
-    const bool requestEnds = m_active ? m_cutState == CutState::Cutting : IsCutting();
-    if (!requestEnds && !m_hostCutUnreported)
-        return false;
-
-    const bool readable = m_current.IsSettled() && !Builder().IsBusy() && HasFinishedHostCut(m_requestedHostCuts);
-    const bool measured = InitialVolume() || (m_final.IsSettled() && !m_final.Builder().NeedsUpdate());
-    if (m_active && !(readable && measured))
-        return false;
-
-    if (requestEnds)
-        m_cutState = CutState::Reported;
-    m_hostCutUnreported = false;
-    return true;
+    return m_request.Observe(
+        {.active = m_active,
+         .recordSettled = m_current.IsSettled(),
+         .surfaceDelivered = !Builder().IsBusy(),
+         .volumesMeasured = InitialVolume() || (m_final.IsSettled() && !m_final.Builder().NeedsUpdate())});
 }
 
 CutEventBundle SetupSimulation::GetFinalStockResult()

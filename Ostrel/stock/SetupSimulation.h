@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Ostrel/stock/CutRequest.h"
 #include "Ostrel/stock/ElementMap.h"
 #include "Ostrel/stock/SolidExport.h"
 #include "Ostrel/stock/StockDescription.h"
 #include "Ostrel/stock/StockSimulation.h"
 
-#include <deque>
 #include <future>
 #include <optional>
 
@@ -78,12 +78,12 @@ public:
     // ---- The cut
 
     /// The stock is to go to the playback position, and its arrival is to be reported.
-    void RequestCut() { m_cutState = CutState::Requested; }
+    void RequestCut() { m_request.Request(); }
     void RepeatCutRequest();
     void CancelCut();
 
     /// The playback starts over: a stock that is built next stays uncut until a cut is requested.
-    void ForgetPlayback() { m_followsPlayback = m_recutPending = false; }
+    void ForgetPlayback() { m_request.ForgetPlayback(); }
 
     /// Cuts anew up to the playback position.
     void Recalculate();
@@ -92,13 +92,13 @@ public:
     void ResetStock(bool bothRecords);
 
     /// While it is on, requests wait.
-    void SetStockHold(bool hold) { m_hold = hold; }
+    void SetStockHold(bool hold) { m_request.SetHold(hold); }
 
     /// Whether a requested cut has not been reported yet.
-    bool IsCutting() const { return m_cutState != CutState::Reported; }
+    bool IsCutting() const { return m_request.IsOpen(); }
 
     /// Whether the stock waits to be told the playback position.
-    bool WantsPlaybackPosition() const { return !m_hold && (m_cutState == CutState::Requested || m_recutPending); }
+    bool WantsPlaybackPosition() const { return m_request.WantsPlaybackPosition(); }
 
     /// Aims the current record at a fraction of the toolpath's distance. Without a toolpath there is nothing to cut.
     void SetPlaybackTime(const ToolpathData* toolpath, double distance);
@@ -106,9 +106,8 @@ public:
     /// How far the stock has been cut, as a fraction of the toolpath's distance; nothing unless it lags behind.
     std::optional<double> ReachedDistance() const;
 
-    /// Queues moves for the current record, and returns the number by which `HasFinishedHostCut` knows them.
-    std::uint64_t CutStock(CutRequest segments, const ToolAssembly& tool);
-    bool HasFinishedHostCut(std::uint64_t number) const { return m_finishedHostCuts >= number; }
+    /// Queues moves for the current record; their end is reported like that of a requested cut.
+    void CutStock(CutRequest segments, const ToolAssembly& tool);
 
     /// GL. One step of the current record; with `sample` an unfinished cut is shown too. True while more is to do.
     bool UpdateCurrentRecord(bool sample);
@@ -153,15 +152,6 @@ public:
     const SolidExport& Export() const { return m_export; }
 
 private:
-    enum class CutState
-    {
-        Requested, ///< Waits for the playback position.
-        Cutting,
-        Reported,
-    };
-
-    struct HostCut;
-
     struct TargetPart
     {
         std::uint64_t id = 0;
@@ -201,16 +191,8 @@ private:
     ToolIdMap m_toolIndices;
     ElementMap m_elements;
 
-    CutState m_cutState = CutState::Reported;
-    bool m_hold = false;
-    bool m_followsPlayback = false; ///< The stock is meant to be at the playback position.
-    bool m_recutPending = false;    ///< It was restored without being asked to, and goes back there unreported.
-    bool m_leftReportedPosition = false;
+    RequestedCut m_request;
     bool m_cutResultsChanged = false;
-    std::deque<std::unique_ptr<HostCut>> m_hostCuts;
-    std::uint64_t m_requestedHostCuts = 0;
-    std::uint64_t m_finishedHostCuts = 0;
-    bool m_hostCutUnreported = false;
 
     glm::dmat4 m_placement{1.0};
     glm::mat4 m_baseTransform{1.0f};

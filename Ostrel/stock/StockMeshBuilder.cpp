@@ -218,7 +218,10 @@ bool StockMeshBuilder::Update()
     ServeDexels();
     changed |= Extract();
     changed |= UpdateStockModel();
-    UpdateRefinement();
+    CollectRefinement();
+    if (IsRefinementDue() && !StartRefinement())
+        HandModellerRunToRefinement();
+    MeasureRefinement();
     changed |= MeasureSolid();
     m_changed |= changed;
     return changed;
@@ -431,24 +434,24 @@ void StockMeshBuilder::ForgetRefinement()
         ReportNothingToRefine(m_listener);
 }
 
-void StockMeshBuilder::UpdateRefinement()
+void StockMeshBuilder::CollectRefinement()
 {
-    if (m_refiner)
-    {
-        const bool done = m_refiner->worker->IsDone();
-        for (const int percent : m_refiner->worker->TakeProgress())
-            NotifyListener(m_listener, ListenerCode::StockMeshProgress, percent);
-        if (done)
-            FinishRefinement();
-    }
-
-    const bool partIsComing = m_compare.enabled && m_partState == PartState::Preparing;
-    if (m_refinementRequest && !m_refiner && HasDelivered(*m_refinementRequest) && !partIsComing)
-        StartRefinement();
-    MeasureRefinement();
+    if (!m_refiner)
+        return;
+    const bool done = m_refiner->worker->IsDone();
+    for (const int percent : m_refiner->worker->TakeProgress())
+        NotifyListener(m_listener, ListenerCode::StockMeshProgress, percent);
+    if (done)
+        FinishRefinement();
 }
 
-void StockMeshBuilder::StartRefinement()
+bool StockMeshBuilder::IsRefinementDue() const
+{
+    const bool partIsComing = m_compare.enabled && m_partState == PartState::Preparing;
+    return m_refinementRequest && !m_refiner && HasDelivered(*m_refinementRequest) && !partIsComing;
+}
+
+bool StockMeshBuilder::StartRefinement()
 {
     if (!m_turned && (!m_surface || m_surface->cubeWords.empty()))
     {
@@ -460,16 +463,26 @@ void StockMeshBuilder::StartRefinement()
         job.fullPipeline = job.simplify = job.hostTriangles = true;
         m_refiner = Start(std::move(job), EngineServes());
     }
-    else if (m_modeller->revision == m_revision)
-    {
-        // The engine is at this very model already. The drawn mesh will be made from the same answer.
-        m_refiner = TakeModeller();
-        m_modelStale = true;
-    }
     else
     {
-        return;
+        return false;
     }
+    TakeRefinementRequest();
+    return true;
+}
+
+void StockMeshBuilder::HandModellerRunToRefinement()
+{
+    // The engine is at this very model already. The drawn mesh will be made from the same answer.
+    if (m_modeller->revision != m_revision)
+        return;
+    m_refiner = TakeModeller();
+    m_modelStale = true;
+    TakeRefinementRequest();
+}
+
+void StockMeshBuilder::TakeRefinementRequest()
+{
     m_refinementRequest.reset();
     m_refinement = {};
 }

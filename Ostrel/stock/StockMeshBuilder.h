@@ -195,8 +195,14 @@ private:
     void AbortStockModelWorker();
     bool MeasureSolid();
 
-    void UpdateRefinement();
-    void StartRefinement();
+    // The refinement's frame step: collect the run, start the next when it is due, and measure its mesh.
+    void CollectRefinement();
+    bool IsRefinementDue() const;
+    /// False when the mesh worker has the engine: then the refinement waits, or takes over its run.
+    bool StartRefinement();
+    /// The refinement takes the mesh worker's run over when that works on the very model wanted.
+    void HandModellerRunToRefinement();
+    void TakeRefinementRequest();
     void FinishRefinement();
     void MeasureRefinement();
     void PublishDeviations(const Mesh& mesh, std::span<const float> vertexDeviations);

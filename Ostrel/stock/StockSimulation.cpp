@@ -6,7 +6,7 @@
 #include "Ostrel/stock/EngineAdapters.h"
 #include "Ostrel/stock/EngineLink.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
-#include "Ostrel/stock/cut/ToolpathCut.h"
+#include "Ostrel/stock/cut/CutJobs.h"
 #include "Ostrel/stock/field/PartField.h"
 #include "Ostrel/stock/field/StockFieldFactory.h"
 
@@ -45,7 +45,7 @@ std::vector<ElementRange> RunsOfKinds(std::span<const QRX_API::Toolpath::LinearE
 } // namespace
 
 StockSimulation::StockSimulation(bool createEngine)
-    : m_factory(std::make_unique<StockFieldFactory>()), m_cut(std::make_unique<ToolpathCut>()),
+    : m_factory(std::make_unique<StockFieldFactory>()), m_cut(std::make_unique<CutJobs>()),
       m_link(createEngine ? std::make_unique<EngineLink>(CurrentTheme().stockColors) : nullptr),
       m_builder(std::make_unique<StockMeshBuilder>(m_link.get()))
 {
@@ -56,45 +56,50 @@ StockSimulation::~StockSimulation()
     FinishLucidraRun();
 }
 
+ToolpathCut& StockSimulation::ToolpathJob() const
+{
+    return m_cut->ToolpathJob();
+}
+
 // ---- The job
 
 void StockSimulation::SetTools(const std::vector<ToolRecord>& tools, bool allParts)
 {
-    m_cut->SetTools(tools, allParts);
+    ToolpathJob().SetTools(tools, allParts);
     m_finalVolume.reset();
     if (!m_link)
         return;
 
     std::vector<QRX_API::ToolProfileRecord> profiles;
-    for (const GPUTool& cutter : m_cut->Cutters())
+    for (const GPUTool& cutter : ToolpathJob().Cutters())
         profiles.push_back(MakeToolProfileRecord(cutter));
     QRX_API::SetTools(m_link->Handle(), profiles);
 }
 
 void StockSimulation::SetToolpath(std::shared_ptr<const Toolpath::GPUToolpath> toolpath)
 {
-    m_cut->SetToolpath(std::move(toolpath));
+    ToolpathJob().SetToolpath(std::move(toolpath));
     m_finalVolume.reset();
     if (!m_link)
         return;
-    m_link->SetToolpathElements(m_cut->Elements());
+    m_link->SetToolpathElements(ToolpathJob().Elements());
 
     // The engine keeps a request past the start of a toolpath until that toolpath comes, and an empty one never does.
-    if (m_cut->Elements().empty())
+    if (ToolpathJob().Elements().empty())
         m_builder->WithdrawEngineRequests();
 }
 
 void StockSimulation::SetToolLinks(const std::vector<std::uint16_t>& toolIndices, const std::vector<bool>& turningBits,
                                    std::vector<std::uint8_t> colorSlots)
 {
-    if (!m_cut->SetToolLinks(toolIndices, turningBits, std::move(colorSlots)))
+    if (!ToolpathJob().SetToolLinks(toolIndices, turningBits, std::move(colorSlots)))
         return;
 
-    m_cut->RebuildTracks(MakePassUniforms());
+    ToolpathJob().RebuildTracks(MakePassUniforms());
     if (m_link)
-        QRX_API::SetToolLinks(m_link->Handle(), m_cut->Links());
+        QRX_API::SetToolLinks(m_link->Handle(), ToolpathJob().Links());
     SendColorsToEngine();
-    if (m_cut->Position() != ToolpathPosition{} || m_target != ToolpathPosition{})
+    if (ToolpathJob().Position() != ToolpathPosition{} || m_target != ToolpathPosition{})
         Recalculate();
     else
         SendElementTypesToEngine();
@@ -102,12 +107,12 @@ void StockSimulation::SetToolLinks(const std::vector<std::uint16_t>& toolIndices
 
 bool StockSimulation::AreLinksValid() const
 {
-    return m_cut->AreLinksValid();
+    return ToolpathJob().AreLinksValid();
 }
 
 void StockSimulation::SetOperationBoundaries(std::vector<std::uint32_t> boundaries)
 {
-    m_cut->SetOperationBoundaries(std::move(boundaries));
+    ToolpathJob().SetOperationBoundaries(std::move(boundaries));
     SendColorsToEngine();
 }
 
@@ -117,7 +122,7 @@ void StockSimulation::SetRemovalSettings(const StockRemovalSettings& settings)
     SendColorsToEngine();
 
     // The engine applies these to the whole toolpath, so it agrees with the field only if nothing is cut yet.
-    if (m_cut->Position() == ToolpathPosition{})
+    if (ToolpathJob().Position() == ToolpathPosition{})
         SendElementTypesToEngine();
 }
 
@@ -140,9 +145,9 @@ void StockSimulation::SendColorsToEngine() const
     if (!m_link)
         return;
     m_link->SetColorMode(m_settings.initialBlockDistinct ? kInitialColor : kPlainCutColor);
-    m_link->SetToolRuns(m_cut->Links(), m_cut->ColorSlots(), m_cut->ElementCount(), m_settings.colorByTool,
-                        m_settings.colorByOperation);
-    m_link->SetOperationRuns(m_cut->OperationBoundaries(), false, m_settings.colorByOperation);
+    m_link->SetToolRuns(ToolpathJob().Links(), ToolpathJob().ColorSlots(), ToolpathJob().ElementCount(),
+                        m_settings.colorByTool, m_settings.colorByOperation);
+    m_link->SetOperationRuns(ToolpathJob().OperationBoundaries(), false, m_settings.colorByOperation);
 }
 
 /// The engine must take the same elements for cuts as the field does.
@@ -162,7 +167,7 @@ void StockSimulation::SendElementTypesToEngine() const
     QRX_API::SetParameter(m_link->Handle(), QRX_API::kValidElementTypes, kAllTypes & ~idle);
     QRX_API::SetParameter(m_link->Handle(), QRX_API::kCollisionElementTypes,
                           highlighted | MaskOf(ElementKind::NonCutting));
-    m_link->SetHighlightRanges(RunsOfKinds(m_cut->Elements(), highlighted));
+    m_link->SetHighlightRanges(RunsOfKinds(ToolpathJob().Elements(), highlighted));
 }
 
 // ---- The stock

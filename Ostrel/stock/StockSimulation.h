@@ -29,6 +29,7 @@ namespace Ostrel
 
 class Camera;
 class CallbackListener;
+class CutJobs;
 class EngineLink;
 class GPUTool;
 class PartField;
@@ -122,11 +123,14 @@ public:
     /// The same, and estimates the work of every element again.
     void Invalidate();
 
-    /// GL. Cuts these moves too, once the target is reached. They stay cut until the stock is next recreated, and
-    /// the toolpath stays as it is. One such cut can be pending: wait for `IsSettled` before the next.
-    void CutElements(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter);
+    /// Queues these moves to be cut too, once the target is reached, one queued cut after the other. They stay cut
+    /// until the stock is next recreated, and the toolpath stays as it is.
+    void QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter);
 
-    /// Stops where the cut is; that field is still handed to the builder.
+    /// Once the record has settled: the next queued cut starts. False when none was queued.
+    bool StartNextHostCut();
+
+    /// Stops where the cut is, and drops the queued cuts; that field is still handed to the builder.
     void CancelCut();
 
     /// GL. One frame's work: creates the stock, cuts for some 25 ms, and hands the field to the builder when the
@@ -231,6 +235,9 @@ private:
     PassUniforms MakePassUniforms() const;
     FieldGrid WantedGrid() const;
 
+    /// The job of the toolpath, without the host's cuts.
+    ToolpathCut& ToolpathJob() const;
+
     bool Step(bool forceHandOver, bool mayCut);
     bool IsEngineDriven() const;
     bool NeedsReset() const;
@@ -250,8 +257,7 @@ private:
     TADF m_field;
 
     // The cut.
-    std::unique_ptr<ToolpathCut> m_cut;
-    std::unique_ptr<ToolpathCut> m_hostCut; ///< Of `CutElements`, until it is done.
+    std::unique_ptr<CutJobs> m_cut;
     ToolpathPosition m_target;
     StockRemovalSettings m_settings;
     bool m_reportRapidMoves = false;
@@ -262,8 +268,6 @@ private:
     bool m_running = false;
     bool m_handOverPending = false;
     bool m_engineDriven = false; ///< As of the last reset: the engine turns the stock, and there is no field.
-    bool m_hostCutCancelled = false;
-    bool m_holdsHostCut = false;
 
     // Progress.
     MessageSink m_sink;

@@ -3,7 +3,7 @@
 #include "Ostrel/stock/EngineLink.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
 #include "Ostrel/stock/StockSimulation.h"
-#include "Ostrel/stock/cut/ToolpathCut.h"
+#include "Ostrel/stock/cut/CutJobs.h"
 #include "Ostrel/stock/field/StockFieldFactory.h"
 
 #include <algorithm>
@@ -35,18 +35,20 @@ bool IsBehind(ToolpathPosition target, ToolpathPosition reached)
 
 bool StockSimulation::SetTarget(std::int32_t element, float fraction, bool force)
 {
-    const ToolpathPosition target{std::min(static_cast<std::uint32_t>(std::max(element, 0)), m_cut->ElementCount()),
-                                  fraction > 0.0f ? std::min(fraction, 1.0f) : 0.0f};
+    const ToolpathPosition target{
+        std::min(static_cast<std::uint32_t>(std::max(element, 0)), ToolpathJob().ElementCount()),
+        fraction > 0.0f ? std::min(fraction, 1.0f) : 0.0f};
     m_target = target;
-    if (!force && !m_running && !NeedsReset() && !m_cut->HasWorkBetween(m_cut->Position(), target, m_includeParts))
+    if (!force && !m_running && !NeedsReset() &&
+        !ToolpathJob().HasWorkBetween(ToolpathJob().Position(), target, m_includeParts))
     {
-        m_cut->SkipTo(target);
+        ToolpathJob().SkipTo(target);
         return false;
     }
 
     if (!std::exchange(m_running, true))
     {
-        m_cutStartElement = m_cut->Position().element;
+        m_cutStartElement = ToolpathJob().Position().element;
         m_cutStartTime = Clock::now();
     }
     return true;
@@ -56,7 +58,7 @@ void StockSimulation::Recalculate()
 {
     m_resetRequested = true;
     m_finalVolume.reset();
-    m_cut->SkipTo({});
+    ToolpathJob().SkipTo({});
     SendElementTypesToEngine();
     SetTarget(0, 0.0f, true);
 }
@@ -64,30 +66,27 @@ void StockSimulation::Recalculate()
 void StockSimulation::Invalidate()
 {
     m_cut->RebuildTracks(MakePassUniforms());
-    if (m_hostCut)
-        m_hostCut->RebuildTracks(MakePassUniforms());
     Recalculate();
 }
 
-void StockSimulation::CutElements(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter)
+void StockSimulation::QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter)
 {
-    const std::size_t count = elements.size();
-    if (count == 0)
-        return;
+    m_cut->QueueHostCut(std::move(elements), std::move(cutter));
+}
 
-    m_hostCut = std::make_unique<ToolpathCut>();
-    m_hostCut->SetCutter(std::move(cutter));
-    m_hostCut->SetToolpath(std::make_shared<Toolpath::GPUToolpath>(std::move(elements)));
-    m_hostCut->SetToolLinks(std::vector<std::uint16_t>(count), std::vector<bool>(count), {});
-    m_hostCut->RebuildTracks(MakePassUniforms());
-    m_hostCutCancelled = false;
-    SetTarget(static_cast<std::int32_t>(m_target.element), m_target.fraction, true);
+bool StockSimulation::StartNextHostCut()
+{
+    if (!m_cut->HasWaitingHostCut())
+        return false;
+    if (m_cut->StartNextHostCut(MakePassUniforms()))
+        SetTarget(static_cast<std::int32_t>(m_target.element), m_target.fraction, true);
+    return true;
 }
 
 void StockSimulation::CancelCut()
 {
-    m_target = NeedsReset() ? ToolpathPosition{} : m_cut->Position();
-    m_hostCutCancelled = true;
+    m_target = NeedsReset() ? ToolpathPosition{} : ToolpathJob().Position();
+    m_cut->CancelHostCuts();
 }
 
 bool StockSimulation::IsSettled() const
@@ -102,23 +101,26 @@ std::int32_t StockSimulation::GetProgressPercent() const
 
     const auto percentOf = [](std::int64_t done, std::int64_t total)
     { return static_cast<std::int32_t>(std::clamp<std::int64_t>(total > 0 ? 100 * done / total : 0, 0, 99)); };
-    if (m_hostCut && m_cut->Position() == m_target)
-        return percentOf(m_hostCut->Position().element, m_hostCut->ElementCount());
+    const ToolpathCut* hostCut = m_cut->HostCut();
+    if (hostCut && ToolpathJob().Position() == m_target)
+        return percentOf(hostCut->Position().element, hostCut->ElementCount());
     const std::int64_t start = m_cutStartElement;
-    return percentOf(m_cut->Position().element - start, m_target.element - start);
+    return percentOf(ToolpathJob().Position().element - start, m_target.element - start);
 }
 
 CutPosition StockSimulation::Position() const
 {
-    const ToolpathPosition position = m_cut->Position();
-    const bool uncut = position == ToolpathPosition{} && !m_holdsHostCut && !m_source.Is<StockSource::Mesh>();
-    return {uncut, position.element, position.fraction, m_holdsHostCut};
+    const ToolpathPosition position = ToolpathJob().Position();
+    const bool hostCut = m_cut->HoldsHostCut();
+    const bool uncut = position == ToolpathPosition{} && !hostCut && !m_source.Is<StockSource::Mesh>();
+    return {uncut, position.element, position.fraction, hostCut};
 }
 
 /// The engine can turn the stock by itself, unless the host has cut it too.
 bool StockSimulation::IsEngineDriven() const
 {
-    return m_link && AreLinksValid() && !m_hostCut && !m_holdsHostCut && QRX_API::IsTurningMode(m_link->Handle());
+    return m_link && AreLinksValid() && !m_cut->HostCut() && !m_cut->HoldsHostCut() &&
+           QRX_API::IsTurningMode(m_link->Handle());
 }
 
 bool StockSimulation::NeedsReset() const
@@ -139,7 +141,7 @@ bool StockSimulation::Step(bool forceHandOver, bool mayCut)
         return false;
 
     // Material that is gone cannot be put back.
-    bool changed = NeedsReset() || IsBehind(m_target, m_cut->Position());
+    bool changed = NeedsReset() || IsBehind(m_target, ToolpathJob().Position());
     if (changed)
         ResetStock();
 
@@ -155,7 +157,7 @@ bool StockSimulation::Step(bool forceHandOver, bool mayCut)
 void StockSimulation::ResetStock()
 {
     m_resetRequested = false;
-    m_holdsHostCut = false;
+    m_cut->Restart();
     m_engineDriven = IsEngineDriven();
     if (m_engineDriven)
         m_field = {};
@@ -165,9 +167,6 @@ void StockSimulation::ResetStock()
         m_factory->CreateStockField(m_field, m_source);
     }
 
-    m_cut->Restart();
-    if (m_hostCut)
-        m_hostCut->Restart();
     m_cutStartElement = 0;
     m_running = true;
     m_handOverPending = true;
@@ -178,11 +177,10 @@ void StockSimulation::ResetStock()
 
 void StockSimulation::AdvanceCut()
 {
-    if (m_hostCutCancelled)
-        m_hostCut.reset();
+    m_cut->DropCancelledHostCut();
     if (m_engineDriven)
     {
-        m_cut->SkipTo(m_target);
+        ToolpathJob().SkipTo(m_target);
         m_running = false;
         return;
     }
@@ -190,17 +188,11 @@ void StockSimulation::AdvanceCut()
     const Clock::time_point deadline = Clock::now() + kCuttingTimePerFrame;
     const CutContext context{m_field, MakePassUniforms(), m_settings.colorByTool, m_settings.colorByOperation,
                              m_includeParts};
-    const bool reached = m_cut->CutBatches(context, m_target, deadline);
+    const bool reached = ToolpathJob().CutBatches(context, m_target, deadline);
     if (m_includeParts)
         UpdatePartContacts();
 
-    if (reached && m_hostCut)
-    {
-        m_holdsHostCut = true;
-        if (m_hostCut->CutBatches({m_field, context.pass}, {m_hostCut->ElementCount(), 0.0f}, deadline))
-            m_hostCut.reset();
-    }
-    m_running = !reached || m_hostCut;
+    m_running = !(reached && m_cut->CutHostCut(m_field, context.pass, deadline));
 }
 
 bool StockSimulation::ReportProgress()

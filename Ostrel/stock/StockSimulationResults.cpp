@@ -89,13 +89,13 @@ const PartField* StockSimulation::GetPartField() const
 
 CutElementLists StockSimulation::GetCutElementLists() const
 {
-    return m_resetRequested ? CutElementLists{} : m_cut->ReadCutElementLists();
+    return m_resetRequested ? CutElementLists{} : ToolpathJob().ReadCutElementLists();
 }
 
 /// Takes the contacts that the cut has found so far, and marks the results changed when they differ.
 void StockSimulation::UpdatePartContacts()
 {
-    PartContacts contacts = m_cut->ReadPartContacts();
+    PartContacts contacts = ToolpathJob().ReadPartContacts();
     m_resultsChanged |= contacts != m_contacts;
     m_contacts = std::move(contacts);
 }
@@ -108,7 +108,7 @@ bool StockSimulation::TakeResultsChanged()
 void StockSimulation::IncludeParts()
 {
     // The parts must meet the stock as it was when they passed, not what is left of it later.
-    if (!std::exchange(m_includeParts, true) && m_cut->Position() != ToolpathPosition{})
+    if (!std::exchange(m_includeParts, true) && ToolpathJob().Position() != ToolpathPosition{})
         Recalculate();
     SetTarget(kEndOfToolpath, 1.0f);
 }

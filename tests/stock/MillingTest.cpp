@@ -171,7 +171,8 @@ TEST_F(Milling, BullNoseParametersCutLikeTheirProfile)
     ASSERT_EQ(cutter.kind, ToolKind::BullNose);
 
     CutRig rig;
-    rig.record.CutElements(path, std::move(cutter));
+    rig.record.QueueHostCut(path, std::move(cutter));
+    ASSERT_TRUE(rig.record.StartNextHostCut());
     rig.Settle();
     EXPECT_TRUE(rig.record.Position().hostCut);
     EXPECT_LT(rig.Extract().LargestError(Difference(kBlock, SweepDistance(BullNoseMill(5, 2, 20), path))), kTolerance);
@@ -418,16 +419,23 @@ TEST_F(Milling, CancelKeepsWhatIsCutAndDropsWhatIsPending)
     rig.CutTo(1, 0.5f);
     const auto partly = rig.CubeWords();
 
-    GPUTool cutter;
-    cutter.SetFromToolSection({.segments = {Line(0, 0), Line(2, 0), Line(2, 9), Line(0, 9)},
-                               .kind = SectionKind::Revolved,
-                               .ellipticFace = {}},
-                              {}, PartIndex::Cutter);
+    const auto cutter = []
+    {
+        GPUTool tool;
+        tool.SetFromToolSection({.segments = {Line(0, 0), Line(2, 0), Line(2, 9), Line(0, 9)},
+                                 .kind = SectionKind::Revolved,
+                                 .ellipticFace = {}},
+                                {}, PartIndex::Cutter);
+        return tool;
+    };
     EXPECT_TRUE(rig.record.SetTarget(2, 1.0f));
-    rig.record.CutElements(path, std::move(cutter));
+    rig.record.QueueHostCut(path, cutter());
+    rig.record.QueueHostCut(path, cutter());
+    ASSERT_TRUE(rig.record.StartNextHostCut());
     rig.record.CancelCut();
     rig.Settle();
     EXPECT_EQ(rig.CubeWords(), partly);
+    EXPECT_FALSE(rig.record.StartNextHostCut()); // The cut that waited went with the cancel.
     EXPECT_FALSE(rig.record.SetTarget(1, 0.5f));
 
     rig.CutAll();

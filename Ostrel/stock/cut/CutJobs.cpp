@@ -1,0 +1,67 @@
+#include "Ostrel/stock/cut/CutJobs.h"
+
+namespace Ostrel
+{
+
+void CutJobs::QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter)
+{
+    m_waiting.push_back({std::move(elements), std::move(cutter)});
+}
+
+bool CutJobs::StartNextHostCut(const PassUniforms& pass)
+{
+    if (m_waiting.empty())
+        return false;
+
+    WaitingCut next = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    const std::size_t count = next.elements.size();
+    if (count == 0)
+        return false;
+    m_hostCut = std::make_unique<ToolpathCut>();
+    m_hostCut->SetCutter(std::move(next.cutter));
+    m_hostCut->SetToolpath(std::make_shared<Toolpath::GPUToolpath>(std::move(next.elements)));
+    m_hostCut->SetToolLinks(std::vector<std::uint16_t>(count), std::vector<bool>(count), {});
+    m_hostCut->RebuildTracks(pass);
+    m_hostCutCancelled = false;
+    return true;
+}
+
+void CutJobs::CancelHostCuts()
+{
+    m_waiting.clear();
+    m_hostCutCancelled = true;
+}
+
+void CutJobs::RebuildTracks(const PassUniforms& pass)
+{
+    m_toolpathJob.RebuildTracks(pass);
+    if (m_hostCut)
+        m_hostCut->RebuildTracks(pass);
+}
+
+void CutJobs::Restart()
+{
+    m_holdsHostCut = false;
+    m_toolpathJob.Restart();
+    if (m_hostCut)
+        m_hostCut->Restart();
+}
+
+void CutJobs::DropCancelledHostCut()
+{
+    if (m_hostCutCancelled)
+        m_hostCut.reset();
+}
+
+bool CutJobs::CutHostCut(const TADF& field, const PassUniforms& pass, Clock::time_point deadline)
+{
+    if (!m_hostCut)
+        return true;
+    m_holdsHostCut = true;
+    if (m_hostCut->CutBatches({field, pass}, {m_hostCut->ElementCount(), 0.0f}, deadline))
+        m_hostCut.reset();
+    return !m_hostCut;
+}
+
+} // namespace Ostrel
