@@ -138,6 +138,63 @@ TEST_F(Enhancement, PointsLandOnTheSweepsOfEveryRevolvedTool)
         }
 }
 
+/// The record of a profile given as (radius, height) about an axis that leans towards the tool's side: its points in
+/// the tool's frame, as a host draws them.
+ToolProfileRecord RevolvedAbout(ToolProfileRecord record, glm::vec2 axis)
+{
+    const glm::vec2 side(axis.y, -axis.x);
+    const auto inToolFrame = [&](glm::vec2 point) { return point.x * side + point.y * axis; };
+    record.start = inToolFrame(record.start);
+    for (uint32_t i = 0; i < record.pointCount; ++i)
+    {
+        record.points[i] = inToolFrame(record.points[i]);
+        if (record.centers[i] != glm::vec2(ToolProfileRecord::kNoCenter))
+            record.centers[i] = inToolFrame(record.centers[i]);
+    }
+    record.revolveAxis = axis;
+    return record;
+}
+
+TEST_F(Enhancement, AProfileRevolvedAboutASlantedAxisSweepsAboutThatAxis)
+{
+    const glm::vec2 slant = glm::normalize(glm::vec2(0.2f, 1.0f));
+    // For an axis alone, the tool's side is world x as far as it goes.
+    const auto revolveAxis = [&](const glm::dvec3& toolAxis)
+    {
+        const glm::dvec3 side = glm::normalize(glm::dvec3(1, 0, 0) - toolAxis.x * toolAxis);
+        return double{slant.x} * side + double{slant.y} * toolAxis;
+    };
+    const struct
+    {
+        const char* name;
+        ToolProfileRecord record;
+        Analytic::Cutter cutter;
+    } tools[] = {
+        {"flat", RevolvedAbout(ToolThrough({{0, 0}, {4, 0}, {4, 20}}), slant), {EndMill(4, 0, 20)}},
+        {"ball", RevolvedAbout(EndMillRecord(4, 4, 20), slant), {EndMill(4, 4, 20)}},
+    };
+    const struct
+    {
+        const char* name;
+        Path path;
+        glm::dvec3 firstAxis{0, 0, 1};
+        glm::dvec3 lastAxis{0, 0, 1};
+    } moves[] = {
+        {"ramp", {{-15, -5, 1}, {12, 4, -6}}},
+        {"tilted", {{-15, -3, -3}, {12, 4, -5}}, {0.36, 0.48, 0.8}, {0.36, 0.48, 0.8}},
+        {"turning", {{-12, 0, -5}, {12, 2, -5}}, {0, -0.28, 0.96}, {0.28, 0, 0.96}},
+    };
+    for (const auto& tool : tools)
+        for (const auto& move : moves)
+        {
+            SCOPED_TRACE(std::string(tool.name) + ", " + move.name);
+            Load(EngineJob().Cut(tool.record, move.path, move.firstAxis, move.lastAxis));
+            const glm::dvec3 first = revolveAxis(move.firstAxis), last = revolveAxis(move.lastAxis);
+            ExpectOnSurface(CutStock(kBlockSolid).Cut(tool.cutter, move.path, first, last),
+                            RandomPoints(12'000, {{-18, -10, -8}, {18, 10, 1}}));
+        }
+}
+
 TEST_F(Enhancement, ARingLeavesItsCore)
 {
     Load(EngineJob().Cut(ToolThrough({{6, 0}, {6, 20}, {4, 20}, {4, 0}, {6, 0}}), {{0, 0, 5}, {0, 0, -6}}));
@@ -628,6 +685,21 @@ TEST(EngineTools, RecordsBecomeProfilesFromAxisToAxis)
         record.centers[0] = {0, 9};
         EXPECT_EQ(Tools::MakeProfileForm(record).profile.segments[0].IsArc(), degrees == 3.0f);
     }
+
+    // A barrel about a slanted axis is read about that axis, and its bounds take the bulge of its arc.
+    ToolProfileRecord barrel = ToolThrough({{0, 0}, {3, 0}, {3, 20}, {0, 20}});
+    barrel.centers[1] = {-5, 10};
+    const glm::vec2 slant = glm::normalize(glm::vec2(0.2f, 1.0f));
+    const Tools::Tool::Profile turned = Tools::MakeProfileForm(RevolvedAbout(barrel, slant)).profile;
+    EXPECT_EQ(turned.revolveAxis, slant);
+    EXPECT_NEAR(turned.offset, 0.0f, 1e-5f);
+    EXPECT_NEAR(turned.length, 20.0f, 1e-5f);
+    EXPECT_NEAR(turned.outerRadius, std::hypot(8.0f, 10.0f) - 5.0f, 1e-5f);
+    ASSERT_GE(turned.pointCount, 3u);
+    EXPECT_TRUE(turned.segments[1].IsArc());
+    EXPECT_NEAR(glm::distance(turned.segments[1].center, glm::vec2(-5, 10)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(turned.segments[2].end, glm::vec2(0, 20)), 0.0f, 1e-5f);
+    EXPECT_EQ(Tools::MakeProfileForm(barrel).profile.revolveAxis, glm::vec2(0, 1));
 }
 
 TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCutIntoTrianglesWithinIt)
