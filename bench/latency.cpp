@@ -4,9 +4,12 @@
 /// Lucidra comparison, playing at full speed, and having its window resized.
 ///
 /// A second setter, of the toolpath's mode, leaves a request for the next frame, as do a setter of the units and a
-/// command that acts on the camera; a getter of the tool table stands for the exports that still take the view lock.
+/// command that acts on the camera. The getters of the compensation table and of the geometries read snapshots that
+/// the view publishes, and the setter of the geometry precision leaves a task for the next frame, as do the exports
+/// that change the toolpath, the tools or the machine. The snapshot getters come before the task's setter in a round,
+/// so that a getter meets the task of the round before only when the frame that applies it has not finished by then.
 ///
-/// Each run prints, for each of the seven calls, the median, the 99th percentile and the longest wait, in
+/// Each run prints, for each of the nine calls, the median, the 99th percentile and the longest wait, in
 /// milliseconds.
 
 #include "bench/FinishingJob.h"
@@ -38,15 +41,18 @@ enum Call
 {
     Question,
     Setter,
-    ModeSetter,    ///< One that leaves a request for the next frame.
-    UnitsSetter,   ///< Another, which the next frame carries through the panels and the stored lengths.
-    ActingCommand, ///< A command that acts rather than flips a switch.
-    Locked,        ///< One that still takes the view lock.
+    ModeSetter,       ///< One that leaves a request for the next frame.
+    UnitsSetter,      ///< Another, which the next frame carries through the panels and the stored lengths.
+    ActingCommand,    ///< A command that acts rather than flips a switch.
+    TableGetter,      ///< Of the compensation table, from a snapshot.
+    GeometriesGetter, ///< Of the machine's components and the host's geometries, from a snapshot.
+    TaskSetter,       ///< One that leaves a task for the next frame.
     Progress,
     kCalls
 };
-constexpr const char* kCallNames[kCalls] = {"question", "setter", "mode_setter", "units_setter",
-                                            "command",  "locked", "progress"};
+constexpr const char* kCallNames[kCalls] = {"question",          "setter",      "mode_setter",
+                                            "units_setter",      "command",     "table_getter",
+                                            "geometries_getter", "task_setter", "progress"};
 
 double Milliseconds(Clock::duration duration)
 {
@@ -58,7 +64,8 @@ class Prober
 {
 public:
     explicit Prober(Render* view)
-        : m_view(view), m_conditions(OSV_GetStopConditions(view)), m_mode(OSV_GetToolpathMode(view))
+        : m_view(view), m_conditions(OSV_GetStopConditions(view)), m_mode(OSV_GetToolpathMode(view)),
+          m_precision(OSV_GetGeometryPrecision(view))
     {
         m_thread = std::thread([this] { Run(); });
     }
@@ -104,7 +111,9 @@ private:
             Time(UnitsSetter, [&] { OSV_SetUnits(m_view, static_cast<uint32_t>(MachineUnit::Metric)); });
             // What the left button does is what it did: the command changes nothing but is carried out all the same.
             Time(ActingCommand, [&] { OSV_Command(m_view, Command::DragRotates); });
-            Time(Locked, [&] { OSV_GetCompensationTable(m_view); });
+            Time(TableGetter, [&] { OSV_GetCompensationTable(m_view); });
+            Time(GeometriesGetter, [&] { OSV_GetGeometries(m_view); });
+            Time(TaskSetter, [&] { OSV_SetGeometryPrecision(m_view, m_precision, 0); });
             if (round % kCallsPerProgress == 0)
             {
                 const std::lock_guard lock(m_mutex);
@@ -139,6 +148,7 @@ private:
     Render* m_view;
     const StopConditions m_conditions;
     const ToolpathMode m_mode;
+    const double m_precision; ///< In millimetres, as the job sets it.
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
 

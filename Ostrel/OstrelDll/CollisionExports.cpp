@@ -6,17 +6,17 @@ using namespace Ostrel;
 
 int OSV_RunCollisionDetection(Render* view)
 {
-    return WithView(view, 1, [&] { return view->StartCollisionDetection() ? 0 : -1; });
+    return WithoutViewLock(view, 1, [&] { return view->StartCollisionRunFromHost() ? 0 : -1; });
 }
 
 int OSV_AbortCollisionDetection(Render* view)
 {
-    return WithView(view, 1, [&] { return view->AbortCollisionDetection() ? 0 : -1; });
+    return WithoutViewLock(view, 1, [&] { return view->AbortCollisionRunFromHost() ? 0 : -1; });
 }
 
 HostArray<CollisionReportItem> OSV_GetCollisionReport(Render* view)
 {
-    return WithView(view, HostArray<CollisionReportItem>(), [&] { return ToHostArray(view->GetCollisionReport()); });
+    return WithoutViewLock(view, HostArray<CollisionReportItem>(), [&] { return view->HandCollisionReport(); });
 }
 
 int OSV_SetCollisionDetectionSettings(Render* view, CollisionDetectionSettings settings)

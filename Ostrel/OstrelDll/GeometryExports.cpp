@@ -3,41 +3,102 @@
 #include "Ostrel/OstrelDll/Boundary.h"
 #include "Ostrel/host/Text.h"
 
+#include <algorithm>
+#include <string_view>
+
 using namespace Ostrel;
+
+namespace
+{
+
+std::u16string_view IdOf(const GeometryRecord& record)
+{
+    return {record.id, std::ranges::find(record.id, u'\0')};
+}
+
+} // namespace
 
 int OSV_CreateGeometries(Render* view, HostArray<GeometryRecord> geometries, bool background)
 {
-    return WithView(view, 1, [&] { view->CreateGeometries(geometries, background); });
+    const auto create = [&]
+    {
+        auto copy = std::make_shared<const OwnedGeometries>(geometries);
+        view->LeaveTask(
+            {[copy](Render& target) { target.CreateGeometries(copy->Records(), true); }, {}, Changes::Geometries});
+        // Without `background` the call returns once the files are read and the geometries placed.
+        while (
+            !background &&
+            !view->AskFrame([](Render& target) { return target.GeometriesSettled(); }, Changes::Nothing).value_or(true))
+        {
+        }
+    };
+    return WithoutViewLock(view, 1, create);
 }
 
 HostArray<GeometryRecord> OSV_GetGeometries(Render* view)
 {
-    return WithView(view, HostArray<GeometryRecord>(), [&] { return view->GetGeometriesForHost(); });
+    const auto read = [&]
+    {
+        return view->AwaitTasks(Changes::Geometries) ? ToHostArray(view->GeometriesReading().Hand())
+                                                     : HostArray<GeometryRecord>();
+    };
+    return WithoutViewLock(view, HostArray<GeometryRecord>(), read);
 }
 
 GeometryRecord OSV_GetGeometry(Render* view, const char16_t* id)
 {
-    return WithView(view, GeometryRecord(), [&] { return view->GetGeometry(FromHostText(id)); });
+    const auto read = [&]
+    {
+        const std::u16string_view wanted = id ? std::u16string_view(id) : std::u16string_view();
+        if (!view->AwaitTasks(Changes::Geometries))
+            return GeometryRecord();
+        // The host's geometries come after the machine's components, and are found first.
+        const std::shared_ptr<const std::vector<GeometryRecord>> records = view->GeometriesReading().Get();
+        const auto found = std::ranges::find(records->rbegin(), records->rend(), wanted, IdOf);
+        return found != records->rend() ? *found : GeometryRecord();
+    };
+    return WithoutViewLock(view, GeometryRecord(), read);
 }
 
 int OSV_UpdateGeometry(Render* view, GeometryRecord geometry)
 {
-    return WithView(view, 1, [&] { return view->UpdateGeometry(geometry) ? 0 : 1; });
+    // Whether a geometry of that id is known is told by the view, which derives ids that the host left out.
+    const auto update = [&]
+    {
+        return view->AskFrame([&](Render& target) { return target.UpdateGeometry(geometry); }, Changes::Geometries)
+                       .value_or(false)
+                   ? 0
+                   : 1;
+    };
+    return WithoutViewLock(view, 1, update);
 }
 
 int OSV_SelectGeometry(Render* view, const char16_t* id)
 {
-    return WithView(view, -1, [&] { view->SelectGeometry(FromHostText(id)); });
+    const auto select = [&]
+    {
+        const auto apply = [name = FromHostText(id)](Render& target) { target.SelectGeometry(name); };
+        view->LeaveTask({apply, {}, Changes::Geometries});
+    };
+    return WithoutViewLock(view, -1, select);
 }
 
 int OSV_RemoveGeometry(Render* view, const char16_t* id)
 {
-    return WithView(view, -1, [&] { view->RemoveGeometry(FromHostText(id)); });
+    const auto remove = [&]
+    {
+        const auto apply = [name = FromHostText(id)](Render& target) { target.RemoveGeometry(name); };
+        view->LeaveTask({apply, {}, Changes::Geometries});
+    };
+    return WithoutViewLock(view, -1, remove);
 }
 
 int OSV_SetGeometryPrecision(Render* view, double precision, int32_t units)
 {
-    return WithView(view, -1, [&] { view->SetGeometryPrecision(precision, units != 0); });
+    const auto apply = [precision, inInches = units != 0](Render& target)
+    { target.SetGeometryPrecision(precision, inInches); };
+    const auto foresee = [precision](ViewReadings& readings) { readings.geometryPrecision = precision; };
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, foresee, Changes::Nothing}); });
 }
 
 double OSV_GetGeometryPrecision(Render* view)

@@ -40,12 +40,17 @@ OSV_API int32_t OSV_SetColorTheme(HostColorTheme colors, int32_t theme)
 
 OSV_API int32_t OSV_AddKeyBinding(Render* view, KeyBinding binding)
 {
-    return WithView(view, -1, [&] { view->Bindings().AddBinding(binding); });
+    const auto add = [binding](Render& target) { target.Bindings().AddBinding(binding); };
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({add, {}, Changes::Nothing}); });
 }
 
 OSV_API int32_t OSV_ReleaseKeyBindings(Render* view)
 {
-    return WithView(view, -1, [&] { view->Bindings().Clear(); });
+    return WithoutViewLock(
+        view, -1,
+        [&] {
+            view->LeaveTask({[](Render& target) { target.Bindings().Clear(); }, {}, Changes::Nothing});
+        });
 }
 
 OSV_API uint8_t OSV_Question(Render* view, Question question)

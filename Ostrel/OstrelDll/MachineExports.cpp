@@ -26,51 +26,71 @@ std::map<uint32_t, uint32_t> HoldersBySlot(uint32_t count, const uint32_t* holde
 
 } // namespace
 
+// A definition is read in the frame, and what it fails with is in the error list when the call returns: these wait.
+
 int OSV_CreateMachine(Render* view, const char16_t* definition, DefinitionLayout layout, MachineUnit unit)
 {
-    return WithView(view, 1, [&] { view->LoadMachine(FromHostText(definition), layout, false, unit); });
+    const auto load = [text = FromHostText(definition), layout, unit](Render& target)
+    { target.LoadMachine(text, layout, false, unit); };
+    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
 }
 
 int OSV_LoadMachine(Render* view, const char16_t* folder, DefinitionLayout layout, MachineUnit unit)
 {
-    return WithView(view, 1, [&] { view->LoadMachine(FromHostText(folder), layout, true, unit); });
+    const auto load = [path = FromHostText(folder), layout, unit](Render& target)
+    { target.LoadMachine(path, layout, true, unit); };
+    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
 }
 
 int OSV_CreateDefaultMachine(Render* view, MachineUnit unit)
 {
-    return WithView(view, 1, [&] { view->CreateDefaultMachine(unit); });
+    const auto load = [unit](Render& target) { target.CreateDefaultMachine(unit); };
+    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
 }
 
 int OSV_LoadMachineModels(Render* view, HostArray<HostMachineModel> models)
 {
-    return WithView(view, 1, [&] { view->LoadMachineModels({models.begin(), models.end()}); });
+    // The call returns once the models are parsed, so the view reads them where the host keeps them.
+    const auto load = [&](Render& target) { target.LoadMachineModels({models.begin(), models.end()}); };
+    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
 }
 
 int OSV_LoadMachineModelsPath(Render* view, const char16_t* path)
 {
-    return WithView(view, 1, [&] { view->LoadMachineModelsFromFolder(FromHostText(path)); });
+    const auto apply = [folder = FromHostText(path)](Render& target) { target.LoadMachineModelsFromFolder(folder); };
+    return WithoutViewLock(view, 1, [&] { view->LeaveTask({apply, {}}); });
 }
 
 int OSV_MountMachineSlots(Render* view, uint32_t count, const uint32_t* holders, const uint32_t* slots)
 {
-    return WithView(view, -1, [&] { view->MountMachineSlots(HoldersBySlot(count, holders, slots)); });
+    const auto apply = [assignments = HoldersBySlot(count, holders, slots)](Render& target)
+    { target.MountMachineSlots(assignments); };
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::Tools | Changes::Geometries}); });
 }
 
 int OSV_SetMachineOrigin(Render* view, const MachineOrigin* origin)
 {
     if (!origin)
         return -1;
-    return WithView(view, -1, [&] { view->SetMachineOrigin({origin->x, origin->y, origin->z}, true); });
+    const auto apply = [at = glm::vec3(origin->x, origin->y, origin->z)](Render& target)
+    { target.SetMachineOrigin(at, true); };
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::Origins | Changes::Geometries}); });
 }
 
 MachineOrigin OSV_SuggestMachineOrigin(Render* view)
 {
-    return WithoutViewLock(view, MachineOrigin(), [&] { return ToHostOrigin(view->Readings().defaultMachineOrigin); });
+    const auto read = [&] {
+        return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Readings().defaultMachineOrigin)
+                                                  : MachineOrigin();
+    };
+    return WithoutViewLock(view, MachineOrigin(), read);
 }
 
 MachineOrigin OSV_GetMachineOrigin(Render* view)
 {
-    return WithoutViewLock(view, MachineOrigin(), [&] { return ToHostOrigin(view->Readings().machineOrigin); });
+    const auto read = [&]
+    { return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Readings().machineOrigin) : MachineOrigin(); };
+    return WithoutViewLock(view, MachineOrigin(), read);
 }
 
 int OSV_SetAxisTransformation(Render* view, const AxisTransformation* transformation)
@@ -78,10 +98,11 @@ int OSV_SetAxisTransformation(Render* view, const AxisTransformation* transforma
     if (!transformation)
         return -1;
     const glm::mat3 rotation = glm::transpose(glm::make_mat3(transformation->m));
-    return WithView(view, -1, [&] { view->SetAxisTransformation(rotation); });
+    const auto apply = [rotation](Render& target) { target.SetAxisTransformation(rotation); };
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::Origins | Changes::Geometries}); });
 }
 
 int OSV_SetDataFolder(Render* view, const char16_t* folder)
 {
-    return WithView(view, -1, [&] { SetDataFolder(ToPath(FromHostText(folder))); });
+    return WithoutViewLock(view, -1, [&] { SetDataFolder(ToPath(FromHostText(folder))); });
 }

@@ -9,7 +9,15 @@ namespace Ostrel
 
 OSV_API int32_t OSV_SetToolpath(Render* view, const HostToolpath* toolpath)
 {
-    return toolpath ? WithView(view, -1, [&] { view->SetToolpath(*toolpath); }) : -1;
+    if (!toolpath)
+        return -1;
+    const auto leave = [&]
+    {
+        auto copy = std::make_shared<const OwnedToolpath>(*toolpath);
+        view->ExpectToolpath();
+        view->LeaveTask({[copy](Render& target) { target.SetToolpath(copy->Record()); }, {}, Changes::Nothing});
+    };
+    return WithoutViewLock(view, -1, leave);
 }
 
 OSV_API int32_t OSV_SetToolpathMode(Render* view, ToolpathMode mode)
@@ -29,17 +37,34 @@ OSV_API int32_t OSV_SetToolpathOperationVisibility(Render* view, uint32_t operat
 
 OSV_API int32_t OSV_SetToolTable(Render* view, const HostToolTable* tools)
 {
-    return tools ? WithView(view, -1, [&] { view->SetToolTable(*tools); }) : -1;
+    if (!tools)
+        return -1;
+    const auto leave = [&]
+    {
+        auto copy = std::make_shared<const OwnedToolTable>(*tools);
+        const uint8_t changes = Changes::Tools | Changes::Geometries;
+        view->LeaveTask({[copy](Render& target) { target.SetToolTable(copy->Record()); }, {}, changes});
+    };
+    return WithoutViewLock(view, -1, leave);
 }
 
 OSV_API HostToolTable OSV_GetToolTable(Render* view)
 {
-    return WithView(view, HostToolTable(), [&] { return view->Tools().GetToolTable(); });
+    const auto read = [&]
+    { return view->AwaitTasks(Changes::Tools) ? view->ToolTableReading().Hand().Record() : HostToolTable(); };
+    return WithoutViewLock(view, HostToolTable(), read);
 }
 
 OSV_API CompensationTable OSV_GetCompensationTable(Render* view)
 {
-    return WithView(view, CompensationTable(), [&] { return view->Tools().GetCompensationTable(); });
+    const auto read = [&]
+    {
+        if (!view->AwaitTasks(Changes::Tools))
+            return CompensationTable();
+        const std::vector<CompensationEntry>& entries = view->CompensationReading().Hand();
+        return CompensationTable{static_cast<uint32_t>(entries.size()), entries.empty() ? nullptr : entries.data()};
+    };
+    return WithoutViewLock(view, CompensationTable(), read);
 }
 
 } // namespace Ostrel

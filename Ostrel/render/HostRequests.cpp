@@ -1,8 +1,10 @@
 #include "Ostrel/render/HostRequests.h"
 
+#include "Platform/WindowSystem.h"
 #include "Quarrix/Source/math/UnitScale.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace Ostrel
@@ -140,6 +142,11 @@ struct Foresight
         readings.ShowInUnits(units.units == MachineUnit::Metric ? 1.0 : Qrx::kMillimetresPerInch);
     }
     void operator()(Command command) { ForeseeCommand(command, readings); }
+    void operator()(const FrameTask& task)
+    {
+        if (task.foresee)
+            task.foresee(readings);
+    }
     // Nothing that the host reads back.
     void operator()(const auto&) {}
 };
@@ -161,6 +168,8 @@ uint64_t HostRequests::Leave(HostRequest::Any request, SharedValue<ViewReadings>
 {
     const std::lock_guard lock(m_mutex);
     readings.Update([&](ViewReadings& shown) { Foresee(request, shown); });
+    if (const FrameTask* task = std::get_if<FrameTask>(&request))
+        CountTask(task->changes, m_unsettledTasks);
     m_pending.push_back({++m_tickets, std::move(request)});
     return m_tickets;
 }
@@ -169,6 +178,45 @@ std::vector<HostRequest::Ticketed> HostRequests::Take()
 {
     const std::lock_guard lock(m_mutex);
     return std::exchange(m_pending, {});
+}
+
+bool HostRequests::HasUnsettled(uint8_t changes) const
+{
+    for (int kind = 0; kind < Changes::kKinds; ++kind)
+        if (((changes >> kind) & 1) && m_unsettledTasks[kind] > 0)
+            return true;
+    return false;
+}
+
+bool HostRequests::HasUnsettledTasks(uint8_t changes) const
+{
+    const std::lock_guard lock(m_mutex);
+    return HasUnsettled(changes);
+}
+
+void HostRequests::Settle(const TaskCounts& tasks)
+{
+    if (tasks[std::countr_zero(Changes::Any)] == 0)
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (int kind = 0; kind < Changes::kKinds; ++kind)
+            m_unsettledTasks[kind] -= std::min(tasks[kind], m_unsettledTasks[kind]);
+    }
+    m_settled.notify_all();
+}
+
+bool HostRequests::AwaitSettled(uint8_t changes, std::stop_token closing)
+{
+    bool settled = false;
+    Platform::WaitServingWindows(
+        [&](std::chrono::milliseconds timeout)
+        {
+            std::unique_lock lock(m_mutex);
+            settled = m_settled.wait_for(lock, closing, timeout, [&] { return !HasUnsettled(changes); });
+            return settled || closing.stop_requested();
+        });
+    return settled;
 }
 
 void HostRequests::Publish(ViewReadings readings, SharedValue<ViewReadings>& target)

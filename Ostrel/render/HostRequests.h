@@ -7,9 +7,11 @@
 #include "Ostrel/Playback.h"
 #include "Ostrel/Stock.h"
 #include "Ostrel/Toolpath.h"
+#include "Ostrel/render/FrameTasks.h"
 #include "Ostrel/render/HostShared.h"
 #include "Ostrel/render/PlaybackRequests.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -81,7 +83,7 @@ struct GotoEntity
 using Any = std::variant<ToolpathMode, StockRemovalSettings, StockCompareSettings, CollisionHighlightSettings,
                          CollisionDetectionSettings, HostCuttingPlane, Units, Decimals, SpeedStep, OperationVisibility,
                          StandardView, Projection, Pan, Orbit, CameraPlacement, PlaybackRequests::Request, GotoLine,
-                         GotoEntity, GotoTarget, Command>;
+                         GotoEntity, GotoTarget, Command, FrameTask>;
 
 /// A request as it waits, with the number that tells its place among all that the view was given.
 struct Ticketed
@@ -112,13 +114,36 @@ public:
     /// The requests that wait, in their order; none wait afterwards.
     std::vector<HostRequest::Ticketed> Take();
 
+    /// Whether a task has been left that the snapshots do not show yet: until the frame that applied it, or the export
+    /// under the lock that did, has published what it changed, which it then tells with Settle.
+    /// Of the tasks that change any of `changes`, a bitwise or of Changes.
+    bool HasUnsettledTasks(uint8_t changes) const;
+    void Settle(const TaskCounts& tasks);
+
+    /// Waits until no task that changes any of `changes` is unsettled, serving the thread's windows meanwhile; false
+    /// when `closing` comes first.
+    bool AwaitSettled(uint8_t changes, std::stop_token closing);
+
     /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it.
     void Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
 
 private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::vector<HostRequest::Ticketed> m_pending;
     uint64_t m_tickets = 0; ///< Given so far.
+    std::condition_variable_any m_settled;
+    TaskCounts m_unsettledTasks{};
+
+    bool HasUnsettled(uint8_t changes) const; ///< Under m_mutex.
+};
+
+/// Settles tasks when it goes out of scope, so that a publication that throws does not keep getters waiting for ever.
+struct SettleOnExit
+{
+    HostRequests& requests;
+    TaskCounts tasks;
+
+    ~SettleOnExit() { requests.Settle(tasks); }
 };
 
 } // namespace Ostrel

@@ -9,7 +9,9 @@
 #include "Ostrel/host/InputBindings.h"
 #include "Ostrel/host/UIContext.h"
 #include "Ostrel/render/FrameSignals.h"
+#include "Ostrel/render/FrameTasks.h"
 #include "Ostrel/render/HostChannels.h"
+#include "Ostrel/render/HostCopies.h"
 #include "Ostrel/render/HostRequests.h"
 #include "Ostrel/render/HostShared.h"
 #include "Ostrel/render/PlaybackRequests.h"
@@ -181,10 +183,10 @@ public:
 
     /// False while a full run is active.
     bool StartCollisionDetection();
+    /// Tells the error list when the toolpath uses tools that the table lacks, whose moves a run does not check.
+    void WarnOfUnknownTools();
     /// False when no run is active.
     bool AbortCollisionDetection();
-    /// Valid until the next call.
-    const std::vector<CollisionReportItem>& GetCollisionReport();
 
     /// The tolerance is in host units.
     void SetCollisionDetectionSettings(CollisionDetectionSettings settings);
@@ -235,7 +237,6 @@ public:
 
     /// The machine's components, then the host's geometries.
     std::vector<GeometryRecord> GetGeometries() const;
-    HostArray<GeometryRecord> GetGeometriesForHost();
     GeometryRecord GetGeometry(const std::string& id) const;
     bool UpdateGeometry(const GeometryRecord& record);
     void SelectGeometry(const std::string& id);
@@ -277,6 +278,9 @@ public:
     /// Under the view lock: makes the answers and settings of now the ones that the exports without it read.
     void PublishReadings();
 
+    /// Publishes the tables and lists that getters read without the lock; part of PublishReadings.
+    void PublishTables();
+
     // Without the view lock: as the last frame or export under the lock left them.
     bool PublishedAnswer(Question question) const;
     ViewReadings Readings() const { return m_readings.Get(); }
@@ -290,6 +294,51 @@ public:
 
     /// Under the view lock: applies the requests that the host left, in their order.
     void ApplyHostRequests();
+
+    // ---- Tasks that the host leaves for the frame, and what it reads meanwhile (FrameTasks.cpp)
+
+    /// Leaves `task` for the next frame and returns; what it fails with goes to the error list.
+    void LeaveTask(FrameTask task);
+
+    /// Leaves a task that runs `body` and waits for it without holding any lock. False when the view closes first,
+    /// in which case `body` does not run; rethrows what `body` threw.
+    bool RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes = Changes::Everything);
+
+    /// The result of `body`, run as a task that the caller waits for; nothing when the view closes first; getters of
+    /// what it `changes` wait for the readings and snapshots that show it.
+    template <class Body>
+    auto AskFrame(Body&& body, uint8_t changes = Changes::Everything)
+        -> std::optional<std::invoke_result_t<Body&, Render&>>
+    {
+        std::optional<std::invoke_result_t<Body&, Render&>> result;
+        RunTaskAndWait([&](Render& view) { result = body(view); }, changes);
+        return result;
+    }
+
+    /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
+    /// do not show yet, until they do: what a setter left a task for reads back at once. False when the view closes
+    /// first.
+    bool AwaitTasks(uint8_t reads);
+
+    /// Once a toolpath is on its way, playback requests wait for the frame, which applies it before it takes them.
+    void ExpectToolpath() { m_playbackRequests.SetHasToolpath(); }
+
+    // Snapshots for the getters, published with the readings. Without the view lock.
+    Published<OwnedToolTable>& ToolTableReading() { return m_toolTableReading; }
+    Published<std::vector<CompensationEntry>>& CompensationReading() { return m_compensationReading; }
+    Published<std::vector<GeometryRecord>>& GeometriesReading() { return m_geometriesReading; }
+
+    /// The findings of the collision run as they are now, valid until the next call. Without the view lock.
+    HostArray<CollisionReportItem> HandCollisionReport();
+
+    /// Starts a full collision run, or says false while one is active. Without the view lock.
+    bool StartCollisionRunFromHost();
+
+    /// Asks the collision run to end; false when none is active. Without the view lock.
+    bool AbortCollisionRunFromHost();
+
+    /// Whether the geometries that were added last are read and placed.
+    bool GeometriesSettled() const;
 
     // ---- Session files (handlers/SessionExport.cpp)
 
@@ -536,6 +585,11 @@ private:
     SharedValue<StopConditions> m_stopConditions;
     SharedValue<ViewReadings> m_readings;
     HostRequests m_hostRequests;
+    TaskCounts m_appliedTasks{}; ///< Since the readings were last published; under the view lock.
+    Published<OwnedToolTable> m_toolTableReading;
+    Published<std::vector<CompensationEntry>> m_compensationReading;
+    Published<std::vector<GeometryRecord>> m_geometriesReading;
+    Published<std::vector<CollisionReportItem>> m_handedReport;
 
     // ---- Window and input
 

@@ -18,14 +18,17 @@ bool Render::StartCollisionDetection()
 {
     if (!m_collisionRun->Start(CollisionRun::Kind::Full, m_toolpath != nullptr))
         return false;
+    WarnOfUnknownTools();
+    m_signals.RequestFrame();
+    return true;
+}
 
+void Render::WarnOfUnknownTools()
+{
     // The cut skips such moves, and the report alone would pass them as safe.
     const auto isKnown = [this](const ToolChangeRecord& change) { return m_tools->FindTool(change.toolId); };
     if (m_toolpath && !std::ranges::all_of(m_toolpath->toolChanges, isKnown))
         AddError("The toolpath uses a tool that is not in the tool table; its moves are not checked for collisions");
-
-    m_signals.RequestFrame();
-    return true;
 }
 
 bool Render::AbortCollisionDetection()
@@ -64,12 +67,6 @@ void Render::FollowCollisionRun()
         m_checker->RequestCutEvents(); // What was found so far says nothing about the new stock.
     else if (setup && setup->FinalVolume())
         m_checker->SetFinalStockMeasured();
-}
-
-const std::vector<CollisionReportItem>& Render::GetCollisionReport()
-{
-    m_collision.returnedReport = m_collisionRun->Report();
-    return m_collision.returnedReport;
 }
 
 void Render::SetCollisionDetectionSettings(CollisionDetectionSettings settings)

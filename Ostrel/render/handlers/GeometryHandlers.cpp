@@ -14,7 +14,7 @@ void Render::CreateGeometries(HostArray<GeometryRecord> records, bool inBackgrou
         m_workspace->Geometries().AddGeometry(record);
     UpdateGeometryToggles();
     if (!inBackground)
-        WaitUntil([this] { return !m_workspace->Geometries().IsLoading() && !m_workspace->NeedsPosing(); });
+        WaitUntil([this] { return GeometriesSettled(); });
 }
 
 std::vector<GeometryRecord> Render::GetGeometries() const
@@ -23,12 +23,6 @@ std::vector<GeometryRecord> Render::GetGeometries() const
     m_machine->GetGeometries(records);
     m_workspace->Geometries().AppendRecords(records);
     return records;
-}
-
-HostArray<GeometryRecord> Render::GetGeometriesForHost()
-{
-    m_stock.returnedGeometries = GetGeometries();
-    return ToHostArray(m_stock.returnedGeometries);
 }
 
 GeometryRecord Render::GetGeometry(const std::string& id) const
@@ -56,6 +50,11 @@ void Render::RemoveGeometry(const std::string& id)
 {
     m_workspace->Geometries().RemoveGeometry(id);
     UpdateGeometryToggles();
+}
+
+bool Render::GeometriesSettled() const
+{
+    return !m_workspace->Geometries().IsLoading() && !m_workspace->NeedsPosing();
 }
 
 void Render::UpdateGeometryToggles()

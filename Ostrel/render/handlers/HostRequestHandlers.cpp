@@ -55,11 +55,14 @@ void Render::ApplyHostRequests()
         void operator()(GotoTarget target) { view.GotoCommand(target); }
 
         void operator()(Command command) { view.RunCommand(command); }
+        void operator()(const FrameTask& task) { task.run(view); }
     } apply{*this};
 
     // One request that fails does not keep the others from the view; the host finds it in the error list.
     for (const HostRequest::Ticketed& waiting : m_hostRequests.Take())
     {
+        if (const FrameTask* task = std::get_if<FrameTask>(&waiting.request))
+            CountTask(task->changes, m_appliedTasks);
         try
         {
             apply.ticket = waiting.ticket;
@@ -70,6 +73,7 @@ void Render::ApplyHostRequests()
             AddCurrentException();
         }
     }
+    // Getters wait for the tasks until the readings and snapshots show them, at the end of the frame or the export.
 }
 
 } // namespace Ostrel

@@ -68,6 +68,7 @@ void Render::PublishReadings()
 {
     if (!m_ui)
         return;
+    const SettleOnExit settle{m_hostRequests, std::exchange(m_appliedTasks, {})};
     const glm::vec3 suggestedOrigin = m_machine->GetKinematics().SuggestedOrigin();
     const CollisionDetectionSettings collisionDetection = m_checker->GetSettings();
     ViewReadings readings{.removal = GetStockRemovalSettings(),
@@ -91,6 +92,7 @@ void Render::PublishReadings()
         readings.switches[id] = FindSwitch(static_cast<Question>(id)) != nullptr;
     }
     m_hostRequests.Publish(readings, m_readings);
+    PublishTables();
 }
 
 bool Render::PublishedAnswer(Question question) const

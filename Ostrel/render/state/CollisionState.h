@@ -10,7 +10,6 @@ namespace Ostrel
 struct CollisionState
 {
     CollisionHighlightSettings highlight;
-    std::vector<CollisionReportItem> returnedReport; ///< What the host's array points into.
     bool wasPlaying = false;
 };
 

@@ -8,11 +8,10 @@
 namespace Ostrel
 {
 
-/// What the view keeps for its stock step and its geometry exports.
+/// What the view keeps for its stock step.
 struct StockState
 {
     StockCompareSettings compare; ///< In millimetres.
-    std::vector<GeometryRecord> returnedGeometries;
 };
 
 } // namespace Ostrel

@@ -5,6 +5,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <vector>
 
 namespace Qrx::Tools
@@ -24,6 +25,9 @@ struct ToolShape
     std::vector<glm::vec4> surfaceChunks;
     /// The largest radius by which the lower rim of the tool's bounding cylinder can be rounded with the tool inside.
     float cornerRadius;
+    /// Triangles that make up the outline of a planar tool that does not turn one way only, for the depth of a point
+    /// within its sweep; see `TriangulateOutline`.
+    std::vector<std::array<glm::vec2, 3>> pieces;
 };
 
 /// The segments of a run. GLSL twin: kSegmentsPerChunk.
@@ -33,6 +37,14 @@ inline constexpr uint32_t kMostChunks = 64;
 static_assert(QRX_API::ToolProfileRecord::kMaxPoints <= kMostChunks * kSegmentsPerChunk);
 /// Outlines of up to this many segments are visited whole, as they always were.
 inline constexpr uint32_t kMostSegmentsVisitedWhole = 64;
+
+/// As many pieces as the projection kernel takes. GLSL twin: kMostPieces in ProjectPointsOntoToolsweepThreading.comp.
+inline constexpr size_t kMostOutlinePieces = 32;
+
+/// Triangles within a closed outline of straight segments, cut off as ears, counter-clockwise, at most
+/// `kMostOutlinePieces`: any of them lies within the outline, so that the depth of a point within the sweep of one of
+/// them is a depth within the sweep of the outline. None for an outline with arcs, whose chords may leave it.
+std::vector<std::array<glm::vec2, 3>> TriangulateOutline(const Tool::Profile& profile);
 
 /// The profile as a polyline, with its arcs in short chords.
 Polygon2D SampleProfile(const Tool::Profile& profile);

@@ -1,0 +1,175 @@
+// The exports that change the view's big structures leave tasks for its frame, and their getters read snapshots.
+
+#include "Ostrel/toolpath/ToolpathData.h"
+#include "Ostrel/tools/ToolTable.h"
+#include "Ostrel/ui/UIManager.h"
+#include "tests/render/InsideView.h"
+#include "tests/support/StockScene.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+#include <latch>
+
+namespace Testing
+{
+namespace
+{
+
+GeometryRecord Workpiece(std::u16string_view id, const std::vector<SimTriangle>& triangles)
+{
+    GeometryRecord record{.kind = GeometryKind::Workpiece, .triangles = triangles.data()};
+    record.triangleCount = static_cast<int32_t>(triangles.size());
+    id.copy(record.id, 36);
+    return record;
+}
+
+std::tuple<float, float, float> Coordinates(const MachineOrigin& origin)
+{
+    return {origin.x, origin.y, origin.z};
+}
+
+// The view lock is not recursive, so a setter that took it here would never return. What the host passed is gone
+// before the frame applies it, and the getters read it back.
+TEST(FrameTasks, BigChangesReturnWhileTheViewIsHeldAndOutliveTheHostsData)
+{
+    Scene scene;
+    auto tools = std::make_unique<HostTools>(HostTools{FlatMill(5, 30).Id("T1").Number(4), BallMill(3, 20).Id("T2")});
+    auto path = std::make_unique<ToolpathBuilder>();
+    path->Tool("T1", {0, 0, 20}).Feed({0, 0, 0}).Feed({10, 0, 0}).Tool("T2", {10, 0, 20}).Feed({20, 0, 0});
+    auto triangles = std::make_unique<std::vector<SimTriangle>>(BoxTriangles({0, 0, 0}, {1, 2, 3}));
+    const MachineOrigin origin{1, 2, 3};
+    const CollisionDetectionSettings collision{.tolerance = 0.5f};
+
+    HostToolpath toolpath = path->Host();
+    std::vector<ToolpathMove> moves(toolpath.moves.begin(), toolpath.moves.end());
+    toolpath.moves = ToCountedList(moves);
+    Inside(scene,
+           [&](Render&)
+           {
+               const HostToolTable table = tools->Table();
+               const GeometryRecord part = Workpiece(u"part", *triangles);
+               EXPECT_EQ(OSV_SetToolTable(scene.view, &table), 0);
+               EXPECT_EQ(OSV_SetToolpath(scene.view, &toolpath), 0);
+               EXPECT_EQ(OSV_CreateGeometries(scene.view, {&part, 1}, true), 0);
+               EXPECT_EQ(OSV_SetMachineOrigin(scene.view, &origin), 0);
+               EXPECT_EQ(OSV_SetGeometryPrecision(scene.view, 0.01, 1), 0);
+               EXPECT_EQ(OSV_SetCollisionDetectionSettings(scene.view, collision), 0);
+               EXPECT_EQ(OSV_AddKeyBinding(scene.view, KeyBinding{}), 0);
+               EXPECT_EQ(OSV_SelectGeometry(scene.view, u"part"), 0);
+               EXPECT_EQ(OSV_MountMachineSlots(scene.view, 0, nullptr, nullptr), 0);
+
+               // The host reuses its storage at once: the table's rows where they were, and the moves.
+               tools->tools[0].Number(9);
+               tools->Table();
+               std::ranges::fill(moves, ToolpathMove{.type = MoveType::Rapid, .end = {99, 99, 99}});
+           });
+    tools.reset();
+    path.reset();
+    triangles.reset();
+
+    const HostToolTable table = OSV_GetToolTable(scene.view);
+    ASSERT_EQ(table.toolCount, 2u);
+    EXPECT_EQ(table.tools[0].toolNumber, 4u);
+    EXPECT_EQ(OSV_GetCompensationTable(scene.view).count, 2u);
+    EXPECT_EQ(Coordinates(OSV_GetMachineOrigin(scene.view)), Coordinates(origin));
+    EXPECT_DOUBLE_EQ(OSV_GetGeometryPrecision(scene.view), 0.01);
+    EXPECT_FLOAT_EQ(OSV_GetCollisionDetectionSettings(scene.view).tolerance, 0.5f);
+    const GeometryRecord part = OSV_GetGeometry(scene.view, u"part");
+    EXPECT_EQ(part.kind, GeometryKind::Workpiece);
+    EXPECT_EQ(part.triangles, nullptr);
+
+    const auto [kept, end] = Inside(scene,
+                                    [](Render& view)
+                                    {
+                                        const std::vector<ToolpathMove>& applied = view.GetToolpath()->moves;
+                                        return std::pair(applied.size(), applied.back().end[0]);
+                                    });
+    EXPECT_EQ(kept, moves.size());
+    EXPECT_EQ(end, 20.0);
+}
+
+// Tasks reach the view in the host's order among its other requests; a waited task hands back its result, and what it
+// throws, while what a task that nobody waits for throws goes to the error list.
+TEST(FrameTasks, RunInTheHostsOrderAndHandBackResultsAndFaults)
+{
+    Scene scene;
+    std::optional<uint32_t> seen;
+    OSV_SetToolpathMode(scene.view, ToolpathMode::ToEnd);
+    scene.view->LeaveTask({[&](Render& view) { seen = view.Ui().GetState().animationMode; }, {}});
+    OSV_SetToolpathMode(scene.view, ToolpathMode::Tail);
+    const auto mode =
+        scene.view->AskFrame([](Render& view) { return ToolpathMode{view.Ui().GetState().animationMode}; });
+    EXPECT_EQ(seen, static_cast<uint32_t>(ToolpathMode::ToEnd));
+    EXPECT_EQ(mode, ToolpathMode::Tail);
+
+    // A thread that holds the lock, which no frame can take from it, applies the tasks itself.
+    Inside(scene,
+           [&](Render&)
+           {
+               EXPECT_EQ(OSV_SetGeometryPrecision(scene.view, 0.05, 0), 0);
+               EXPECT_DOUBLE_EQ(OSV_GetGeometryPrecision(scene.view), 0.05);
+           });
+
+    EXPECT_THROW(scene.view->RunTaskAndWait([](Render&) { throw std::runtime_error("waited for"); }),
+                 std::runtime_error);
+    scene.view->LeaveTask({[](Render&) { throw std::runtime_error("left behind"); }, {}});
+    EXPECT_TRUE(scene.view->AwaitTasks(Changes::Any));
+    EXPECT_THAT(TakeErrorMessages(), testing::ElementsAre("left behind"));
+}
+
+// A getter that follows a setter waits for the frame that applies it, and closing the view ends that wait, as it ends
+// the wait of an export for its own task. The task then never runs.
+TEST(FrameTasks, ClosingEndsTheWaitsForTasksThatNoFrameCanRun)
+{
+    Scene scene;
+    std::latch held(1);
+    std::promise<void> release;
+    auto holder = std::async(std::launch::async,
+                             [&]
+                             {
+                                 Inside(scene,
+                                        [&](Render&)
+                                        {
+                                            held.count_down();
+                                            release.get_future().wait();
+                                        });
+                             });
+    held.wait();
+    const MachineOrigin origin{1, 2, 3};
+    EXPECT_EQ(OSV_SetMachineOrigin(scene.view, &origin), 0);
+    auto read = std::async(std::launch::async, [view = scene.view] { return OSV_GetMachineOrigin(view); });
+    std::atomic<bool> ran = false;
+    auto load = std::async(std::launch::async,
+                           [&, view = scene.view] { return view->RunTaskAndWait([&](Render&) { ran = true; }); });
+    auto closing = std::async(std::launch::async, [&] { scene.Close(); });
+    EXPECT_EQ(Coordinates(read.get()), Coordinates(MachineOrigin()))
+        << "the frame that would apply the origin waits for the lock";
+    EXPECT_FALSE(load.get());
+    release.set_value();
+    closing.get();
+    holder.get();
+    EXPECT_FALSE(ran);
+}
+
+// Inside the host's listener the render thread runs the tasks itself, having no frame to wait for.
+TEST(FrameTasks, TheListenerOnTheRenderThreadGetsWhatItSetAtOnce)
+{
+    Scene scene;
+    std::promise<std::pair<MachineOrigin, int>> answered;
+    scene.events.onEvent = [&](ListenerCode code, int32_t)
+    {
+        if (code != ListenerCode::LucidraReady)
+            return;
+        const MachineOrigin origin{4, 5, 6};
+        OSV_SetMachineOrigin(scene.view, &origin);
+        answered.set_value({OSV_GetMachineOrigin(scene.view), OSV_LoadMachineModels(scene.view, {})});
+    };
+    scene.view->LeaveTask({[](Render& view) { view.Channels().Notify(ListenerCode::LucidraReady, 1); }, {}});
+    const auto [origin, loaded] = answered.get_future().get();
+    EXPECT_EQ(Coordinates(origin), Coordinates(MachineOrigin{4, 5, 6}));
+    EXPECT_EQ(loaded, 0);
+}
+
+} // namespace
+} // namespace Testing
