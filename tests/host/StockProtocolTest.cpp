@@ -248,26 +248,72 @@ TEST_F(StockProtocol, CancellingEndsACut)
     EXPECT_NEAR(scene.Surface().Volume(), kBlockVolume, kVolumeTolerance);
 }
 
-TEST_F(StockProtocol, CancellingOrClosingReleasesAHostCut)
+TEST_F(StockProtocol, TheStockShowsAHostCutWhenTheCallReturns)
 {
-    HostTool tool = FlatMill(3, 20);
-    const std::vector<CutSegment> segments(200'000, {.start = {-25, 0, -5}, .end = {25, 0, -5}});
-    scene.Set(Block());
-
-    for (const bool close : {false, true})
+    StockScene shown(Placement::Embedded);
+    for (StockScene* view : {&scene, &shown})
     {
-        const size_t reportsBefore = scene.events.Values(ListenerCode::CutProgress).size();
-        EXPECT_EQ(OSV_CutStock(scene.view, ToHostArray(segments), &tool.Entry()), 0) << "it returns at once";
-        ASSERT_TRUE(Eventually([&] { return scene.events.Values(ListenerCode::CutProgress).size() > reportsBefore; }));
-        if (close)
-        {
-            scene.Close();
-            break;
-        }
-        OSV_CancelStockCalculation(scene.view);
-        EXPECT_TRUE(WaitForCut());
+        SCOPED_TRACE(view == &scene ? "hidden" : "shown");
+        view->Set(Block());
+        HostTool tool = FlatMill(3, 20);
+        const CutSegment slot{.start = {-25, 0, -5}, .end = {25, 0, -5}};
+        ASSERT_EQ(OSV_CutStock(view->view, {&slot, 1}, &tool.Entry()), 0);
+
+        // Read before the report: what the host reads next is already the slotted block.
+        const ReturnedMesh surface = view->Surface();
+        EXPECT_NEAR(surface.Volume(), kSlottedVolume, kVolumeTolerance);
+        EXPECT_TRUE(surface.IsClosed());
+        EXPECT_GT(OSV_GetDexelData(view->view).segmentCount, 0u);
+        EXPECT_EQ(view->events.WaitFor(ListenerCode::StockFinished), 100);
     }
 }
+
+/// What ends a host's wait for its cut, each from a view of its own: a cut that a reset leaves queued goes on with the
+/// new stock, and its progress must not be taken for that of the next call.
+struct WaitEnding
+{
+    const char* name;
+    std::function<void(StockScene&)> end;
+};
+
+void PrintTo(const WaitEnding& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
+class HostCutWait : public StockProtocol, public testing::WithParamInterface<WaitEnding>
+{
+};
+
+TEST_P(HostCutWait, EndsWhenAnotherThreadEndsTheCut)
+{
+    const std::vector<CutSegment> segments(200'000, {.start = {-25, 0, -5}, .end = {25, 0, -5}});
+    scene.Set(Block());
+    Render* const view = scene.view;
+    auto cut = std::async(std::launch::async,
+                          [&, view]
+                          {
+                              HostTool tool = FlatMill(3, 20);
+                              return OSV_CutStock(view, ToHostArray(segments), &tool.Entry());
+                          });
+    ASSERT_TRUE(Eventually([&] { return !scene.events.Values(ListenerCode::CutProgress).empty(); }));
+    EXPECT_EQ(cut.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the cut takes minutes";
+
+    auto ending = std::async(std::launch::async, [&] { GetParam().end(scene); });
+    ending.get();
+    EXPECT_EQ(cut.get(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StockProtocol, HostCutWait,
+    testing::Values(WaitEnding{"Cancel", [](StockScene& scene) { OSV_CancelStockCalculation(scene.view); }},
+                    WaitEnding{"Invalidate", [](StockScene& scene) { OSV_InvalidateStock(scene.view); }},
+                    WaitEnding{"NewStock",
+                               [](StockScene& scene) {
+                                   scene.Set(BoxStock({-20, -10, -10}, {20, 10, -1}));
+                               }},
+                    WaitEnding{"Close", [](StockScene& scene) { scene.Close(); }}),
+    [](const testing::TestParamInfo<WaitEnding>& info) { return std::string(info.param.name); });
 
 TEST_F(StockProtocol, ARefinementCanBeAbortedOrClosedOn)
 {
