@@ -373,8 +373,11 @@ void PrintTo(const Row& row, std::ostream* out)
 /// What is known not to work yet, by the fault behind it.
 const char* KnownFault(const std::string& cutter, const std::string& move)
 {
-    if (cutter == "Thread200" && (move == "Line" || move == "TiltInPlace"))
-        return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
+    if (cutter == "Thread200" && move == "Line")
+        return "the exact model leaves a point beside the swept crest of the lowest tooth just beyond the tolerance";
+    if (cutter == "Thread200" && move == "TiltInPlace")
+        return "the exact model leaves a few points on the rim of the hole up to two tolerances above the block, and "
+               "which ones changes from run to run";
     return nullptr;
 }
 
