@@ -392,7 +392,8 @@ const char* KnownModelFault(const std::string& cutter, const std::string& move)
                "its deepest single pose, which falls short of the walls that its edges sweep: 0.4 % of its points are "
                "beyond the tolerance";
     if (cutter == "Thread200" && move == "TurningAxis")
-        return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
+        return "the exact model puts 0.25 % of the points of a profile of 800 entries on a turning axis beyond the "
+               "tolerance";
     if (cutter == "Thread40" && move == "TurningAxis")
         return "the exact model puts 0.7 % of the points of a toothed cutter on a turning axis beyond the tolerance";
     return nullptr;
