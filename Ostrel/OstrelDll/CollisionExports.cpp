@@ -21,20 +21,22 @@ HostArray<CollisionReportItem> OSV_GetCollisionReport(Render* view)
 
 int OSV_SetCollisionDetectionSettings(Render* view, CollisionDetectionSettings settings)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(settings); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(settings); });
 }
 
 CollisionDetectionSettings OSV_GetCollisionDetectionSettings(Render* view)
 {
-    return WithoutViewLock(view, CollisionDetectionSettings(), [&] { return view->Readings().collisionDetection; });
+    return WithoutViewLock(view, CollisionDetectionSettings(),
+                           [&] { return view->Host().Readings().collisionDetection; });
 }
 
 int OSV_SetCollisionHighlightSettings(Render* view, CollisionHighlightSettings settings)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(settings); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(settings); });
 }
 
 CollisionHighlightSettings OSV_GetCollisionHighlightSettings(Render* view)
 {
-    return WithoutViewLock(view, CollisionHighlightSettings(), [&] { return view->Readings().collisionHighlight; });
+    return WithoutViewLock(view, CollisionHighlightSettings(),
+                           [&] { return view->Host().Readings().collisionHighlight; });
 }

@@ -39,7 +39,7 @@ HostArray<GeometryRecord> OSV_GetGeometries(Render* view)
 {
     const auto read = [&]
     {
-        return view->AwaitTasks(Changes::Geometries) ? ToHostArray(view->GeometriesReading().Hand())
+        return view->AwaitTasks(Changes::Geometries) ? ToHostArray(view->Host().GeometriesReading().Hand())
                                                      : HostArray<GeometryRecord>();
     };
     return WithoutViewLock(view, HostArray<GeometryRecord>(), read);
@@ -53,7 +53,7 @@ GeometryRecord OSV_GetGeometry(Render* view, const char16_t* id)
         if (!view->AwaitTasks(Changes::Geometries))
             return GeometryRecord();
         // The host's geometries come after the machine's components, and are found first.
-        const std::shared_ptr<const std::vector<GeometryRecord>> records = view->GeometriesReading().Get();
+        const std::shared_ptr<const std::vector<GeometryRecord>> records = view->Host().GeometriesReading().Get();
         const auto found = std::ranges::find(records->rbegin(), records->rend(), wanted, IdOf);
         return found != records->rend() ? *found : GeometryRecord();
     };
@@ -103,5 +103,5 @@ int OSV_SetGeometryPrecision(Render* view, double precision, int32_t units)
 
 double OSV_GetGeometryPrecision(Render* view)
 {
-    return WithoutViewLock(view, 0.0, [&] { return view->Readings().geometryPrecision; });
+    return WithoutViewLock(view, 0.0, [&] { return view->Host().Readings().geometryPrecision; });
 }

@@ -79,8 +79,9 @@ int OSV_SetMachineOrigin(Render* view, const MachineOrigin* origin)
 
 MachineOrigin OSV_SuggestMachineOrigin(Render* view)
 {
-    const auto read = [&] {
-        return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Readings().defaultMachineOrigin)
+    const auto read = [&]
+    {
+        return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Host().Readings().defaultMachineOrigin)
                                                   : MachineOrigin();
     };
     return WithoutViewLock(view, MachineOrigin(), read);
@@ -88,8 +89,10 @@ MachineOrigin OSV_SuggestMachineOrigin(Render* view)
 
 MachineOrigin OSV_GetMachineOrigin(Render* view)
 {
-    const auto read = [&]
-    { return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Readings().machineOrigin) : MachineOrigin(); };
+    const auto read = [&] {
+        return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Host().Readings().machineOrigin)
+                                                  : MachineOrigin();
+    };
     return WithoutViewLock(view, MachineOrigin(), read);
 }
 

@@ -17,32 +17,32 @@ OSV_API int32_t OSV_SetProgress(Render* view, double position, ProgressMode mode
 
 OSV_API int32_t OSV_GotoLine(Render* view, uint32_t line)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::GotoLine{line}); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(HostRequest::GotoLine{line}); });
 }
 
 OSV_API int32_t OSV_GotoEntity(Render* view, uint32_t entityId)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::GotoEntity{entityId}); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(HostRequest::GotoEntity{entityId}); });
 }
 
 OSV_API int32_t OSV_GotoCommand(Render* view, GotoTarget target)
 {
-    return WithoutViewLock(view, 1, [&] { view->LeaveRequest(target); });
+    return WithoutViewLock(view, 1, [&] { view->Host().LeaveRequest(target); });
 }
 
 OSV_API int32_t OSV_UpdateSpeed(Render* view, double step)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::SpeedStep{step}); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(HostRequest::SpeedStep{step}); });
 }
 
 OSV_API int32_t OSV_SetStopConditions(Render* view, StopConditions conditions)
 {
-    return WithoutViewLock(view, -1, [&] { view->SetStopConditions(conditions); });
+    return WithoutViewLock(view, -1, [&] { view->Host().SetStopConditions(conditions); });
 }
 
 OSV_API StopConditions OSV_GetStopConditions(Render* view)
 {
-    return WithoutViewLock(view, StopConditions(), [&] { return view->GetStopConditions(); });
+    return WithoutViewLock(view, StopConditions(), [&] { return view->Host().GetStopConditions(); });
 }
 
 } // namespace Ostrel
