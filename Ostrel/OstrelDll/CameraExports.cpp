@@ -1,3 +1,7 @@
+// The camera's exports leave a request (HostRequests) for the next frame and return, holding no lock while they wait
+// for nothing; the request foresees its effect in the readings. The cutting plane's getter reads the readings. None
+// takes the view lock.
+
 #include "Ostrel/Camera.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"

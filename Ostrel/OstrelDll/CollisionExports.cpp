@@ -1,3 +1,7 @@
+// The collision run is started, stopped and read on the host's thread under the run's own lock; its start first waits,
+// holding no lock, for the tasks before it. Its settings are requests (HostRequests) for the next frame, foreseen in
+// the readings, from which their getters read. None takes the view lock.
+
 #include "Ostrel/Collision.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"

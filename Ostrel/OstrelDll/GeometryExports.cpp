@@ -1,3 +1,8 @@
+// The geometries' exports copy what the host passes and leave a task (HostRequests) for the next frame; a creation that
+// is not in the background and an update wait for their task alone, holding no lock. The getters wait for the tasks
+// that change the geometries, then read the published snapshot of them; the precision's getter reads the readings, in
+// which its setter's task is foreseen. None takes the view lock.
+
 #include "Ostrel/Geometry.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"

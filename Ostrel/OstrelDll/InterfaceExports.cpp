@@ -1,3 +1,7 @@
+// Units, decimals and commands are requests (HostRequests) for the next frame, and key bindings are tasks there; a
+// question reads the readings, or asks the collision run itself whether it is under way. The strings and colour themes
+// belong to the process, not to a view. None takes the view lock.
+
 #include "Ostrel/Interface.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"

@@ -1,3 +1,8 @@
+// The machine's exports check and copy what the host passes and leave a task (HostRequests) for the next frame; those
+// that read a definition or load models wait for their task alone, holding no lock, so that their faults are in the
+// error list when they return. The origins' getters wait for the tasks that change them, then read the readings. None
+// takes the view lock.
+
 #include "Ostrel/Machine.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"

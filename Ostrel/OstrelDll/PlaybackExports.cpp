@@ -1,3 +1,7 @@
+// The playback's exports leave a request (HostRequests) for the next frame; OSV_SetProgress then waits, holding no
+// lock, for that frame to take the position (PlaybackRequests), and for nothing else. The stop conditions are a record
+// of their own under its own mutex, which the frame reads as it plays. None takes the view lock.
+
 #include "Ostrel/Playback.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"

@@ -1,3 +1,7 @@
+// The toolpath and the tool table are copied on the host's thread and left as tasks (HostRequests) for the next frame;
+// the mode and the operations shown are requests there. The tool table's getters wait for the tasks that change the
+// tools, then read the published snapshots; the mode's getter reads the readings. None takes the view lock.
+
 #include "Ostrel/Toolpath.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"
