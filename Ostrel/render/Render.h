@@ -271,6 +271,7 @@ public:
     void CreateStock(const HostStockDefinition& definition);
     HostStockDefinition GetStock() const;
     void SetStockEnhanceSettings(const StockEnhanceSettings& settings);
+    /// Returns once the cut is over, giving the lock up meanwhile; at once without a stock.
     void CutStock(CutRequest segments, const ToolTableEntry& tool);
 
     /// The builder of the stock, once it has read back the surface that is due; null without a stock.

@@ -32,6 +32,8 @@ ToolProfileRecord MakeToolProfileRecord(const GPUTool& tool)
     record.offset = tool.offset;
     record.length = tool.length;
     record.outerRadius = tool.widestRadius;
+    record.extrusion = tool.extrusion;
+    record.revolveAxis = tool.RevolveAxis();
 
     // Flat, ball and bull-nose cutters carry the outline that their parameters describe, as every other cutter does.
     SetEntries(record, tool.profile.start, tool.profile.sideCount, tool.profile.entries);

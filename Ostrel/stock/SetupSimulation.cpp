@@ -117,6 +117,7 @@ void SetupSimulation::CancelCut()
 void SetupSimulation::Recalculate()
 {
     m_current.Recalculate();
+    m_current.EndHostCutWaits();
     OnStockRestored();
     RequestCut();
 }
@@ -132,6 +133,7 @@ void SetupSimulation::ResetStock(bool bothRecords)
     {
         m_current.Recalculate();
     }
+    m_current.EndHostCutWaits();
 
     m_request.StockReset();
     OnStockRestored();
@@ -154,7 +156,7 @@ std::optional<double> SetupSimulation::ReachedDistance() const
     return m_elements.DistanceAt(m_current.Position().element);
 }
 
-void SetupSimulation::CutStock(CutRequest segments, const ToolAssembly& tool)
+StockSimulation::HostCutTicket SetupSimulation::CutStock(CutRequest segments, const ToolAssembly& tool)
 {
     GPUTool cutter;
     cutter.SetFromToolRecord(tool.Record(), ToolPart::Cutter);
@@ -165,15 +167,19 @@ void SetupSimulation::CutStock(CutRequest segments, const ToolAssembly& tool)
         elements.push_back({ToVector(segment.start), axis, static_cast<std::uint32_t>(ElementKind::Jump)});
         elements.push_back({ToVector(segment.end), axis, segment.elementCode});
     }
-    m_current.QueueHostCut(std::move(elements), std::move(cutter));
     m_request.HostCutQueued();
+    return m_current.QueueHostCut(std::move(elements), std::move(cutter));
 }
 
 void SetupSimulation::UpdateHostCuts()
 {
     // Each cut of the host's starts once the one before it has been handed over.
-    if (m_current.IsSettled() && !m_current.StartNextHostCut())
+    if (!m_current.IsSettled())
+        return;
+    if (!m_current.StartNextHostCut())
         m_request.HostCutsCut();
+    else if (!m_current.IsSettled())
+        Builder().ExpectHandOver(true); // A host that reads the surface once its cut is over gets the cut one.
 }
 
 bool SetupSimulation::UpdateCurrentRecord(bool sample)

@@ -106,8 +106,12 @@ public:
     /// How far the stock has been cut, as a fraction of the toolpath's distance; nothing unless it lags behind.
     std::optional<double> ReachedDistance() const;
 
-    /// Queues moves for the current record; their end is reported like that of a requested cut.
-    void CutStock(CutRequest segments, const ToolAssembly& tool);
+    /// Queues moves for the current record; their end is reported like that of a requested cut. The ticket tells
+    /// when they are over.
+    StockSimulation::HostCutTicket CutStock(CutRequest segments, const ToolAssembly& tool);
+
+    /// The queued moves are cut, or cancelled, or the stock was reset or replaced under them.
+    bool IsHostCutOver(StockSimulation::HostCutTicket ticket) const { return m_current.IsHostCutOver(ticket); }
 
     /// GL. One step of the current record; with `sample` an unfinished cut is shown too. True while more is to do.
     bool UpdateCurrentRecord(bool sample);

@@ -214,6 +214,7 @@ void SetupSimulation::BuildStock(const StockGrids& grids)
 
     m_active = true;
     m_current.Recalculate();
+    m_current.EndHostCutWaits();
     OnStockRestored();
 }
 

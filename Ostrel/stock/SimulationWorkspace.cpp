@@ -161,12 +161,18 @@ void SimulationWorkspace::RequestCut()
     }
 }
 
-void SimulationWorkspace::CutStock(CutRequest segments, const ToolAssembly& tool)
+std::optional<StockSimulation::HostCutTicket> SimulationWorkspace::CutStock(CutRequest segments,
+                                                                            const ToolAssembly& tool)
 {
     if (SetupSimulation* setup = ActiveSetup())
-        setup->CutStock(segments, tool);
-    else
-        m_cutWithoutStock = true;
+        return setup->CutStock(segments, tool);
+    m_cutWithoutStock = true;
+    return std::nullopt;
+}
+
+bool SimulationWorkspace::IsHostCutOver(StockSimulation::HostCutTicket ticket) const
+{
+    return !m_setup || m_setup->IsHostCutOver(ticket);
 }
 
 void SimulationWorkspace::RepeatCutRequest()

@@ -4,6 +4,7 @@
 #include "Ostrel/machine/CutEventBundle.h"
 #include "Ostrel/stock/HostGeometries.h"
 #include "Ostrel/stock/StockDefinition.h"
+#include "Ostrel/stock/StockSimulation.h"
 #include "Ostrel/stock/VisibleBounds.h"
 #include "Ostrel/toolpath/MotionTrack.h"
 
@@ -103,8 +104,12 @@ public:
     /// Whether a requested cut has not been reported yet.
     bool IsCutting() const;
 
-    /// Queues the host's moves for the stock of every setup.
-    void CutStock(CutRequest segments, const ToolAssembly& tool);
+    /// Queues the host's moves for the stock; the ticket tells when they are over. None without a stock: then the
+    /// request is over at once.
+    std::optional<StockSimulation::HostCutTicket> CutStock(CutRequest segments, const ToolAssembly& tool);
+
+    /// The host's moves of `ticket` are cut, or cancelled, or their stock was reset, replaced or removed.
+    bool IsHostCutOver(StockSimulation::HostCutTicket ticket) const;
 
     /// True, once, when a cut was asked for while there was no stock to cut: that request is over.
     bool TakeCutWithoutStock() { return std::exchange(m_cutWithoutStock, false); }

@@ -49,6 +49,9 @@ class StockSimulation
 public:
     using Clock = std::chrono::steady_clock;
 
+    /// Tells the host that queued a cut when it is over (CutJobs).
+    using HostCutTicket = std::uint64_t;
+
     /// Any target element at or beyond the element count means the end of the toolpath.
     static constexpr std::int32_t kEndOfToolpath = std::numeric_limits<std::int32_t>::max();
 
@@ -125,7 +128,13 @@ public:
 
     /// Queues these moves to be cut too, once the target is reached, one queued cut after the other. They stay cut
     /// until the stock is next recreated, and the toolpath stays as it is.
-    void QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter);
+    HostCutTicket QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter);
+
+    /// The queued cut has been cut to its end, or dropped, or the stock was made anew under it.
+    bool IsHostCutOver(HostCutTicket ticket) const;
+
+    /// The stock is reset or replaced: nobody waits for the host's cuts queued so far, which are still cut on it.
+    void EndHostCutWaits();
 
     /// Once the record has settled: the next queued cut starts. False when none was queued.
     bool StartNextHostCut();

@@ -7,6 +7,7 @@
 #include "Ostrel/stock/field/StockFieldFactory.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace Ostrel
@@ -69,9 +70,22 @@ void StockSimulation::Invalidate()
     Recalculate();
 }
 
-void StockSimulation::QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter)
+static_assert(std::is_same_v<StockSimulation::HostCutTicket, CutJobs::Ticket>);
+
+StockSimulation::HostCutTicket StockSimulation::QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements,
+                                                             GPUTool cutter)
 {
-    m_cut->QueueHostCut(std::move(elements), std::move(cutter));
+    return m_cut->QueueHostCut(std::move(elements), std::move(cutter));
+}
+
+bool StockSimulation::IsHostCutOver(HostCutTicket ticket) const
+{
+    return m_cut->IsHostCutOver(ticket);
+}
+
+void StockSimulation::EndHostCutWaits()
+{
+    m_cut->EndHostCutWaits();
 }
 
 bool StockSimulation::StartNextHostCut()

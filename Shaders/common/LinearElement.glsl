@@ -74,8 +74,8 @@ vec3 ToolAxis(vec4 orientation)
     return IsAxisOrientation(orientation) ? orientation.xyz : SphericalDirection(orientation.xy);
 }
 
-/// The direction of the profile's x axis, for a tool that is not revolved. A bare axis leaves it open, and world x
-/// is taken as far as it goes.
+/// The direction of the profile's x axis: in the plane of a tool that is not revolved, and the way that a revolved
+/// profile's own axis may lean. A bare axis leaves it open, and world x is taken as far as it goes.
 vec3 ToolSideDirection(vec4 orientation)
 {
     if (!IsAxisOrientation(orientation))
@@ -83,6 +83,13 @@ vec3 ToolSideDirection(vec4 orientation)
     const vec3 axis = normalize(orientation.xyz);
     const vec3 side = abs(axis.x) > 0.999 ? vec3(0.0, 0.0, -sign(axis.x)) : vec3(1.0, 0.0, 0.0);
     return normalize(side - dot(side, axis) * axis);
+}
+
+/// The axis that a revolved profile turns about, given as `lean` = (side, axis) in the tool's frame: (0, 1) is the
+/// tool's own axis. C++ twin: RevolveAxis in SweepEstimates.cpp.
+vec3 LeaningAxis(vec4 orientation, vec2 lean)
+{
+    return lean.x * ToolSideDirection(orientation) + lean.y * normalize(ToolAxis(orientation));
 }
 
 /// Takes a turning tool's outline into the lathe plane (axial z, radial x). C++ twin: TurningFrame.

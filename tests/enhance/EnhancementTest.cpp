@@ -138,6 +138,63 @@ TEST_F(Enhancement, PointsLandOnTheSweepsOfEveryRevolvedTool)
         }
 }
 
+/// The record of a profile given as (radius, height) about an axis that leans towards the tool's side: its points in
+/// the tool's frame, as a host draws them.
+ToolProfileRecord RevolvedAbout(ToolProfileRecord record, glm::vec2 axis)
+{
+    const glm::vec2 side(axis.y, -axis.x);
+    const auto inToolFrame = [&](glm::vec2 point) { return point.x * side + point.y * axis; };
+    record.start = inToolFrame(record.start);
+    for (uint32_t i = 0; i < record.pointCount; ++i)
+    {
+        record.points[i] = inToolFrame(record.points[i]);
+        if (record.centers[i] != glm::vec2(ToolProfileRecord::kNoCenter))
+            record.centers[i] = inToolFrame(record.centers[i]);
+    }
+    record.revolveAxis = axis;
+    return record;
+}
+
+TEST_F(Enhancement, AProfileRevolvedAboutASlantedAxisSweepsAboutThatAxis)
+{
+    const glm::vec2 slant = glm::normalize(glm::vec2(0.2f, 1.0f));
+    // For an axis alone, the tool's side is world x as far as it goes.
+    const auto revolveAxis = [&](const glm::dvec3& toolAxis)
+    {
+        const glm::dvec3 side = glm::normalize(glm::dvec3(1, 0, 0) - toolAxis.x * toolAxis);
+        return double{slant.x} * side + double{slant.y} * toolAxis;
+    };
+    const struct
+    {
+        const char* name;
+        ToolProfileRecord record;
+        Analytic::Cutter cutter;
+    } tools[] = {
+        {"flat", RevolvedAbout(ToolThrough({{0, 0}, {4, 0}, {4, 20}}), slant), {EndMill(4, 0, 20)}},
+        {"ball", RevolvedAbout(EndMillRecord(4, 4, 20), slant), {EndMill(4, 4, 20)}},
+    };
+    const struct
+    {
+        const char* name;
+        Path path;
+        glm::dvec3 firstAxis{0, 0, 1};
+        glm::dvec3 lastAxis{0, 0, 1};
+    } moves[] = {
+        {"ramp", {{-15, -5, 1}, {12, 4, -6}}},
+        {"tilted", {{-15, -3, -3}, {12, 4, -5}}, {0.36, 0.48, 0.8}, {0.36, 0.48, 0.8}},
+        {"turning", {{-12, 0, -5}, {12, 2, -5}}, {0, -0.28, 0.96}, {0.28, 0, 0.96}},
+    };
+    for (const auto& tool : tools)
+        for (const auto& move : moves)
+        {
+            SCOPED_TRACE(std::string(tool.name) + ", " + move.name);
+            Load(EngineJob().Cut(tool.record, move.path, move.firstAxis, move.lastAxis));
+            const glm::dvec3 first = revolveAxis(move.firstAxis), last = revolveAxis(move.lastAxis);
+            ExpectOnSurface(CutStock(kBlockSolid).Cut(tool.cutter, move.path, first, last),
+                            RandomPoints(12'000, {{-18, -10, -8}, {18, 10, 1}}));
+        }
+}
+
 TEST_F(Enhancement, ARingLeavesItsCore)
 {
     Load(EngineJob().Cut(ToolThrough({{6, 0}, {6, 20}, {4, 20}, {4, 0}, {6, 0}}), {{0, 0, 5}, {0, 0, -6}}));
@@ -239,6 +296,123 @@ TEST_F(Enhancement, APlanarToolOnASlantedMoveSweepsItsTrueCorners)
         };
         ExpectOnSurface([&](const glm::dvec3& p) { return std::max(kBlockSolid(p), -fromSweep(p)); },
                         RandomPoints(30'000, {{-13, -12, -9}, {11, 12, 1}}));
+    }
+}
+
+TEST_F(Enhancement, AnExtrudedToolSweepsItsWholePrism)
+{
+    // The outline stands in the plane of the tool's side, x, and its axis, z, and is extruded along cross(axis, side),
+    // y, from -1 to 2: the prism is a box, and its sweep is the zonotope of the box's three edges and the move.
+    const glm::dvec3 low(-3, -1, 0);
+    const glm::dvec3 high(3, 2, 9);
+    const struct
+    {
+        const char* name;
+        glm::dvec3 from;
+        glm::dvec3 to;
+    } moves[] = {
+        {"sideways in its plane", {-9, 0, -4}, {9, 0, -4}},
+        {"down in its plane", {0, 0, 3}, {0, 0, -6}},
+        {"across its plane", {0, -8, -4}, {0, 7, -4}},
+        {"slanted", {-7, -6, -2}, {6, 5, -6}},
+    };
+    for (const auto& [name, from, to] : moves)
+    {
+        SCOPED_TRACE(name);
+        ToolProfileRecord tool = ToolThrough({{-3, 0}, {3, 0}, {3, 9}, {-3, 9}, {-3, 0}}, false);
+        tool.extrusion = {-1.0f, 2.0f};
+        Load(EngineJob().Cut(tool, {from, to}));
+
+        const glm::dvec3 generators[] = {
+            {high.x - low.x, 0, 0}, {0, high.y - low.y, 0}, {0, 0, high.z - low.z}, to - from};
+        const glm::dvec3 centre = 0.5 * (low + high + from + to);
+        const auto fromFacets = [&](const glm::dvec3& point)
+        {
+            double nearest = -1e30;
+            for (int i = 0; i < 4; ++i)
+                for (int j = i + 1; j < 4; ++j)
+                {
+                    const glm::dvec3 normal = glm::cross(generators[i], generators[j]);
+                    if (glm::length(normal) < 1e-9)
+                        continue;
+                    const glm::dvec3 unit = glm::normalize(normal);
+                    double support = 0.0;
+                    for (const glm::dvec3& generator : generators)
+                        support += 0.5 * std::abs(glm::dot(unit, generator));
+                    nearest = std::max(nearest, std::abs(glm::dot(point - centre, unit)) - support);
+                }
+            return nearest;
+        };
+        const auto fromSweep = [&](const glm::dvec3& point)
+        {
+            const auto fromPose = [&](double t)
+            {
+                const glm::dvec3 local = point - glm::mix(from, to, t);
+                return glm::distance(local, glm::clamp(local, low, high));
+            };
+            double least = 0.0;
+            double lowest = 1e30;
+            for (int k = 0; k <= 64; ++k)
+                if (fromPose(k / 64.0) < lowest)
+                    lowest = fromPose(least = k / 64.0);
+            double first = std::max(least - 1.0 / 64.0, 0.0);
+            double last = std::min(least + 1.0 / 64.0, 1.0);
+            while (last - first > 1e-10)
+            {
+                const double third = (last - first) / 3.0;
+                fromPose(first + third) < fromPose(last - third) ? last -= third : first += third;
+            }
+            return fromPose(first) > 1e-6 ? fromPose(first) : fromFacets(point);
+        };
+        ExpectOnSurface([&](const glm::dvec3& p) { return std::max(kBlockSolid(p), -fromSweep(p)); },
+                        RandomPoints(30'000, {{-14, -11, -10}, {14, 11, 1}}));
+    }
+}
+
+TEST_F(Enhancement, AnExtrudedDiscSweepsItsWholeCylinder)
+{
+    // A disc of radius 3 about (0, 4) in the plane of x and z, extruded along y from -2 to 1: a cylinder lying along y.
+    // Moved in its plane it sweeps a stadium as thick as the disc; moved across it, a longer cylinder.
+    ToolProfileRecord tool = ToolThrough({{3, 4}, {0, 7}, {-3, 4}, {0, 1}, {3, 4}}, false);
+    for (int i = 0; i < 4; ++i)
+        tool.centers[i] = {0, 4};
+    tool.extrusion = {-2.0f, 1.0f};
+    const auto withinSpan = [](double value, double first, double last)
+    { return std::max(first - value, value - last); };
+    const auto solidOf = [](double across, double along)
+    {
+        return across <= 0.0 && along <= 0.0 ? std::max(across, along)
+                                             : glm::length(glm::dvec2(std::max(across, 0.0), std::max(along, 0.0)));
+    };
+    const struct
+    {
+        const char* name;
+        glm::dvec3 from;
+        glm::dvec3 to;
+    } moves[] = {
+        {"sideways in its plane", {-8, 0, -7}, {8, 0, -7}},
+        {"down in its plane", {2, 0, -1}, {2, 0, -8}},
+        {"across its plane", {0, -7, -8}, {0, 6, -8}},
+    };
+    for (const auto& [name, from, to] : moves)
+    {
+        SCOPED_TRACE(name);
+        Load(EngineJob().Cut(tool, {from, to}));
+        const glm::dvec3 centre = from + glm::dvec3(0, 0, 4);
+        const glm::dvec3 move = to - from;
+        const auto fromSweep = [&](const glm::dvec3& point)
+        {
+            const glm::dvec3 local = point - centre;
+            if (move.y != 0.0)
+                return solidOf(glm::length(glm::dvec2(local.x, local.z)) - 3.0,
+                               withinSpan(local.y, std::min(-2.0, -2.0 + move.y), std::max(1.0, 1.0 + move.y)));
+            const glm::dvec2 flat(local.x, local.z);
+            const glm::dvec2 path(move.x, move.z);
+            const double t = std::clamp(glm::dot(flat, path) / glm::dot(path, path), 0.0, 1.0);
+            return solidOf(glm::distance(flat, t * path) - 3.0, withinSpan(local.y, -2.0, 1.0));
+        };
+        ExpectOnSurface([&](const glm::dvec3& p) { return std::max(kBlockSolid(p), -fromSweep(p)); },
+                        RandomPoints(30'000, {{-13, -10, -10}, {13, 8, 1}}));
     }
 }
 
@@ -511,6 +685,61 @@ TEST(EngineTools, RecordsBecomeProfilesFromAxisToAxis)
         record.centers[0] = {0, 9};
         EXPECT_EQ(Tools::MakeProfileForm(record).profile.segments[0].IsArc(), degrees == 3.0f);
     }
+
+    // A barrel about a slanted axis is read about that axis, and its bounds take the bulge of its arc.
+    ToolProfileRecord barrel = ToolThrough({{0, 0}, {3, 0}, {3, 20}, {0, 20}});
+    barrel.centers[1] = {-5, 10};
+    const glm::vec2 slant = glm::normalize(glm::vec2(0.2f, 1.0f));
+    const Tools::Tool::Profile turned = Tools::MakeProfileForm(RevolvedAbout(barrel, slant)).profile;
+    EXPECT_EQ(turned.revolveAxis, slant);
+    EXPECT_NEAR(turned.offset, 0.0f, 1e-5f);
+    EXPECT_NEAR(turned.length, 20.0f, 1e-5f);
+    EXPECT_NEAR(turned.outerRadius, std::hypot(8.0f, 10.0f) - 5.0f, 1e-5f);
+    ASSERT_GE(turned.pointCount, 3u);
+    EXPECT_TRUE(turned.segments[1].IsArc());
+    EXPECT_NEAR(glm::distance(turned.segments[1].center, glm::vec2(-5, 10)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(turned.segments[2].end, glm::vec2(0, 20)), 0.0f, 1e-5f);
+    EXPECT_EQ(Tools::MakeProfileForm(barrel).profile.revolveAxis, glm::vec2(0, 1));
+}
+
+TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCutIntoTrianglesWithinIt)
+{
+    // A fork of 8 x 9 with a notch of 2 x 3 and a slanted foot of 3 x 1: 72 - 6 - 1.5. Its profile form runs out from
+    // the origin along its edge and back.
+    const std::vector<glm::vec2> fork{{-4, 0}, {-1, 0}, {-1, 3}, {1, 3}, {1, 1}, {4, 0}, {4, 9}, {-4, 9}, {-4, 0}};
+    for (const bool clockwise : {false, true})
+    {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        const std::vector<glm::vec2> outline = clockwise ? std::vector(fork.rbegin(), fork.rend()) : fork;
+        const Tools::Tool tool = Tools::MakeProfileForm(ToolThrough(outline, false));
+        ASSERT_FALSE(tool.convex);
+        const auto triangles = Tools::TriangulateOutline(tool.profile);
+        ASSERT_EQ(triangles.size(), fork.size() - 3);
+        double area = 0.0;
+        for (const auto& [a, b, c] : triangles)
+        {
+            const float doubleArea = Cross2D(b - a, c - a);
+            EXPECT_GT(doubleArea, 0.0f);
+            area += doubleArea / 2.0;
+            // Each lies within: its centre is inside the fork, and no corner of the fork is inside it.
+            const glm::vec2 centre = (a + b + c) / 3.0f;
+            int crossings = 0;
+            for (size_t i = 1; i < fork.size(); ++i)
+            {
+                const glm::vec2 p = fork[i - 1], q = fork[i];
+                crossings += (p.y > centre.y) != (q.y > centre.y) &&
+                             centre.x < p.x + (q.x - p.x) * (centre.y - p.y) / (q.y - p.y);
+                EXPECT_FALSE(Cross2D(b - a, q - a) > 1e-6f && Cross2D(c - b, q - b) > 1e-6f &&
+                             Cross2D(a - c, q - c) > 1e-6f);
+            }
+            EXPECT_EQ(crossings % 2, 1);
+        }
+        EXPECT_NEAR(area, 64.5, 1e-4);
+    }
+
+    ToolProfileRecord rounded = ToolThrough({{-4, 0}, {4, 0}, {4, 9}, {0, 5}, {-4, 9}, {-4, 0}}, false);
+    rounded.centers[2] = {4, 5};
+    EXPECT_TRUE(Tools::TriangulateOutline(Tools::MakeProfileForm(rounded).profile).empty()) << "an arc's chords";
 }
 
 TEST(EngineTools, EqualToolsAreKeptOnceWhicheverComesFirstOfToolsAndLinks)

@@ -387,11 +387,13 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
 /// What is known not to work yet in the exact model of a row whose grid is right.
 const char* KnownModelFault(const std::string& cutter, const std::string& move)
 {
-    const bool lathe = move == "LatheTurning" || move == "LatheDrilling";
-    if (cutter == "Extruded" && !lathe)
-        return "the exact model of an extruded cutter puts up to 2 % of its points beyond the tolerance";
-    if (cutter == "SlantedAxis" && !lathe)
-        return "the exact model projects points onto the sweep of a slanted revolve axis as if it were the tool's axis";
+    if (cutter == "Extruded" && move == "Arc")
+        return "on an arc the exact model of an extruded outline that turns both ways leaves 0.8 % of its points, most "
+               "of them on the floor under its slanted foot, up to two tolerances within its sweep";
+    if (cutter == "Extruded" && move == "TurningAxis")
+        return "on a turning axis the depth within the sweep of an extruded outline that turns both ways is taken from "
+               "its deepest single pose, which falls short of the walls that its edges sweep: 0.4 % of its points are "
+               "beyond the tolerance";
     return nullptr;
 }
 

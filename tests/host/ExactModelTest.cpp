@@ -146,6 +146,59 @@ TEST(ExactModel, VerticesLieOnTheTrueSurface)
     }
 }
 
+TEST(ExactModel, AnExtrudedCutterRemovesItsWholePrism)
+{
+    // A block of 4 x 6, extruded from 0 to 1.5 along the tool frame's y, which is axis x side: here +y. On these moves
+    // its sweep is a box.
+    const HostTool block = HostTool().WithExtruded(
+        ToolPart::Cutter, {Line(-2, 0), Line(2, 0), Line(2, 6), Line(-2, 6), Line(-2, 0)}, 0, 1.5);
+    const struct
+    {
+        const char* name;
+        Path path;
+        glm::dvec3 removedMin;
+        glm::dvec3 removedMax;
+    } cases[] = {
+        {"sideways in its plane", {{-25, 1, -6}, {25, 1, -6}}, {-27, 1, -6}, {27, 2.5, 0}},
+        {"down in its plane", {{3, 1, 5}, {3, 1, -7}}, {1, 1, -7}, {5, 2.5, 0}},
+        {"across its plane", {{3, -25, -6}, {3, 25, -6}}, {1, -25, -6}, {5, 26.5, 0}},
+    };
+    for (const auto& [name, path, removedMin, removedMax] : cases)
+    {
+        SCOPED_TRACE(name);
+        ExactScene scene;
+        scene.Cut(block, Through(path));
+        const ReturnedMesh model = scene.Refined();
+        // Each question for the cell size makes the view gather the whole grid again: ask once.
+        const double cell = scene.CellSize();
+        const Analytic::Solid removed = Analytic::Box(removedMin, removedMax);
+        const Analytic::Solid expected = [&](const glm::dvec3& p) { return std::max(kBlock(p), -removed(p)); };
+        EXPECT_GE(model.ShareWithin(expected, cell / 50.0), 0.99);
+
+        // Most of the model is the untouched block; the walls of the cut are judged on their own.
+        size_t onCut = 0, onSurface = 0;
+        for (const glm::dvec3& vertex : model.vertices)
+            if (std::abs(removed(vertex)) < cell && kBlock(vertex) < -cell)
+            {
+                ++onCut;
+                onSurface += std::abs(expected(vertex)) <= cell / 50.0;
+            }
+        EXPECT_GT(onCut, 100u);
+        EXPECT_GE(static_cast<double>(onSurface) / static_cast<double>(onCut), 0.99);
+        EXPECT_EQ(model.ShareWithin(expected, cell / 2.0), 1.0);
+        EXPECT_TRUE(model.IsClosed());
+
+        const glm::dvec3 inBlock = glm::dvec3(glm::min(glm::vec3(removedMax), kBlockMax)) -
+                                   glm::dvec3(glm::max(glm::vec3(removedMin), kBlockMin));
+        const double removedVolume = inBlock.x * inBlock.y * inBlock.z;
+        // The refined model cuts across every crease, of the block and of the pocket, no farther than a tenth of a
+        // cell from it.
+        const glm::dvec3 blockSize = glm::dvec3(kBlockMax - kBlockMin);
+        const double creases = 4.0 * (inBlock.x + inBlock.y + inBlock.z + blockSize.x + blockSize.y + blockSize.z);
+        EXPECT_NEAR(kBlockVolume - model.Volume(), removedVolume, creases * std::pow(cell / 10.0, 2)) << name;
+    }
+}
+
 TEST(ExactModel, RefinementRestoresTheEdgesOfASlot)
 {
     ExactScene scene;

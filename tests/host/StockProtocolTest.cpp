@@ -248,24 +248,55 @@ TEST_F(StockProtocol, CancellingEndsACut)
     EXPECT_NEAR(scene.Surface().Volume(), kBlockVolume, kVolumeTolerance);
 }
 
-TEST_F(StockProtocol, CancellingOrClosingReleasesAHostCut)
+TEST_F(StockProtocol, TheStockShowsAHostCutWhenTheCallReturns)
 {
-    HostTool tool = FlatMill(3, 20);
-    const std::vector<CutSegment> segments(200'000, {.start = {-25, 0, -5}, .end = {25, 0, -5}});
-    scene.Set(Block());
+    StockScene shown(Placement::Embedded);
+    for (StockScene* view : {&scene, &shown})
+    {
+        SCOPED_TRACE(view == &scene ? "hidden" : "shown");
+        view->Set(Block());
+        HostTool tool = FlatMill(3, 20);
+        const CutSegment slot{.start = {-25, 0, -5}, .end = {25, 0, -5}};
+        ASSERT_EQ(OSV_CutStock(view->view, {&slot, 1}, &tool.Entry()), 0);
 
-    for (const bool close : {false, true})
+        // Read before the report: what the host reads next is already the slotted block.
+        const ReturnedMesh surface = view->Surface();
+        EXPECT_NEAR(surface.Volume(), kSlottedVolume, kVolumeTolerance);
+        EXPECT_TRUE(surface.IsClosed());
+        EXPECT_GT(OSV_GetDexelData(view->view).segmentCount, 0u);
+        EXPECT_EQ(view->events.WaitFor(ListenerCode::StockFinished), 100);
+    }
+}
+
+TEST_F(StockProtocol, ACancelAResetANewStockOrClosingEndsTheWaitForAHostCut)
+{
+    const std::vector<CutSegment> segments(200'000, {.start = {-25, 0, -5}, .end = {25, 0, -5}});
+    const std::function<void()> ends[] = {
+        [&] { OSV_CancelStockCalculation(scene.view); },
+        [&] { OSV_InvalidateStock(scene.view); },
+        [&] {
+            scene.Set(BoxStock({-20, -10, -10}, {20, 10, -1}));
+        },
+        [&] { scene.Close(); },
+    };
+    scene.Set(Block());
+    Render* const view = scene.view;
+    for (const auto& end : ends)
     {
         const size_t reportsBefore = scene.events.Values(ListenerCode::CutProgress).size();
-        EXPECT_EQ(OSV_CutStock(scene.view, ToHostArray(segments), &tool.Entry()), 0) << "it returns at once";
+        auto cut = std::async(std::launch::async,
+                              [&, view]
+                              {
+                                  HostTool tool = FlatMill(3, 20);
+                                  return OSV_CutStock(view, ToHostArray(segments), &tool.Entry());
+                              });
         ASSERT_TRUE(Eventually([&] { return scene.events.Values(ListenerCode::CutProgress).size() > reportsBefore; }));
-        if (close)
-        {
-            scene.Close();
-            break;
-        }
-        OSV_CancelStockCalculation(scene.view);
-        EXPECT_TRUE(WaitForCut());
+        EXPECT_EQ(cut.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the cut takes minutes";
+
+        // Another thread ends it.
+        auto ending = std::async(std::launch::async, end);
+        ending.get();
+        EXPECT_EQ(cut.get(), 0);
     }
 }
 

@@ -316,9 +316,11 @@ OSV_API Ostrel::StockRemovalSettings OSV_GetStockRemovalSettings(Ostrel::Render*
 /// Changes the exact model's settings of the present stock. -1 for a null view.
 OSV_API int OSV_SetStockEnhanceSettings(Ostrel::Render* view, Ostrel::StockEnhanceSettings settings);
 
-/// Cuts the present stock along the segments with one tool, whatever the run flag says. Returns at once; listener code
-/// 17 follows when the cut is done, and at once without a stock. The cuts stay until the stock is next rebuilt, as by
-/// rewinding. -1 for a null view or tool.
+/// Cuts the present stock along the segments with one tool, whatever the run flag says, and returns once the stock
+/// has been cut so: what is read of the stock next shows the cut. The view draws and answers other calls meanwhile. A
+/// cancel, a stock reset or replaced, or the view closing ends the wait early; without a stock, and when called from
+/// the listener, it returns at once. Listener code 17 follows once the cut stock's surface is there, and at once
+/// without a stock. The cuts stay until the stock is next rebuilt, as by rewinding. -1 for a null view or tool.
 OSV_API int OSV_CutStock(Ostrel::Render* view, Ostrel::CutRequest segments, const Ostrel::ToolTableEntry* tool);
 
 /// Stops the running cut where it is; listener code 17 follows. -1 for a null view.

@@ -66,8 +66,12 @@ void Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
     ToolRecord record;
     record.SetFromHostTool(tool);
     const ToolAssembly assembly(std::move(record), kCutToolPrecisionFactor * GeometryPrecisionInMillimetres());
-    m_workspace->CutStock(segments, assembly);
+    const std::optional<StockSimulation::HostCutTicket> ticket = m_workspace->CutStock(segments, assembly);
     m_signals.RequestFrame();
+
+    // The host reads the stock next, so it must show the cut; the frames cut it meanwhile, and other calls go on.
+    if (ticket)
+        WaitUntil([&] { return m_workspace->IsHostCutOver(*ticket); });
 }
 
 StockMeshBuilder* Render::WaitForStockSurface()

@@ -3,9 +3,10 @@
 namespace Ostrel
 {
 
-void CutJobs::QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter)
+CutJobs::Ticket CutJobs::QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter)
 {
-    m_waiting.push_back({std::move(elements), std::move(cutter)});
+    m_waiting.push_back({std::move(elements), std::move(cutter), ++m_lastQueued});
+    return m_lastQueued;
 }
 
 bool CutJobs::StartNextHostCut(const PassUniforms& pass)
@@ -17,7 +18,11 @@ bool CutJobs::StartNextHostCut(const PassUniforms& pass)
     m_waiting.pop_front();
     const std::size_t count = next.elements.size();
     if (count == 0)
+    {
+        EndHostCut(next.ticket);
         return false;
+    }
+    m_hostCutTicket = next.ticket;
     m_hostCut = std::make_unique<ToolpathCut>();
     m_hostCut->SetCutter(std::move(next.cutter));
     m_hostCut->SetToolpath(std::make_shared<Toolpath::GPUToolpath>(std::move(next.elements)));
@@ -31,6 +36,7 @@ void CutJobs::CancelHostCuts()
 {
     m_waiting.clear();
     m_hostCutCancelled = true;
+    EndHostCut(m_lastQueued);
 }
 
 void CutJobs::RebuildTracks(const PassUniforms& pass)
@@ -60,7 +66,10 @@ bool CutJobs::CutHostCut(const TADF& field, const PassUniforms& pass, Clock::tim
         return true;
     m_holdsHostCut = true;
     if (m_hostCut->CutBatches({field, pass}, {m_hostCut->ElementCount(), 0.0f}, deadline))
+    {
         m_hostCut.reset();
+        EndHostCut(m_hostCutTicket);
+    }
     return !m_hostCut;
 }
 

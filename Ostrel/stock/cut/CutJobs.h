@@ -2,6 +2,8 @@
 
 #include "Ostrel/stock/cut/ToolpathCut.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -11,16 +13,27 @@ namespace Ostrel
 /// What a stock record cuts: the toolpath's job up to the record's target, and behind it the host's own cuts, one at a
 /// time in the order in which they came. A host's cut stays in the field until the stock is next made anew, and the
 /// toolpath stays as it is. Render thread only, but for the functions that say "no GL".
+///
+/// Each host's cut has a ticket, by which the host that queued it learns when it is over: cut to its end, cancelled,
+/// or overtaken by a stock made anew. Tickets grow in the order of the queue, so one number tells which are over.
 class CutJobs
 {
 public:
     using Clock = ToolpathCut::Clock;
+    using Ticket = std::uint64_t;
 
     ToolpathCut& ToolpathJob() { return m_toolpathJob; }
     const ToolpathCut& ToolpathJob() const { return m_toolpathJob; }
 
     /// No GL. Queues the moves of a host's cut behind the others.
-    void QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter);
+    Ticket QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter);
+
+    /// Whether nobody need wait for the host's cut of `ticket` any more.
+    bool IsHostCutOver(Ticket ticket) const { return ticket <= m_lastOver; }
+
+    /// No GL. The stock is made anew beneath the host's cuts: none queued so far is waited for. Each is still cut, on
+    /// the new stock, in its turn.
+    void EndHostCutWaits() { m_lastOver = m_lastQueued; }
 
     bool HasWaitingHostCut() const { return !m_waiting.empty(); }
 
@@ -28,7 +41,7 @@ public:
     /// it does.
     bool StartNextHostCut(const PassUniforms& pass);
 
-    /// No GL. The waiting host cuts go, and the one under way goes at the next `CutBatches`.
+    /// No GL. The waiting host cuts go, and the one under way goes at the next `CutBatches`; all are over.
     void CancelHostCuts();
 
     /// The host's cut under way; null without one.
@@ -46,7 +59,8 @@ public:
     /// Drops the host's cut under way if it was cancelled.
     void DropCancelledHostCut();
 
-    /// GL. Once the toolpath's job is at its target, cuts the host's cut under way on. True when none is left.
+    /// GL. Once the toolpath's job is at its target, cuts the host's cut under way on. True when none is left, and the
+    /// one that was under way is over.
     bool CutHostCut(const TADF& field, const PassUniforms& pass, Clock::time_point deadline);
 
 private:
@@ -54,11 +68,17 @@ private:
     {
         std::vector<QRX_API::Toolpath::LinearElement> elements;
         GPUTool cutter;
+        Ticket ticket = 0;
     };
+
+    void EndHostCut(Ticket ticket) { m_lastOver = std::max(m_lastOver, ticket); }
 
     ToolpathCut m_toolpathJob;
     std::deque<WaitingCut> m_waiting;
     std::unique_ptr<ToolpathCut> m_hostCut;
+    Ticket m_hostCutTicket = 0; ///< Of the host's cut under way.
+    Ticket m_lastQueued = 0;
+    Ticket m_lastOver = 0;
     bool m_hostCutCancelled = false;
     bool m_holdsHostCut = false;
 };

@@ -19,7 +19,7 @@ float SweptRadius(const GPUTool& tool, float scale)
 }
 
 /// The axis that a revolved part turns about, as the milling kernels take it: the tool's own, or one slanted from it
-/// towards the tool's side.
+/// towards the tool's side. GLSL twin: LeaningAxis in LinearElement.glsl.
 glm::vec3 RevolveAxis(const GPUTool& tool, const glm::vec4& orientation)
 {
     const glm::vec2 along = tool.RevolveAxis();

@@ -149,7 +149,7 @@ Blob EncodeTool(const Tools::Tool& tool)
     for (const Tools::Tool::Segment& segment : profile.segments)
         segments.AddBytes(Record(Numbered(8, segment.end, segment.center)).bytes);
     const Blob header = Numbered(8, profile.offset, profile.length, profile.outerRadius, profile.pointCount,
-                                 profile.start, tool.convex, tool.revolved);
+                                 profile.start, tool.convex, tool.revolved, profile.extrusion, profile.revolveAxis);
     return BlobOf(Members(header, segments));
 }
 

@@ -46,6 +46,7 @@ ComputeKernel RangeQuery::SweepKernel(std::string_view file, const LinkSweeps& s
         .Set("ToolCornerRadius", sweeps.shape.cornerRadius)
         .Set("ToolLength", sweeps.tool.profile.length)
         .Set("ToolOffset", sweeps.tool.profile.offset)
+        .Set("ToolRevolveAxis", sweeps.tool.profile.revolveAxis)
         .Set("ExpandBoxesBy", sweeps.tolerance)
         .Set("ValidElementTypes", sweeps.types.valid)
         .Set("useBoundingPlanes", sweeps.tool.revolved);

@@ -31,12 +31,14 @@ ComputeKernel BoxKernelFor(const Tools::Tool& tool)
         return ComputeKernel("SweepBoundingBoxMill.comp")
             .Set("ToolWidestRadius", tool.profile.outerRadius)
             .Set("ToolLength", tool.profile.length)
-            .Set("ToolOffset", tool.profile.offset);
+            .Set("ToolOffset", tool.profile.offset)
+            .Set("ToolRevolveAxis", tool.profile.revolveAxis);
 
     const Utils::Rectangle bounds = PlanarBounds(tool.profile);
     return ComputeKernel("SweepBoundingBoxThreading.comp")
         .Set("toolPlanarBoundingRectangleMin", bounds.min)
-        .Set("toolPlanarBoundingRectangleMax", bounds.max);
+        .Set("toolPlanarBoundingRectangleMax", bounds.max)
+        .Set("ToolExtrusion", tool.profile.extrusion);
 }
 } // namespace
 

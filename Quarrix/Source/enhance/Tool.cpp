@@ -39,6 +39,52 @@ Segments ReadSegments(const ToolProfileRecord& record, uint32_t count)
     return segments;
 }
 
+/// The profile's points as (radius, height) about a revolve axis of the tool's plane. A turn keeps arcs arcs.
+void TurnAbout(const glm::vec2& axis, glm::vec2& start, Segments& segments)
+{
+    const auto aboutAxis = [&](const glm::vec2& point)
+    { return glm::vec2(Cross2D(point, axis), glm::dot(point, axis)); };
+    start = aboutAxis(start);
+    for (Tool::Segment& segment : segments)
+        segment = {aboutAxis(segment.end), segment.IsArc() ? aboutAxis(segment.center) : segment.center};
+}
+
+/// Whether the arc from `from` the shorter way about its centre passes through the centre plus `direction` times its
+/// radius. A half circle runs clockwise, as the kernels take it.
+bool ArcReaches(const glm::vec2& from, const Tool::Segment& arc, const glm::vec2& direction)
+{
+    const glm::vec2 first = from - arc.center;
+    const glm::vec2 last = arc.end - arc.center;
+    const float sense = Cross2D(first, last) > 0.0f ? 1.0f : -1.0f;
+    return sense * Cross2D(first, direction) >= 0.0f && sense * Cross2D(direction, last) >= 0.0f;
+}
+
+/// Sets the lowest and greatest height and the outer radius to those of the profile itself, arcs included.
+void FitHeader(Tool::Profile& profile)
+{
+    glm::vec2 low(INFINITY);
+    glm::vec2 high(-INFINITY);
+    const auto take = [&](const glm::vec2& point)
+    {
+        low = glm::min(low, point);
+        high = glm::max(high, glm::vec2(std::abs(point.x), point.y));
+    };
+    take(profile.start);
+    glm::vec2 from = profile.start;
+    for (const Tool::Segment& segment : profile.Segments())
+    {
+        take(segment.end);
+        const float radius = glm::distance(segment.end, segment.center);
+        for (const glm::vec2 direction : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)})
+            if (segment.IsArc() && ArcReaches(from, segment, direction))
+                take(segment.center + radius * direction);
+        from = segment.end;
+    }
+    profile.offset = low.y;
+    profile.length = high.y;
+    profile.outerRadius = high.x;
+}
+
 Tool BuildTool(const ToolProfileRecord& record, const glm::vec2& start, const Segments& segments)
 {
     Tool tool;
@@ -47,6 +93,8 @@ Tool BuildTool(const ToolProfileRecord& record, const glm::vec2& start, const Se
     tool.profile.outerRadius = record.outerRadius;
     tool.profile.pointCount = static_cast<uint32_t>(segments.size());
     tool.profile.start = start;
+    if (!record.revolved)
+        tool.profile.extrusion = record.extrusion;
     std::ranges::copy(segments, tool.profile.segments.begin());
     tool.revolved = record.revolved;
     tool.UpdateConvexFlag();
@@ -80,9 +128,13 @@ void Tool::UpdateConvexFlag()
 Tool MakeProfileForm(const ToolProfileRecord& record)
 {
     Segments segments = ReadSegments(record, record.pointCount);
+    glm::vec2 start = record.start;
+    // A section revolved about a slanted axis is read in the frame of that axis, in which it is an ordinary profile.
+    const bool slanted = record.revolved && record.revolveAxis != glm::vec2(0.0f, 1.0f);
+    if (slanted)
+        TurnAbout(record.revolveAxis, start, segments);
     const bool endsOffAxis = !segments.empty() && segments.back().end.x != 0.0f;
 
-    glm::vec2 start = record.start;
     if (start.x > kCoincident || (start.x != 0.0f && start.y == 0.0f))
     {
         segments.insert(segments.begin(), {start});
@@ -93,7 +145,13 @@ Tool MakeProfileForm(const ToolProfileRecord& record)
     segments.resize(std::min<size_t>(segments.size(), ToolProfileRecord::kMaxPoints - endsOffAxis));
     if (endsOffAxis)
         segments.push_back({{0.0f, segments.back().end.y}});
-    return BuildTool(record, start, segments);
+    Tool tool = BuildTool(record, start, segments);
+    if (slanted)
+    {
+        tool.profile.revolveAxis = record.revolveAxis;
+        FitHeader(tool.profile);
+    }
+    return tool;
 }
 
 Tool MakeOutlineForm(const ToolProfileRecord& record)

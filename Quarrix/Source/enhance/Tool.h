@@ -31,8 +31,12 @@ struct Tool
         float outerRadius = 0.0f;
         uint32_t pointCount = 0;
         glm::vec2 start{0.0f};
-        glm::vec2 padding{0.0f};
+        glm::vec2 extrusion{0.0f}; ///< The record's extrusion heights; zero for a revolved tool.
         std::array<Segment, QRX_API::ToolProfileRecord::kMaxPoints> segments{};
+        /// The axis that the points are given about, as (side, axis) of the tool's frame: the record's revolve axis
+        /// in the profile form, whose points are (radius, height) about it, and the tool's own axis otherwise.
+        glm::vec2 revolveAxis{0.0f, 1.0f};
+        glm::vec2 unused{0.0f}; ///< Std140 rounds the block up to whole vec4s.
 
         std::span<const Segment> Segments() const { return std::span(segments).first(pointCount); }
         bool operator==(const Profile&) const = default;
@@ -48,7 +52,8 @@ struct Tool
     bool operator==(const Tool&) const = default;
 };
 
-static_assert(sizeof(Tool::Profile) == 32 + 16 * QRX_API::ToolProfileRecord::kMaxPoints &&
+static_assert(sizeof(Tool::Profile) == 48 + 16 * QRX_API::ToolProfileRecord::kMaxPoints &&
+              offsetof(Tool::Profile, revolveAxis) == 32 + 16 * QRX_API::ToolProfileRecord::kMaxPoints &&
               sizeof(Tool) == sizeof(Tool::Profile) + 4);
 
 /// The side of the tool, completed so that it runs from the axis to the axis. Milling revolves this form.

@@ -26,10 +26,18 @@ struct ToolProfileRecord
     /// An open revolved profile of n points continues with its mirror image, in entries n to 2n + 1.
     std::array<glm::vec2, kMaxPoints> points{};
     std::array<glm::vec2, kMaxPoints> centers{};
+    /// The lower and upper height between which a planar outline is extruded, along cross(axis, side) of the tool's
+    /// frame; equal heights give an outline without thickness. The fields before it leave no room for two floats.
+    glm::vec2 extrusion{0.0f};
+    /// The axis that a revolved profile turns about, as (side, axis) of the tool's frame: a unit vector through the
+    /// tip that may lean from the tool's axis towards its side. The points stay in the tool's frame.
+    glm::vec2 revolveAxis{0.0f, 1.0f};
 };
 
-static_assert(sizeof(ToolProfileRecord) == 28 + 16 * ToolProfileRecord::kMaxPoints &&
-              offsetof(ToolProfileRecord, points) == 28);
+static_assert(sizeof(ToolProfileRecord) == 44 + 16 * ToolProfileRecord::kMaxPoints &&
+              offsetof(ToolProfileRecord, points) == 28 &&
+              offsetof(ToolProfileRecord, extrusion) == 28 + 16 * ToolProfileRecord::kMaxPoints &&
+              offsetof(ToolProfileRecord, revolveAxis) == 36 + 16 * ToolProfileRecord::kMaxPoints);
 } // namespace QRX_API
 
 namespace Qrx::Tools

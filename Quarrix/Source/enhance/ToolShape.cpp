@@ -13,6 +13,8 @@ namespace Qrx::Tools
 namespace
 {
 constexpr float kChordAngle = glm::radians(5.0f);
+/// Corners closer than this, and turns that move a corner by less, are none.
+constexpr float kCornerTolerance = 1e-5f;
 
 void AppendArcInterior(Polygon2D& points, const Tool::Segment& arc)
 {
@@ -45,6 +47,61 @@ ToolShape::ToolShape(const Tool& tool)
     surfaceSegments = tool.revolved && IsRing(tool.profile) ? glm::uvec2(1, count - 1) : glm::uvec2(0, count);
     sense = IsClockwise(points) ? -1.0f : 1.0f;
     cornerRadius = LargestCornerRadius(tool.profile, points);
+    if (!tool.revolved && !tool.convex)
+        pieces = TriangulateOutline(tool.profile);
+}
+
+std::vector<std::array<glm::vec2, 3>> TriangulateOutline(const Tool::Profile& profile)
+{
+    const auto segments = profile.Segments();
+    if (segments.empty() || std::ranges::any_of(segments, &Tool::Segment::IsArc))
+        return {};
+
+    // The corners where the outline turns: the profile form may run out along a line and back along it.
+    Polygon2D corners = RemoveDuplicatePoints(SampleProfile(profile), kCornerTolerance);
+    for (size_t i = 0; corners.size() >= 3 && i < corners.size();)
+    {
+        const glm::vec2 before = corners[(i + corners.size() - 1) % corners.size()];
+        const glm::vec2 after = corners[(i + 1) % corners.size()];
+        if (std::abs(Cross2D(corners[i] - before, after - corners[i])) <= kCornerTolerance * kCornerTolerance ||
+            glm::distance(before, after) <= kCornerTolerance)
+        {
+            corners.erase(corners.begin() + static_cast<std::ptrdiff_t>(i));
+            i = i > 0 ? i - 1 : 0;
+        }
+        else
+            ++i;
+    }
+    if (corners.size() < 3 || corners.size() > kMostOutlinePieces + 2)
+        return {};
+    corners = MakeCounterClockwise(std::move(corners));
+
+    const auto isEar = [&](size_t i)
+    {
+        const size_t n = corners.size();
+        const glm::vec2 a = corners[(i + n - 1) % n], b = corners[i], c = corners[(i + 1) % n];
+        if (Cross2D(b - a, c - b) <= kCornerTolerance * kCornerTolerance)
+            return false;
+        // No other corner within or on the triangle, or the cut from a to c would leave the outline.
+        for (const glm::vec2& other : corners)
+            if (other != a && other != b && other != c && Cross2D(b - a, other - a) >= 0.0f &&
+                Cross2D(c - b, other - b) >= 0.0f && Cross2D(a - c, other - c) >= 0.0f)
+                return false;
+        return true;
+    };
+    std::vector<std::array<glm::vec2, 3>> triangles;
+    while (corners.size() >= 3)
+    {
+        size_t ear = 0;
+        while (ear < corners.size() && !isEar(ear))
+            ++ear;
+        if (ear == corners.size())
+            break; // Only an outline that crosses itself has no ear; the triangles so far still lie within it.
+        const size_t n = corners.size();
+        triangles.push_back({corners[(ear + n - 1) % n], corners[ear], corners[(ear + 1) % n]});
+        corners.erase(corners.begin() + static_cast<std::ptrdiff_t>(ear));
+    }
+    return triangles;
 }
 
 Polygon2D SampleProfile(const Tool::Profile& profile)

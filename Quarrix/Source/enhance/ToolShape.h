@@ -3,6 +3,9 @@
 #include "Quarrix/Source/enhance/Tool.h"
 #include "Quarrix/Source/math/Polygon2D.h"
 
+#include <array>
+#include <vector>
+
 namespace Qrx::Tools
 {
 /// What the kernels need to know of a tool beyond its profile block.
@@ -16,7 +19,18 @@ struct ToolShape
     float sense;
     /// The largest radius by which the lower rim of the tool's bounding cylinder can be rounded with the tool inside.
     float cornerRadius;
+    /// Triangles that make up the outline of a planar tool that does not turn one way only, for the depth of a point
+    /// within its sweep; see `TriangulateOutline`.
+    std::vector<std::array<glm::vec2, 3>> pieces;
 };
+
+/// As many pieces as the projection kernel takes. GLSL twin: kMostPieces in ProjectPointsOntoToolsweepThreading.comp.
+inline constexpr size_t kMostOutlinePieces = 32;
+
+/// Triangles within a closed outline of straight segments, cut off as ears, counter-clockwise, at most
+/// `kMostOutlinePieces`: any of them lies within the outline, so that the depth of a point within the sweep of one of
+/// them is a depth within the sweep of the outline. None for an outline with arcs, whose chords may leave it.
+std::vector<std::array<glm::vec2, 3>> TriangulateOutline(const Tool::Profile& profile);
 
 /// The profile as a polyline, with its arcs in short chords.
 Polygon2D SampleProfile(const Tool::Profile& profile);

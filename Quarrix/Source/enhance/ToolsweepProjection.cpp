@@ -19,6 +19,8 @@ ToolsweepProjection::ToolsweepProjection(const LinkSweeps& sweeps, PointProjecti
     : m_sweeps(sweeps), m_target(target), m_room(room)
 {
     m_profile.SetDataRaw(sweeps.tool.profile);
+    for (const auto& [a, b, c] : sweeps.shape.pieces)
+        m_pieces.insert(m_pieces.end(), {glm::vec4(a, b), glm::vec4(c, 0.0f, 0.0f)});
 }
 
 ComputeKernel ToolsweepProjection::BatchKernel(std::string_view file, const CandidateWork& work,
@@ -48,15 +50,19 @@ void ToolsweepProjection::ProjectBatch(const CandidateWork& work, const Utils::B
         .Set("lastPrefixOfPreviousBatch", batch.prefix)
         .Dispatch(sweepsInBatch);
 
-    BatchKernel(KernelFor(m_sweeps.tool), work, batch)
-        .BindFrom(kProfileBinding, m_profile)
+    const ComputeKernel project = BatchKernel(KernelFor(m_sweeps.tool), work, batch);
+    project.BindFrom(kProfileBinding, m_profile)
         .Set("surfaceSegments", m_sweeps.shape.surfaceSegments)
         .Set("outlineSense", m_sweeps.shape.sense)
         .Set("finalSweep", m_sweeps.position.element)
         .Set("finalSweepFraction", m_sweeps.position.fraction)
         .Set("ValidElementTypes", m_sweeps.types.valid)
+        .Set("toolConvex", m_sweeps.tool.convex)
         .Set("linkSweeps", glm::uvec2(m_sweeps.first, m_sweeps.first + m_sweeps.count - 1))
-        .DispatchGroups(batch.count);
+        .Set("pieceCount", static_cast<uint32_t>(m_pieces.size() / 2));
+    if (!m_pieces.empty())
+        project.Set("pieces", std::span<const glm::vec4>(m_pieces));
+    project.DispatchGroups(batch.count);
 
     const ComputeKernel apply = BatchKernel("ProjectPointsOntoToolsweepApply.comp", work, batch);
     apply.Set("collisionTypes", m_sweeps.types.collision);

@@ -29,6 +29,8 @@ private:
     const LinkSweeps& m_sweeps;
     PointProjections& m_target;
     UBO m_profile;
+    /// The triangles of the tool's outline, two entries each, as the kernel's uniform array takes them.
+    std::vector<glm::vec4> m_pieces;
     Room& m_room;
 };
 } // namespace Qrx

@@ -31,7 +31,7 @@ vec3 RevolveAxis(vec4 orientation)
 {
 #ifdef CUTTER_REVOLVE_AXIS
     if (ToolRevolveAxis != vec2(0.0, 1.0))
-        return ToolRevolveAxis.x * ToolSideDirection(orientation) + ToolRevolveAxis.y * normalize(ToolAxis(orientation));
+        return LeaningAxis(orientation, ToolRevolveAxis);
 #endif
     return ToolAxis(orientation);
 }

@@ -16,6 +16,7 @@ uniform uint ElementOffset;
 uniform float ToolWidestRadius;
 uniform float ToolLength;
 uniform float ToolOffset;
+uniform vec2 ToolRevolveAxis; // The axis that the heights and radius above are about, as (side, axis) of the tool.
 
 void main()
 {
@@ -23,7 +24,7 @@ void main()
     if (element >= ElementCount)
         return;
 
-    Sweep sweep = LoadSweep(element);
+    Sweep sweep = LoadSweepAbout(element, ToolRevolveAxis);
     vec3 low = vec3(1e30);
     vec3 high = vec3(-1e30);
     for (float t = 0.0; t <= 1.0; ++t)

@@ -13,6 +13,7 @@ uniform float ToolWidestRadius;
 uniform float ToolCornerRadius; // The tool still fits its cylinder when the lower rim is rounded by this much.
 uniform float ToolLength;
 uniform float ToolOffset;
+uniform vec2 ToolRevolveAxis; // The axis that the heights and radius above are about, as (side, axis) of the tool.
 uniform float ExpandBoxesBy;
 uniform uint ValidElementTypes;
 uniform bool useBoundingPlanes; // Only a revolved tool has bounds beyond its box.
@@ -77,7 +78,7 @@ bool IsNearSweep(vec3 point)
 void FindCellsOfSweep(bool wanted, uint element)
 {
     element = wanted ? element : 0u;
-    Sweep sweep = LoadSweep(element);
+    Sweep sweep = LoadSweepAbout(element, ToolRevolveAxis);
     SweepBox box = boxes[element];
     bound.start = sweep.start;
     bound.move = sweep.move;

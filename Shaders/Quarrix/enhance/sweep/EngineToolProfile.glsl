@@ -9,7 +9,10 @@ layout(std140, binding = 8) uniform Profile
     float outerRadius;
     uint pointCount;
     vec2 start;
+    vec2 extrusion; // A planar outline's extent along cross(axis, side); a single height when it has no thickness.
     vec4 segments[1020]; // End point, then arc centre or NaN. C++ twin: ToolProfileRecord::kMaxPoints.
+    vec2 revolveAxis;    // The axis of a revolved profile's points, as (side, axis) of the tool's frame.
+    vec2 unused;
 } tool;
 
 uniform uvec2 surfaceSegments; // The first and one past the last of the segments that bound the tool.

@@ -1,5 +1,6 @@
 #version 430
-// Projects candidate points onto the sweeps of a planar tool: prisms between its outline at either end of the move.
+// Projects candidate points onto the sweeps of a planar tool: prisms between its outline at either end of the move,
+// and for an outline extruded to a thickness, the sweep of that prism.
 
 layout(local_size_x = 32) in;
 
@@ -8,10 +9,18 @@ layout(local_size_x = 32) in;
 
 uniform uint ValidElementTypes;
 uniform uvec2 linkSweeps; // The first and the last sweep of this tool.
+uniform bool toolConvex;  // The outline turns one way only.
+// Otherwise, triangles that lie within the outline, counter-clockwise: corners a and b, then c and two unused.
+const uint kMostPieces = 32u; // C++ twin: Qrx::Tools::kMostOutlinePieces.
+uniform uint pieceCount;
+uniform vec4 pieces[2u * kMostPieces];
 
 const uint kPlaneSearchSteps = 4u;
 const float kChordFineness = 1024.0; // The chords of an arc stray from it by the tolerance over this.
 const float kMostChords = 256.0;
+const float kPoseSamples = 16.0;
+const uint kPoseRefinements = 40u;
+const float kRunOnTolerances = 3.0; // How far the pieces run on beyond a sweep that the next carries on.
 
 // The point in the tool's frame at t; z is its height over the tool's plane.
 vec3 InToolFrame(Sweep sweep, vec3 point, float t)
@@ -82,8 +91,279 @@ SweepDistance DistanceToFace(Sweep sweep, vec3 point, float t, float outward)
     return SweepDistance(length(offset), frame * offset);
 }
 
+// Where the extruded prism lies along the normal of the tool's plane: the host extrudes the outline along
+// cross(axis, side), which is the opposite of that normal.
+vec2 PrismHeights()
+{
+    return -tool.extrusion.yx;
+}
+
+// The signed distance from the prism in the pose at t.
+SweepDistance DistanceToPose(Sweep sweep, vec3 point, float t)
+{
+    vec3 local = InToolFrame(sweep, point, t);
+    vec2 heights = PrismHeights();
+    OutlineDistance outline = DistanceToOutline(local.xy, false);
+    float above = local.z - heights.y;
+    float below = heights.x - local.z;
+    float across = max(above, below);
+    vec3 acrossNormal = vec3(0.0, 0.0, above > below ? 1.0 : -1.0);
+    mat3 frame = FrameAt(sweep, t);
+    if (outline.distance <= 0.0 && across <= 0.0)
+        return outline.distance > across ? SweepDistance(outline.distance, frame * vec3(outline.normal, 0.0))
+                                         : SweepDistance(across, frame * acrossNormal);
+    vec3 offset = vec3(max(outline.distance, 0.0) * outline.normal, 0.0) + max(across, 0.0) * acrossNormal;
+    return SweepDistance(length(offset), frame * offset);
+}
+
+// The pose nearest to the point. Outside a convex prism the distance from it is convex along the move, so the
+// coarse samples find the stretch that holds the least and the search narrows it down; within the prism it is the
+// pose that holds the point deepest.
+SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point)
+{
+    float best = 0.0;
+    float least = kFar;
+    for (float k = 0.0; k <= kPoseSamples; ++k)
+    {
+        float distance = DistanceToPose(sweep, point, k / kPoseSamples).distance;
+        if (distance < least)
+        {
+            least = distance;
+            best = k / kPoseSamples;
+        }
+    }
+    float low = max(best - 1.0 / kPoseSamples, 0.0);
+    float high = min(best + 1.0 / kPoseSamples, 1.0);
+    for (uint step = 0u; step < kPoseRefinements; ++step)
+    {
+        float third = (high - low) / 3.0;
+        if (DistanceToPose(sweep, point, low + third).distance < DistanceToPose(sweep, point, high - third).distance)
+            high -= third;
+        else
+            low += third;
+    }
+    return DistanceToPose(sweep, point, 0.5 * (low + high));
+}
+
+// How far the outline reaches along `direction`; an arc reaches furthest where its radius points that way.
+float OutlineSupport(vec2 direction)
+{
+    vec2 from = tool.start;
+    float reach = dot(from, direction);
+    for (uint i = 0u; i < tool.pointCount; ++i)
+    {
+        vec4 segment = tool.segments[i];
+        reach = max(reach, dot(segment.xy, direction));
+        if (!isnan(segment.z))
+        {
+            vec2 spoke = from - segment.zw;
+            vec2 end = segment.xy - segment.zw;
+            float turn = Cross(spoke, end) > 0.0 ? 1.0 : -1.0;
+            if (turn * Cross(spoke, direction) >= 0.0 && turn * Cross(direction, end) >= 0.0)
+                reach = max(reach, dot(segment.zw, direction) + length(end) * length(direction));
+        }
+        from = segment.xy;
+    }
+    return reach;
+}
+
+// Raises `bound` to the plane of unit normal `normal` that bounds the sweep of a convex prism, moved by `move` from
+// where it stands: no plane that holds the sweep on one side lies further from the point than its nearest face.
+void AddBoundingPlane(vec3 local, vec3 move, vec3 normal, inout float bound, inout vec3 boundNormal)
+{
+    vec2 heights = PrismHeights();
+    float support = OutlineSupport(normal.xy) + max(normal.z * heights.x, normal.z * heights.y) +
+                    max(dot(normal, move), 0.0);
+    float distance = dot(normal, local) - support;
+    if (distance > bound)
+    {
+        bound = distance;
+        boundNormal = normal;
+    }
+}
+
+void AddBoundingPlanes(vec3 local, vec3 move, vec3 normal, inout float bound, inout vec3 boundNormal)
+{
+    if (dot(normal, normal) > 1e-12)
+    {
+        AddBoundingPlane(local, move, normalize(normal), bound, boundNormal);
+        AddBoundingPlane(local, move, -normalize(normal), bound, boundNormal);
+    }
+}
+
+// Within the sweep of a convex prism, the depth is the distance from the nearest of the planes of its faces: the faces
+// of the prism where it stands and where it ends, and those that the edges of the prism span with the move. An arc's
+// faces are curved; the one that is nearest has the normal that points from the arc's centre to the point as seen
+// from the pose or along the move.
+SweepDistance DepthInConvexPrismSweep(Sweep sweep, vec3 point)
+{
+    mat3 frame = FrameAt(sweep, 0.5);
+    vec3 local = (point - TipAt(sweep, 0.0)) * frame;
+    vec3 move = (TipAt(sweep, 1.0) - TipAt(sweep, 0.0)) * frame;
+    vec2 heights = PrismHeights();
+    float bound = -kFar;
+    vec3 boundNormal = vec3(0.0, 0.0, 1.0);
+    AddBoundingPlanes(local, move, vec3(0.0, 0.0, 1.0), bound, boundNormal);
+    AddBoundingPlanes(local, move, cross(vec3(0.0, 0.0, 1.0), move), bound, boundNormal);
+    vec2 from = tool.start;
+    for (uint i = 0u; i < tool.pointCount; ++i)
+    {
+        vec4 segment = tool.segments[i];
+        if (isnan(segment.z))
+        {
+            vec3 along = vec3(segment.xy - from, 0.0);
+            AddBoundingPlanes(local, move, cross(along, vec3(0.0, 0.0, 1.0)), bound, boundNormal);
+            AddBoundingPlanes(local, move, cross(along, move), bound, boundNormal);
+        }
+        else
+        {
+            for (int end = 0; end < 2; ++end)
+            {
+                vec2 spoke = local.xy - float(end) * move.xy - segment.zw;
+                AddBoundingPlanes(local, move, vec3(spoke, 0.0), bound, boundNormal);
+            }
+            for (int face = 0; face < 2; ++face)
+            {
+                if (abs(move.z) < 1e-9)
+                    break;
+                vec3 seen = local - move * ((local.z - heights[face]) / move.z);
+                vec2 spoke = seen.xy - segment.zw;
+                AddBoundingPlanes(local, move, cross(vec3(-spoke.y, spoke.x, 0.0), move), bound, boundNormal);
+            }
+        }
+        from = segment.xy;
+    }
+    return SweepDistance(bound, frame * boundNormal);
+}
+
+// Raises `bound` to the plane of unit normal `normal` that bounds the sweep of the prism on a triangle, as
+// AddBoundingPlane does for the whole outline.
+void AddTrianglePlane(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout float bound, inout vec3 boundNormal)
+{
+    vec2 heights = PrismHeights();
+    float support = max(max(dot(corners[0], normal.xy), dot(corners[1], normal.xy)), dot(corners[2], normal.xy)) +
+                    max(normal.z * heights.x, normal.z * heights.y) + max(dot(normal, move), 0.0);
+    float distance = dot(normal, local) - support;
+    if (distance > bound)
+    {
+        bound = distance;
+        boundNormal = normal;
+    }
+}
+
+void AddTrianglePlanes(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout float bound, inout vec3 boundNormal)
+{
+    if (dot(normal, normal) > 1e-12)
+    {
+        AddTrianglePlane(local, move, corners, normalize(normal), bound, boundNormal);
+        AddTrianglePlane(local, move, corners, -normalize(normal), bound, boundNormal);
+    }
+}
+
+// The signed distance from the sweep of the prism on a triangle, which is convex: the farthest of the planes of its
+// faces, where it stands and where it ends, and those that its edges span with the move.
+float DistanceToTrianglePrismSweep(vec3 local, vec3 move, vec2 corners[3], out vec3 boundNormal)
+{
+    float bound = -kFar;
+    boundNormal = vec3(0.0, 0.0, 1.0);
+    AddTrianglePlanes(local, move, corners, vec3(0.0, 0.0, 1.0), bound, boundNormal);
+    AddTrianglePlanes(local, move, corners, cross(vec3(0.0, 0.0, 1.0), move), bound, boundNormal);
+    for (int k = 0; k < 3; ++k)
+    {
+        vec3 along = vec3(corners[(k + 1) % 3] - corners[k], 0.0);
+        AddTrianglePlanes(local, move, corners, cross(along, vec3(0.0, 0.0, 1.0)), bound, boundNormal);
+        AddTrianglePlanes(local, move, corners, cross(along, move), bound, boundNormal);
+    }
+    return bound;
+}
+
+bool KeepsItsFrame(Sweep sweep)
+{
+    return dot(sweep.axisChange, sweep.axisChange) <= 1e-12 && dot(sweep.sideChange, sweep.sideChange) <= 1e-12;
+}
+
+// How far the poses of a sweep that runs on straight by `reach` beyond its end in `direction` stray from those of the
+// sweep beside it, which carries the tool on in the same frame; kFar when none does.
+float StrayOfRunOn(uint element, int direction, Sweep sweep, float reach)
+{
+    uint neighbor = element + uint(direction);
+    if (neighbor >= linkSweeps.x && neighbor <= linkSweeps.y && IsArcHeader(elements[neighbor].code))
+        neighbor += uint(direction);
+    if (neighbor < linkSweeps.x || neighbor > linkSweeps.y || (direction > 0 && element >= finalSweep))
+        return kFar;
+    Sweep beside = LoadTrueSweep(neighbor);
+    if (!HasElementType(ValidElementTypes, beside.code) || !KeepsItsFrame(beside) ||
+        length(beside.move) < reach || distance(beside.startAxis, sweep.startAxis) > 1e-6 ||
+        distance(beside.startSide, sweep.startSide) > 1e-6)
+        return kFar;
+    // Both run on from the same pose; the arc beside strays from its chord by its sagitta.
+    vec3 along = VelocityAt(sweep, direction > 0 ? 1.0 : 0.0);
+    vec3 besideAlong = VelocityAt(beside, direction > 0 ? 0.0 : 1.0);
+    return reach * distance(normalize(along), normalize(besideAlong)) + 0.25 * length(beside.bulge);
+}
+
+// The depth within the sweep of the pieces along the straight way from `from` to `to` in the frame, less `stray`,
+// where the deepest so far is `deepest`.
+SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, float stray, mat3 frame, SweepDistance deepest)
+{
+    for (uint i = 0u; i < min(pieceCount, kMostPieces); ++i)
+    {
+        vec2 corners[3] = vec2[3](pieces[2u * i].xy, pieces[2u * i].zw, pieces[2u * i + 1u].xy);
+        vec3 normal;
+        float distance = DistanceToTrianglePrismSweep(local - from, to - from, corners, normal) + stray;
+        if (distance < deepest.distance)
+            deepest = SweepDistance(distance, frame * normal);
+    }
+    return deepest;
+}
+
+// Within the sweep of an outline that turns both ways, the depth is at least that within the sweep of any piece of
+// it, and that of the piece which holds the nearest wall is the depth itself; the deepest single pose falls short of
+// it by the walls that edges sweep. The pieces are swept along the chord of an arc, whose poses stray from the arc's
+// by its sagitta at most, and only by a tool that does not turn. Where the sweep beside carries the tool on, the end
+// of this one is no wall: the pieces also run on straight a little way, and their depth is taken less the stray.
+SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDistance deepest)
+{
+    if (pieceCount == 0u || !KeepsItsFrame(sweep))
+        return deepest;
+    mat3 frame = FrameAt(sweep, 0.5);
+    vec3 local = (point - TipAt(sweep, 0.0)) * frame;
+    vec3 move = (TipAt(sweep, 1.0) - TipAt(sweep, 0.0)) * frame;
+    float sagitta = 0.25 * length(sweep.bulge);
+    deepest = DeepestInPieces(local, vec3(0.0), move, sagitta, frame, deepest);
+
+    float reach = kRunOnTolerances * maxError;
+    float before = StrayOfRunOn(element, -1, sweep, reach);
+    float after = StrayOfRunOn(element, 1, sweep, reach);
+    if (min(before, after) < kFar && length(move) > 0.0)
+    {
+        vec3 runOn = reach * normalize(move);
+        vec3 from = before < kFar ? -runOn : vec3(0.0);
+        vec3 to = after < kFar ? move + runOn : move;
+        float stray = sagitta + max(before < kFar ? before : 0.0, after < kFar ? after : 0.0);
+        deepest = DeepestInPieces(local, from, to, stray, frame, deepest);
+    }
+    return deepest;
+}
+
+// An extruded outline sweeps its prism. Outside the sweep the nearest pose gives the distance; within it, a convex
+// prism's sweep is bounded by the planes of its faces, and another is made up of the sweeps of its pieces.
+SweepDistance DistanceToPrismSweep(Sweep sweep, uint element, vec3 point)
+{
+    SweepDistance pose = DistanceToNearestPose(sweep, point);
+    if (pose.distance > 0.0)
+        return pose;
+    if (!toolConvex)
+        return DepthInPiecesSweep(sweep, element, point, pose);
+    SweepDistance depth = DepthInConvexPrismSweep(sweep, point);
+    return depth.distance < 0.0 ? depth : pose;
+}
+
 SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
 {
+    if (tool.extrusion.y > tool.extrusion.x)
+        return DistanceToPrismSweep(sweep, element, point);
+
     float startHeight = InToolFrame(sweep, point, 0.0).z;
     float endHeight = InToolFrame(sweep, point, 1.0).z;
     float advance = startHeight - endHeight;

@@ -22,7 +22,7 @@ SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceili
 // it stays well within reach of them.
 Sweep LoadTrueSweep(uint element)
 {
-    Sweep sweep = LoadSweep(element);
+    Sweep sweep = LoadSweepAbout(element, tool.revolveAxis);
     sweep.bulge = TrueBulge(element, sweep, maxError);
     return sweep;
 }

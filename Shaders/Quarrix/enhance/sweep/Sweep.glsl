@@ -30,6 +30,21 @@ Sweep LoadSweep(uint element)
                  ToolSideDirection(first), ToolSideDirection(last) - ToolSideDirection(first), to.code);
 }
 
+// The sweep of a tool whose profile is revolved about an axis that may lean from the tool's own towards its side,
+// given as (side, axis) of the tool's frame. The axes of the two ends are blended, as in the cut.
+Sweep LoadSweepAbout(uint element, vec2 revolveAxis)
+{
+    Sweep sweep = LoadSweep(element);
+    if (revolveAxis.x == 0.0)
+        return sweep;
+    LinearElement from = elements[max(element, 1u) - 1u];
+    LinearElement to = elements[element];
+    vec3 first = LeaningAxis(StartOrientation(from, to), revolveAxis);
+    sweep.startAxis = first;
+    sweep.axisChange = LeaningAxis(ElementOrientation(to), revolveAxis) - first;
+    return sweep;
+}
+
 // What a chord leaves out of its arc. The chords of an arc are equal, so the bend between two of them gives that for
 // a helix as well; an arc of one chord is known by its header, if it is flat.
 vec3 BulgeOfChord(uint element, Sweep chord)
