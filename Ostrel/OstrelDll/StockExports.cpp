@@ -1,7 +1,7 @@
 // The stock's exports take the view lock (WithView): they change or read the workspace and its setups, which the frame
-// cuts with; those that return a mesh or the surface give the lock up while they wait for the stock to be read back.
-// The removal and compare settings are the exceptions: requests (HostRequests) for the next frame, foreseen in the
-// readings, from which their getters read.
+// cuts with. OSV_CutStock, and those that return a mesh or the surface, give the lock up while they wait: for the cut
+// to be in the stock, or for the stock to be read back. The removal and compare settings are the exceptions: requests
+// (HostRequests) for the next frame, foreseen in the readings, from which their getters read.
 
 #include "Ostrel/Stock.h"
 
