@@ -379,8 +379,11 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
     if (cutter == "Thread200" && move == "TurningAxis")
         return "a line that passes through each of 200 teeth apart takes more loop iterations than one invocation may "
                "run, and the spans that are left over are not cut";
-    if (cutter == "Thread200" && (move == "Line" || move == "TiltInPlace"))
-        return "the exact model puts some points of a profile of 800 entries up to two tolerances off its sweep";
+    if (cutter == "Thread200" && move == "Line")
+        return "the exact model leaves a point beside the swept crest of the lowest tooth just beyond the tolerance";
+    if (cutter == "Thread200" && move == "TiltInPlace")
+        return "the exact model leaves a few points on the rim of the hole up to two tolerances above the block, and "
+               "which ones changes from run to run";
     return nullptr;
 }
 

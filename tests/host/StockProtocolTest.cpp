@@ -268,37 +268,52 @@ TEST_F(StockProtocol, TheStockShowsAHostCutWhenTheCallReturns)
     }
 }
 
-TEST_F(StockProtocol, ACancelAResetANewStockOrClosingEndsTheWaitForAHostCut)
+/// What ends a host's wait for its cut, each from a view of its own: a cut that a reset leaves queued goes on with the
+/// new stock, and its progress must not be taken for that of the next call.
+struct WaitEnding
+{
+    const char* name;
+    std::function<void(StockScene&)> end;
+};
+
+void PrintTo(const WaitEnding& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
+class HostCutWait : public StockProtocol, public testing::WithParamInterface<WaitEnding>
+{
+};
+
+TEST_P(HostCutWait, EndsWhenAnotherThreadEndsTheCut)
 {
     const std::vector<CutSegment> segments(200'000, {.start = {-25, 0, -5}, .end = {25, 0, -5}});
-    const std::function<void()> ends[] = {
-        [&] { OSV_CancelStockCalculation(scene.view); },
-        [&] { OSV_InvalidateStock(scene.view); },
-        [&] {
-            scene.Set(BoxStock({-20, -10, -10}, {20, 10, -1}));
-        },
-        [&] { scene.Close(); },
-    };
     scene.Set(Block());
     Render* const view = scene.view;
-    for (const auto& end : ends)
-    {
-        const size_t reportsBefore = scene.events.Values(ListenerCode::CutProgress).size();
-        auto cut = std::async(std::launch::async,
-                              [&, view]
-                              {
-                                  HostTool tool = FlatMill(3, 20);
-                                  return OSV_CutStock(view, ToHostArray(segments), &tool.Entry());
-                              });
-        ASSERT_TRUE(Eventually([&] { return scene.events.Values(ListenerCode::CutProgress).size() > reportsBefore; }));
-        EXPECT_EQ(cut.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the cut takes minutes";
+    auto cut = std::async(std::launch::async,
+                          [&, view]
+                          {
+                              HostTool tool = FlatMill(3, 20);
+                              return OSV_CutStock(view, ToHostArray(segments), &tool.Entry());
+                          });
+    ASSERT_TRUE(Eventually([&] { return !scene.events.Values(ListenerCode::CutProgress).empty(); }));
+    EXPECT_EQ(cut.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the cut takes minutes";
 
-        // Another thread ends it.
-        auto ending = std::async(std::launch::async, end);
-        ending.get();
-        EXPECT_EQ(cut.get(), 0);
-    }
+    auto ending = std::async(std::launch::async, [&] { GetParam().end(scene); });
+    ending.get();
+    EXPECT_EQ(cut.get(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StockProtocol, HostCutWait,
+    testing::Values(WaitEnding{"Cancel", [](StockScene& scene) { OSV_CancelStockCalculation(scene.view); }},
+                    WaitEnding{"Invalidate", [](StockScene& scene) { OSV_InvalidateStock(scene.view); }},
+                    WaitEnding{"NewStock",
+                               [](StockScene& scene) {
+                                   scene.Set(BoxStock({-20, -10, -10}, {20, 10, -1}));
+                               }},
+                    WaitEnding{"Close", [](StockScene& scene) { scene.Close(); }}),
+    [](const testing::TestParamInfo<WaitEnding>& info) { return std::string(info.param.name); });
 
 TEST_F(StockProtocol, ARefinementCanBeAbortedOrClosedOn)
 {

@@ -38,6 +38,27 @@ float LargestCornerRadius(const Tool::Profile& profile, const Polygon2D& points)
     }
     return radius;
 }
+/// Boxes that hold every segment of each run with the circles of its arcs, the segment's start included.
+std::vector<glm::vec4> ChunkBoxes(const Tool::Profile& profile, glm::uvec2 segments)
+{
+    std::vector<glm::vec4> boxes;
+    if (segments.y - segments.x <= kMostSegmentsVisitedWhole)
+        return boxes;
+    for (uint32_t first = segments.x; first < segments.y; first += kSegmentsPerChunk)
+    {
+        glm::vec2 low = first == 0 ? profile.start : profile.segments[first - 1].end, high = low;
+        for (uint32_t i = first; i < std::min(first + kSegmentsPerChunk, segments.y); ++i)
+        {
+            const Tool::Segment& segment = profile.segments[i];
+            const float radius = segment.IsArc() ? glm::distance(segment.end, segment.center) : 0.0f;
+            const glm::vec2 middle = segment.IsArc() ? segment.center : segment.end;
+            low = glm::min(low, glm::min(segment.end, middle - radius));
+            high = glm::max(high, glm::max(segment.end, middle + radius));
+        }
+        boxes.emplace_back(low, high);
+    }
+    return boxes;
+}
 } // namespace
 
 ToolShape::ToolShape(const Tool& tool)
@@ -46,6 +67,7 @@ ToolShape::ToolShape(const Tool& tool)
     const Polygon2D points = SampleProfile(tool.profile);
     surfaceSegments = tool.revolved && IsRing(tool.profile) ? glm::uvec2(1, count - 1) : glm::uvec2(0, count);
     sense = IsClockwise(points) ? -1.0f : 1.0f;
+    surfaceChunks = ChunkBoxes(tool.profile, surfaceSegments);
     cornerRadius = LargestCornerRadius(tool.profile, points);
     if (!tool.revolved && !tool.convex)
         pieces = TriangulateOutline(tool.profile);

@@ -3,6 +3,8 @@
 #include "Quarrix/Source/enhance/Tool.h"
 #include "Quarrix/Source/math/Polygon2D.h"
 
+#include <glm/vec4.hpp>
+
 #include <array>
 #include <vector>
 
@@ -17,12 +19,24 @@ struct ToolShape
     glm::uvec2 surfaceSegments;
     /// +1 when they run counter-clockwise, -1 when clockwise.
     float sense;
+    /// Of a long outline, the boxes of runs of `kSegmentsPerChunk` of those segments, as (lowest x, lowest y, highest
+    /// x, highest y): a point's distance from the outline need only visit the runs near it. Empty for an outline that
+    /// is short enough to be visited whole. GLSL twin: surfaceChunks in EngineToolProfile.glsl.
+    std::vector<glm::vec4> surfaceChunks;
     /// The largest radius by which the lower rim of the tool's bounding cylinder can be rounded with the tool inside.
     float cornerRadius;
     /// Triangles that make up the outline of a planar tool that does not turn one way only, for the depth of a point
     /// within its sweep; see `TriangulateOutline`.
     std::vector<std::array<glm::vec2, 3>> pieces;
 };
+
+/// The segments of a run. GLSL twin: kSegmentsPerChunk.
+inline constexpr uint32_t kSegmentsPerChunk = 16;
+/// As many runs as the kernels take: enough for the longest profile. GLSL twin: kMostChunks.
+inline constexpr uint32_t kMostChunks = 64;
+static_assert(QRX_API::ToolProfileRecord::kMaxPoints <= kMostChunks * kSegmentsPerChunk);
+/// Outlines of up to this many segments are visited whole, as they always were.
+inline constexpr uint32_t kMostSegmentsVisitedWhole = 64;
 
 /// As many pieces as the projection kernel takes. GLSL twin: kMostPieces in ProjectPointsOntoToolsweepThreading.comp.
 inline constexpr size_t kMostOutlinePieces = 32;

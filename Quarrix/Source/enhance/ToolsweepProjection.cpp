@@ -26,7 +26,12 @@ ToolsweepProjection::ToolsweepProjection(const LinkSweeps& sweeps, PointProjecti
 ComputeKernel ToolsweepProjection::BatchKernel(std::string_view file, const CandidateWork& work,
                                                const Utils::Batch& batch) const
 {
-    return ComputeKernel(file)
+    const ComputeKernel kernel = ComputeKernel(file);
+    const std::vector<glm::vec4>& chunks = m_sweeps.shape.surfaceChunks;
+    kernel.Set("surfaceChunkCount", static_cast<uint32_t>(chunks.size()));
+    if (!chunks.empty())
+        kernel.Set("surfaceChunks", std::span<const glm::vec4>(chunks));
+    return kernel
         .Bind(m_target.points, m_sweeps.elements, work.workPrefix, work.candidates, m_target.distances, work.counts,
               m_target.projections, m_room.results)
         .Set("firstSweepIndexAbsolute", m_sweeps.first + batch.first)

@@ -24,7 +24,7 @@ Moment MomentAt(Sweep sweep, vec3 point, float t)
     vec3 outward = NormalizeOrZero(radial);
     float radius = dot(radial, outward);
 
-    OutlineDistance outline = DistanceToOutline(vec2(radius, height), true);
+    OutlineDistance outline = DistanceToLongOutline(vec2(radius, height), true);
     vec3 normal = outline.normal.x * outward + outline.normal.y * axis;
     float tilting = shrink * dot(outward, sweep.axisChange) * Cross(vec2(radius, height), outline.normal);
     return Moment(t, outline.distance, tilting - dot(normal, VelocityAt(sweep, t)), normal);
