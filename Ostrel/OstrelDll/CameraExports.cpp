@@ -1,3 +1,7 @@
+// The camera's exports leave a request (HostRequests) for the next frame and return, holding no lock while they wait
+// for nothing; the request foresees its effect in the readings. The cutting plane's getter reads the readings. None
+// takes the view lock.
+
 #include "Ostrel/Camera.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"
@@ -17,7 +21,7 @@ bool IsMove(double first, double second)
 /// Leaves `request` for the view's next frame, which moves its camera; a hidden view has none, and ignores it.
 int32_t LeaveRequest(Render* view, HostRequest::Any request)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(std::move(request)); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(std::move(request)); });
 }
 
 } // namespace
@@ -58,7 +62,7 @@ OSV_API int32_t OSV_SetCuttingPlane(Render* view, HostCuttingPlane plane)
 
 OSV_API HostCuttingPlane OSV_GetCuttingPlane(Render* view)
 {
-    return WithoutViewLock(view, HostCuttingPlane(), [&] { return view->Readings().cuttingPlane; });
+    return WithoutViewLock(view, HostCuttingPlane(), [&] { return view->Host().Readings().cuttingPlane; });
 }
 
 } // namespace Ostrel

@@ -1,3 +1,8 @@
+// The geometries' exports copy what the host passes and leave a task (HostRequests) for the next frame; a creation that
+// is not in the background and an update wait for their task alone, holding no lock. The getters wait for the tasks
+// that change the geometries, then read the published snapshot of them; the precision's getter reads the readings, in
+// which its setter's task is foreseen. None takes the view lock.
+
 #include "Ostrel/Geometry.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"
@@ -39,7 +44,7 @@ HostArray<GeometryRecord> OSV_GetGeometries(Render* view)
 {
     const auto read = [&]
     {
-        return view->AwaitTasks(Changes::Geometries) ? ToHostArray(view->GeometriesReading().Hand())
+        return view->AwaitTasks(Changes::Geometries) ? ToHostArray(view->Host().GeometriesReading().Hand())
                                                      : HostArray<GeometryRecord>();
     };
     return WithoutViewLock(view, HostArray<GeometryRecord>(), read);
@@ -53,7 +58,7 @@ GeometryRecord OSV_GetGeometry(Render* view, const char16_t* id)
         if (!view->AwaitTasks(Changes::Geometries))
             return GeometryRecord();
         // The host's geometries come after the machine's components, and are found first.
-        const std::shared_ptr<const std::vector<GeometryRecord>> records = view->GeometriesReading().Get();
+        const std::shared_ptr<const std::vector<GeometryRecord>> records = view->Host().GeometriesReading().Get();
         const auto found = std::ranges::find(records->rbegin(), records->rend(), wanted, IdOf);
         return found != records->rend() ? *found : GeometryRecord();
     };
@@ -103,5 +108,5 @@ int OSV_SetGeometryPrecision(Render* view, double precision, int32_t units)
 
 double OSV_GetGeometryPrecision(Render* view)
 {
-    return WithoutViewLock(view, 0.0, [&] { return view->Readings().geometryPrecision; });
+    return WithoutViewLock(view, 0.0, [&] { return view->Host().Readings().geometryPrecision; });
 }

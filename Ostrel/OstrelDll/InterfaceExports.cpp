@@ -1,3 +1,7 @@
+// Units, decimals and commands are requests (HostRequests) for the next frame, and key bindings are tasks there; a
+// question reads the readings, or asks the collision run itself whether it is under way. The strings and colour themes
+// belong to the process, not to a view. None takes the view lock.
+
 #include "Ostrel/Interface.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"
@@ -18,12 +22,13 @@ OSV_API int32_t OSV_SetStrings(UiStringTable table)
 
 OSV_API int32_t OSV_SetUnits(Render* view, uint32_t units)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::Units{static_cast<MachineUnit>(units)}); });
+    return WithoutViewLock(view, -1,
+                           [&] { view->Host().LeaveRequest(HostRequest::Units{static_cast<MachineUnit>(units)}); });
 }
 
 OSV_API int32_t OSV_SetDecimals(Render* view, uint8_t decimals)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::Decimals{decimals}); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(HostRequest::Decimals{decimals}); });
 }
 
 OSV_API HostColorTheme OSV_GetColorTheme(int32_t theme)
@@ -60,7 +65,7 @@ OSV_API uint8_t OSV_Question(Render* view, Question question)
 
 OSV_API int32_t OSV_Command(Render* view, Command command)
 {
-    return WithoutViewLock(view, 1, [&] { view->LeaveRequest(command); });
+    return WithoutViewLock(view, 1, [&] { view->Host().LeaveRequest(command); });
 }
 
 } // namespace Ostrel

@@ -1,3 +1,7 @@
+// The library's life, its views and its error list. Creating and closing a view run on the host's thread and start or
+// join the render thread; the window handle is read under the view lock, and the listener is swapped atomically. The
+// GL description is fixed once the view has started.
+
 #include "Ostrel/Library.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"

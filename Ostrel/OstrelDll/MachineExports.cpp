@@ -1,3 +1,8 @@
+// The machine's exports check and copy what the host passes and leave a task (HostRequests) for the next frame; those
+// that read a definition or load models wait for their task alone, holding no lock, so that their faults are in the
+// error list when they return. The origins' getters wait for the tasks that change them, then read the readings. None
+// takes the view lock.
+
 #include "Ostrel/Machine.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"
@@ -79,8 +84,9 @@ int OSV_SetMachineOrigin(Render* view, const MachineOrigin* origin)
 
 MachineOrigin OSV_SuggestMachineOrigin(Render* view)
 {
-    const auto read = [&] {
-        return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Readings().defaultMachineOrigin)
+    const auto read = [&]
+    {
+        return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Host().Readings().defaultMachineOrigin)
                                                   : MachineOrigin();
     };
     return WithoutViewLock(view, MachineOrigin(), read);
@@ -88,8 +94,10 @@ MachineOrigin OSV_SuggestMachineOrigin(Render* view)
 
 MachineOrigin OSV_GetMachineOrigin(Render* view)
 {
-    const auto read = [&]
-    { return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Readings().machineOrigin) : MachineOrigin(); };
+    const auto read = [&] {
+        return view->AwaitTasks(Changes::Origins) ? ToHostOrigin(view->Host().Readings().machineOrigin)
+                                                  : MachineOrigin();
+    };
     return WithoutViewLock(view, MachineOrigin(), read);
 }
 

@@ -1,3 +1,5 @@
+// Reads a mesh file on the host's thread; no view is involved.
+
 #include "Ostrel/Meshes.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"

@@ -1,3 +1,7 @@
+// The playback's exports leave a request (HostRequests) for the next frame; OSV_SetProgress then waits, holding no
+// lock, for that frame to take the position (PlaybackRequests), and for nothing else. The stop conditions are a record
+// of their own under its own mutex, which the frame reads as it plays. None takes the view lock.
+
 #include "Ostrel/Playback.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"
@@ -17,32 +21,32 @@ OSV_API int32_t OSV_SetProgress(Render* view, double position, ProgressMode mode
 
 OSV_API int32_t OSV_GotoLine(Render* view, uint32_t line)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::GotoLine{line}); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(HostRequest::GotoLine{line}); });
 }
 
 OSV_API int32_t OSV_GotoEntity(Render* view, uint32_t entityId)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::GotoEntity{entityId}); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(HostRequest::GotoEntity{entityId}); });
 }
 
 OSV_API int32_t OSV_GotoCommand(Render* view, GotoTarget target)
 {
-    return WithoutViewLock(view, 1, [&] { view->LeaveRequest(target); });
+    return WithoutViewLock(view, 1, [&] { view->Host().LeaveRequest(target); });
 }
 
 OSV_API int32_t OSV_UpdateSpeed(Render* view, double step)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::SpeedStep{step}); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(HostRequest::SpeedStep{step}); });
 }
 
 OSV_API int32_t OSV_SetStopConditions(Render* view, StopConditions conditions)
 {
-    return WithoutViewLock(view, -1, [&] { view->SetStopConditions(conditions); });
+    return WithoutViewLock(view, -1, [&] { view->Host().SetStopConditions(conditions); });
 }
 
 OSV_API StopConditions OSV_GetStopConditions(Render* view)
 {
-    return WithoutViewLock(view, StopConditions(), [&] { return view->GetStopConditions(); });
+    return WithoutViewLock(view, StopConditions(), [&] { return view->Host().GetStopConditions(); });
 }
 
 } // namespace Ostrel

@@ -1,3 +1,5 @@
+// Writing a session reads the whole view: it takes the view lock, which it gives up while it writes.
+
 #include "Ostrel/Session.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"

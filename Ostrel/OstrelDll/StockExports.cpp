@@ -1,3 +1,8 @@
+// The stock's exports take the view lock (WithView): they change or read the workspace and its setups, which the frame
+// cuts with. OSV_CutStock, and those that return a mesh or the surface, give the lock up while they wait: for the cut
+// to be in the stock, or for the stock to be read back. The removal and compare settings are the exceptions: requests
+// (HostRequests) for the next frame, foreseen in the readings, from which their getters read.
+
 #include "Ostrel/Stock.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"
@@ -61,12 +66,12 @@ StockVolumeResult OSV_GetFinalStockVolume(Render* view)
 
 int OSV_SetStockRemovalSettings(Render* view, StockRemovalSettings settings)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(settings); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(settings); });
 }
 
 StockRemovalSettings OSV_GetStockRemovalSettings(Render* view)
 {
-    return WithoutViewLock(view, StockRemovalSettings(), [&] { return view->Readings().removal; });
+    return WithoutViewLock(view, StockRemovalSettings(), [&] { return view->Host().Readings().removal; });
 }
 
 int OSV_SetStockEnhanceSettings(Render* view, StockEnhanceSettings settings)
@@ -146,12 +151,12 @@ int OSV_ExportSolid(Render* view, const char16_t* path)
 
 int OSV_SetStockCompare(Render* view, const StockCompareSettings* settings)
 {
-    return settings ? WithoutViewLock(view, -1, [&] { view->LeaveRequest(*settings); }) : -1;
+    return settings ? WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(*settings); }) : -1;
 }
 
 StockCompareSettings OSV_GetStockCompare(Render* view)
 {
-    return WithoutViewLock(view, StockCompareSettings(), [&] { return view->Readings().compare; });
+    return WithoutViewLock(view, StockCompareSettings(), [&] { return view->Host().Readings().compare; });
 }
 
 int OSV_CalculateLucidra(Render* view, const LucidraParameters* parameters, std::uint32_t value)

@@ -1,3 +1,7 @@
+// The toolpath and the tool table are copied on the host's thread and left as tasks (HostRequests) for the next frame;
+// the mode and the operations shown are requests there. The tool table's getters wait for the tasks that change the
+// tools, then read the published snapshots; the mode's getter reads the readings. None takes the view lock.
+
 #include "Ostrel/Toolpath.h"
 
 #include "Ostrel/OstrelDll/Boundary.h"
@@ -14,7 +18,7 @@ OSV_API int32_t OSV_SetToolpath(Render* view, const HostToolpath* toolpath)
     const auto leave = [&]
     {
         auto copy = std::make_shared<const OwnedToolpath>(*toolpath);
-        view->ExpectToolpath();
+        view->Host().ExpectToolpath();
         view->LeaveTask({[copy](Render& target) { target.SetToolpath(copy->Record()); }, {}, Changes::Nothing});
     };
     return WithoutViewLock(view, -1, leave);
@@ -22,17 +26,20 @@ OSV_API int32_t OSV_SetToolpath(Render* view, const HostToolpath* toolpath)
 
 OSV_API int32_t OSV_SetToolpathMode(Render* view, ToolpathMode mode)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(mode); });
+    return WithoutViewLock(view, -1, [&] { view->Host().LeaveRequest(mode); });
 }
 
 OSV_API ToolpathMode OSV_GetToolpathMode(Render* view)
 {
-    return WithoutViewLock(view, ToolpathMode::All, [&] { return view->Readings().toolpathMode; });
+    return WithoutViewLock(view, ToolpathMode::All, [&] { return view->Host().Readings().toolpathMode; });
 }
 
 OSV_API int32_t OSV_SetToolpathOperationVisibility(Render* view, uint32_t operation, bool visible)
 {
-    return WithoutViewLock(view, -1, [&] { view->LeaveRequest(HostRequest::OperationVisibility{operation, visible}); });
+    return WithoutViewLock(view, -1,
+                           [&] {
+                               view->Host().LeaveRequest(HostRequest::OperationVisibility{operation, visible});
+                           });
 }
 
 OSV_API int32_t OSV_SetToolTable(Render* view, const HostToolTable* tools)
@@ -51,7 +58,7 @@ OSV_API int32_t OSV_SetToolTable(Render* view, const HostToolTable* tools)
 OSV_API HostToolTable OSV_GetToolTable(Render* view)
 {
     const auto read = [&]
-    { return view->AwaitTasks(Changes::Tools) ? view->ToolTableReading().Hand().Record() : HostToolTable(); };
+    { return view->AwaitTasks(Changes::Tools) ? view->Host().ToolTableReading().Hand().Record() : HostToolTable(); };
     return WithoutViewLock(view, HostToolTable(), read);
 }
 
@@ -61,7 +68,7 @@ OSV_API CompensationTable OSV_GetCompensationTable(Render* view)
     {
         if (!view->AwaitTasks(Changes::Tools))
             return CompensationTable();
-        const std::vector<CompensationEntry>& entries = view->CompensationReading().Hand();
+        const std::vector<CompensationEntry>& entries = view->Host().CompensationReading().Hand();
         return CompensationTable{static_cast<uint32_t>(entries.size()), entries.empty() ? nullptr : entries.data()};
     };
     return WithoutViewLock(view, CompensationTable(), read);

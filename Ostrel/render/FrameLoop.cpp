@@ -88,6 +88,10 @@ void Render::FollowWindow()
     HandFocusBack();
 }
 
+// The one step that takes what the exports left since the last frame: their requests and tasks, in the host's order,
+// the tools and meshes that those retired, a new colour theme, the machine's models, the playback position that a
+// caller may wait for, and what the collision run that the host started has found. Every later step reads the view as
+// these left it; only the stop conditions are read where the playback needs them, as the toolbar may change them too.
 void Render::TakeHostRequests()
 {
     ApplyHostRequests();

@@ -51,14 +51,14 @@ bool TaskWait::Wait(std::stop_token closing)
 
 void Render::LeaveTask(FrameTask task)
 {
-    LeaveRequest(std::move(task));
+    m_host.LeaveRequest(std::move(task));
     m_signals.RequestFrame();
 }
 
 bool Render::RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes)
 {
     auto wait = std::make_shared<TaskWait>();
-    LeaveRequest(
+    m_host.LeaveRequest(
         FrameTask{[wait, body = std::move(body)](Render& view) { wait->Run([&] { body(view); }); }, {}, changes});
 
     // Inside the host's listener there is no frame to wait for: the render thread runs the task itself, as does a
@@ -77,7 +77,7 @@ bool Render::RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes)
 
 bool Render::AwaitTasks(uint8_t reads)
 {
-    if (!m_hostRequests.HasUnsettledTasks(reads))
+    if (!m_host.Requests().HasUnsettledTasks(reads))
         return true;
 
     if (IsRenderThread() || m_lock.IsHeldByThisThread())
@@ -90,30 +90,30 @@ bool Render::AwaitTasks(uint8_t reads)
         return true;
     }
     m_signals.RequestFrame();
-    return m_hostRequests.AwaitSettled(reads, m_signals.ClosingToken());
+    return m_host.Requests().AwaitSettled(reads, m_signals.ClosingToken());
 }
 
 void Render::PublishTables()
 {
-    m_toolTableReading.Set(OwnedToolTable(m_tools->GetToolTable()));
+    m_host.ToolTableReading().Set(OwnedToolTable(m_tools->GetToolTable()));
     const CompensationTable compensation = m_tools->GetCompensationTable();
-    m_compensationReading.Set({compensation.entries, compensation.entries + compensation.count});
-    m_geometriesReading.Set(GetGeometries());
+    m_host.CompensationReading().Set({compensation.entries, compensation.entries + compensation.count});
+    m_host.GeometriesReading().Set(GetGeometries());
 }
 
 HostArray<CollisionReportItem> Render::HandCollisionReport()
 {
-    m_handedReport.Set(m_collisionRun->Report());
-    return ToHostArray(m_handedReport.Hand());
+    m_host.HandedReport().Set(m_collisionRun->Report());
+    return ToHostArray(m_host.HandedReport().Hand());
 }
 
 bool Render::StartCollisionRunFromHost()
 {
     // A run started after a change that is still on its way would be cut short by it; so it waits for that.
-    if (m_hostRequests.HasUnsettledTasks(Changes::Any))
+    if (m_host.Requests().HasUnsettledTasks(Changes::Any))
         return AskFrame([](Render& view) { return view.StartCollisionDetection(); }, Changes::Nothing).value_or(false);
 
-    if (!m_collisionRun->Start(CollisionRun::Kind::Full, m_playbackRequests.HasToolpath()))
+    if (!m_collisionRun->Start(CollisionRun::Kind::Full, m_host.Playback().HasToolpath()))
         return false;
     LeaveTask({[](Render& view) { view.WarnOfUnknownTools(); }, {}, Changes::Nothing});
     return true;

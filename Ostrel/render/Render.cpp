@@ -86,7 +86,7 @@ bool Render::StartView()
 void Render::StopView()
 {
     m_signals.Close();
-    m_playbackRequests.Close();
+    m_host.Playback().Close();
     if (m_renderThread.joinable())
         m_renderThread.join();
     m_signals.WaitForCallsToEnd();

@@ -14,6 +14,7 @@
 #include "Ostrel/render/HostCopies.h"
 #include "Ostrel/render/HostRequests.h"
 #include "Ostrel/render/HostShared.h"
+#include "Ostrel/render/HostSide.h"
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/state/CollisionState.h"
@@ -91,13 +92,19 @@ enum class ToolDisplayMode
 
 /// A view: a window, the thread that draws it, and everything that is simulated in it.
 ///
-/// Apart from the threads and channels and the records that host threads share with the frame (HostShared.h,
-/// HostRequests.h, PlaybackRequests.h), every member is used under the view lock. Handlers (handlers/) run on whichever
-/// thread calls them and do no GL work; steps (steps/) run on the render thread, in the order of FrameLoop.cpp.
+/// It falls in two parts. What host threads may touch without the view lock comes first: the view's life, its
+/// threads and channels, and the records it shares with them (HostSide), each under a lock of its own; exports reach
+/// these through Host(), and the tasks and waits below. Everything after that is the render thread's and is used under
+/// the view lock: an export reaches it only through WithView (the exports' Boundary.h) or a task that a frame runs.
+/// Handlers (handlers/) run on whichever thread calls them and do no GL work; steps (steps/) run on the render thread,
+/// in the order of FrameLoop.cpp, and take what the exports left for them at the start of each frame
+/// (TakeHostRequests).
 class Render
 {
 public:
-    // ---- Life, without the lock (Render.cpp)
+    // ======== What host threads may touch without the view lock ========
+
+    // ---- Life (Render.cpp)
 
     /// `hostWindow` may be null.
     Render(WindowHandle hostWindow, const ViewHints& hints);
@@ -125,6 +132,59 @@ public:
     bool WaitUntil(const std::function<bool()>& done);
 
     bool IsRenderThread() const { return std::this_thread::get_id() == m_renderThreadId; }
+
+    // ---- The records shared with host threads, each under its own lock (HostSide.h)
+
+    HostSide& Host() { return m_host; }
+    const HostSide& Host() const { return m_host; }
+
+    /// As the readings answer it, but for whether a collision run is under way, which is asked of the run itself.
+    bool PublishedAnswer(Question question) const;
+
+    // ---- Tasks that the host leaves for the frame, and the waits for them (FrameTasks.cpp)
+
+    /// Leaves `task` for the next frame and returns; what it fails with goes to the error list.
+    void LeaveTask(FrameTask task);
+
+    /// Leaves a task that runs `body` and waits for it without holding any lock. False when the view closes first,
+    /// in which case `body` does not run; rethrows what `body` threw.
+    bool RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes = Changes::Everything);
+
+    /// The result of `body`, run as a task that the caller waits for; nothing when the view closes first; getters of
+    /// what it `changes` wait for the readings and snapshots that show it.
+    template <class Body>
+    auto AskFrame(Body&& body, uint8_t changes = Changes::Everything)
+        -> std::optional<std::invoke_result_t<Body&, Render&>>
+    {
+        std::optional<std::invoke_result_t<Body&, Render&>> result;
+        RunTaskAndWait([&](Render& view) { result = body(view); }, changes);
+        return result;
+    }
+
+    /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
+    /// do not show yet, until they do: what a setter left a task for reads back at once. False when the view closes
+    /// first.
+    bool AwaitTasks(uint8_t reads);
+
+    // ---- The playback position (handlers/PlaybackHandlers.cpp)
+
+    /// Leaves a request, and with `wait` waits, holding no lock, for the frame to take it, and for nothing else; then
+    /// tells whether the position changed, false also when the request cannot be taken.
+    bool SetProgressRequest(double value, ProgressMode mode, bool wait);
+
+    // ---- The collision run, under its own lock (FrameTasks.cpp)
+
+    /// The findings of the collision run as they are now, valid until the next call.
+    HostArray<CollisionReportItem> HandCollisionReport();
+
+    /// Starts a full collision run, or says false while one is active.
+    bool StartCollisionRunFromHost();
+
+    /// Asks the collision run to end; false when none is active.
+    bool AbortCollisionRunFromHost();
+
+    // ======== The render thread's: under the view lock ========
+
     void RequestRedraw() { m_redraw = true; }
 
     // ---- What the view owns
@@ -199,20 +259,12 @@ public:
 
     // ---- Playback (handlers/PlaybackHandlers.cpp)
 
-    /// With `wait`, tells whether the position changed; false also when the request cannot be taken.
-    /// Without the view lock: it leaves a request, and waits, with no lock held, for the frame to take it, and for
-    /// nothing else.
-    bool SetProgressRequest(double value, ProgressMode mode, bool wait);
     // Under the view lock, as the requests of the host are applied: each is reckoned from the position that those
     // before it led to.
     void GotoLine(uint32_t line);
     void GotoEntity(uint32_t entityId);
     void GotoCommand(GotoTarget target);
     void UpdateSpeed(double step);
-
-    // Without the view lock.
-    void SetStopConditions(const StopConditions& conditions) { m_stopConditions.Set(conditions); }
-    StopConditions GetStopConditions() const { return m_stopConditions.Get(); }
 
     // ---- The stock (handlers/StockHandlers.cpp)
 
@@ -282,64 +334,13 @@ public:
     /// Publishes the tables and lists that getters read without the lock; part of PublishReadings.
     void PublishTables();
 
-    // Without the view lock: as the last frame or export under the lock left them.
-    bool PublishedAnswer(Question question) const;
-    ViewReadings Readings() const { return m_readings.Get(); }
-
-    // ---- What the host leaves for the view (handlers/HostRequestHandlers.cpp)
-
-    /// Without the view lock: the view applies `request` before the next frame or export under the lock does anything
-    /// else, and its readings show it at once.
-    /// Returns the request's ticket, by which a caller may wait for a position to be taken.
-    uint64_t LeaveRequest(HostRequest::Any request) { return m_hostRequests.Leave(std::move(request), m_readings); }
-
-    /// Under the view lock: applies the requests that the host left, in their order.
-    void ApplyHostRequests();
-
-    // ---- Tasks that the host leaves for the frame, and what it reads meanwhile (FrameTasks.cpp)
-
-    /// Leaves `task` for the next frame and returns; what it fails with goes to the error list.
-    void LeaveTask(FrameTask task);
-
-    /// Leaves a task that runs `body` and waits for it without holding any lock. False when the view closes first,
-    /// in which case `body` does not run; rethrows what `body` threw.
-    bool RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes = Changes::Everything);
-
-    /// The result of `body`, run as a task that the caller waits for; nothing when the view closes first; getters of
-    /// what it `changes` wait for the readings and snapshots that show it.
-    template <class Body>
-    auto AskFrame(Body&& body, uint8_t changes = Changes::Everything)
-        -> std::optional<std::invoke_result_t<Body&, Render&>>
-    {
-        std::optional<std::invoke_result_t<Body&, Render&>> result;
-        RunTaskAndWait([&](Render& view) { result = body(view); }, changes);
-        return result;
-    }
-
-    /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
-    /// do not show yet, until they do: what a setter left a task for reads back at once. False when the view closes
-    /// first.
-    bool AwaitTasks(uint8_t reads);
-
-    /// Once a toolpath is on its way, playback requests wait for the frame, which applies it before it takes them.
-    void ExpectToolpath() { m_playbackRequests.SetHasToolpath(); }
-
-    // Snapshots for the getters, published with the readings. Without the view lock.
-    Published<OwnedToolTable>& ToolTableReading() { return m_toolTableReading; }
-    Published<std::vector<CompensationEntry>>& CompensationReading() { return m_compensationReading; }
-    Published<std::vector<GeometryRecord>>& GeometriesReading() { return m_geometriesReading; }
-
-    /// The findings of the collision run as they are now, valid until the next call. Without the view lock.
-    HostArray<CollisionReportItem> HandCollisionReport();
-
-    /// Starts a full collision run, or says false while one is active. Without the view lock.
-    bool StartCollisionRunFromHost();
-
-    /// Asks the collision run to end; false when none is active. Without the view lock.
-    bool AbortCollisionRunFromHost();
-
     /// Whether the geometries that were added last are read and placed.
     bool GeometriesSettled() const;
+
+    // ---- What the host left for the view (handlers/HostRequestHandlers.cpp)
+
+    /// Applies the requests that the host left, in their order.
+    void ApplyHostRequests();
 
     // ---- Session files (handlers/SessionExport.cpp)
 
@@ -369,6 +370,7 @@ private:
     void RunFrame();
     void PaceFrame();
     void FollowWindow();
+    /// What the exports left since the last frame, taken in one place before every other step.
     void TakeHostRequests();
     void UpdateInterface();
     void HandleInput();
@@ -569,6 +571,8 @@ private:
     AABB GetMoveViewBounds() const;
     void FrameNewContent();
 
+    // ======== What host threads may touch without the view lock ========
+
     // ---- Threads and channels
 
     const WindowHandle m_hostWindow;
@@ -578,19 +582,13 @@ private:
     HostChannels m_channels;
     std::thread m_renderThread;
     std::thread::id m_renderThreadId;
-    unsigned m_waitingCalls = 0;
 
-    // ---- Shared with host threads without the view lock
+    HostSide m_host;
 
-    PlaybackRequests m_playbackRequests;
-    SharedValue<StopConditions> m_stopConditions;
-    SharedValue<ViewReadings> m_readings;
-    HostRequests m_hostRequests;
-    TaskCounts m_appliedTasks{}; ///< Since the readings were last published; under the view lock.
-    Published<OwnedToolTable> m_toolTableReading;
-    Published<std::vector<CompensationEntry>> m_compensationReading;
-    Published<std::vector<GeometryRecord>> m_geometriesReading;
-    Published<std::vector<CollisionReportItem>> m_handedReport;
+    // ======== The render thread's: under the view lock ========
+
+    TaskCounts m_appliedTasks{}; ///< Since the readings were last published.
+    unsigned m_waitingCalls = 0; ///< Exports that wait in WaitUntil.
 
     // ---- Window and input
 

@@ -86,7 +86,7 @@ void Render::RenderThreadMain(std::promise<bool> started)
 
     const bool closedByUser = created && RunFrameLoop();
     m_signals.Close();
-    m_playbackRequests.Close();
+    m_host.Playback().Close();
 
     const std::lock_guard lock(m_lock);
     if (m_window)

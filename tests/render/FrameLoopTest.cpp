@@ -102,7 +102,7 @@ TEST(FrameLoop, QuestionsAndStopConditionsAreAnsweredWhileTheViewIsHeld)
                EXPECT_EQ(OSV_GetStopConditions(scene.view), conditions);
            });
     AwaitFrames(scene);
-    EXPECT_EQ(Inside(scene, [](Render& view) { return view.GetStopConditions(); }), conditions);
+    EXPECT_EQ(Inside(scene, [](Render& view) { return view.Host().GetStopConditions(); }), conditions);
 
     // A switch that an export flips under the lock reads back at once, before any frame.
     const bool shown = OSV_Question(scene.view, Question::MachineShown);

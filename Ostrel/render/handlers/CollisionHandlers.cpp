@@ -39,7 +39,7 @@ bool Render::AbortCollisionDetection()
 void Render::CheckCollisionsAhead(double time)
 {
     const UI::Playback& playback = m_ui->GetState().playback;
-    if (!m_toolpath || !GetStopConditions().toolAndModels || !playback.playing || playback.SpeedFactor() <= 0.0)
+    if (!m_toolpath || !m_host.GetStopConditions().toolAndModels || !playback.playing || playback.SpeedFactor() <= 0.0)
         return;
 
     const double distance = m_toolpath->DistanceAtTime(time);

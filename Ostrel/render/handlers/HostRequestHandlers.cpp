@@ -49,7 +49,7 @@ void Render::ApplyHostRequests()
             view.SetCamera(placement.axes, placement.centre, placement.size);
         }
 
-        void operator()(const PlaybackRequests::Request& position) { view.m_playbackRequests.Leave(position, ticket); }
+        void operator()(const PlaybackRequests::Request& position) { view.m_host.Playback().Leave(position, ticket); }
         void operator()(HostRequest::GotoLine line) { view.GotoLine(line.line); }
         void operator()(HostRequest::GotoEntity entity) { view.GotoEntity(entity.entityId); }
         void operator()(GotoTarget target) { view.GotoCommand(target); }
@@ -59,7 +59,7 @@ void Render::ApplyHostRequests()
     } apply{*this};
 
     // One request that fails does not keep the others from the view; the host finds it in the error list.
-    for (const HostRequest::Ticketed& waiting : m_hostRequests.Take())
+    for (const HostRequest::Ticketed& waiting : m_host.Requests().Take())
     {
         if (const FrameTask* task = std::get_if<FrameTask>(&waiting.request))
             CountTask(task->changes, m_appliedTasks);

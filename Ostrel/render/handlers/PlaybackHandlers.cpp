@@ -16,16 +16,16 @@ bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
     // With one it is converted by the frame that takes it over, with the toolpath of that frame. Either way it comes
     // in its order among the host's other requests, as the moves that a goto reckons from the one before.
     const PlaybackRequests::Request request{value, mode};
-    if (!m_playbackRequests.HasToolpath())
+    if (!m_host.Playback().HasToolpath())
     {
         if (const std::optional<double> position = ToPosition(request, nullptr))
-            LeaveRequest(PlaybackRequests::Request{*position, ProgressMode::TimeFraction});
+            m_host.LeaveRequest(PlaybackRequests::Request{*position, ProgressMode::TimeFraction});
         return false;
     }
     if (!std::isfinite(value) || value < 0.0 || mode > ProgressMode::Distance)
         return false;
 
-    const uint64_t ticket = LeaveRequest(request);
+    const uint64_t ticket = m_host.LeaveRequest(request);
     if (!wait)
         return false;
 
@@ -39,21 +39,21 @@ bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
     }
     else
         m_signals.RequestFrame();
-    return m_playbackRequests.WaitForTake(ticket).value_or(false);
+    return m_host.Playback().WaitForTake(ticket).value_or(false);
 }
 
 int Render::CurrentMove() const
 {
     if (!m_toolpath)
         return -1;
-    const std::optional<PlaybackRequests::Request> pending = m_playbackRequests.Pending();
+    const std::optional<PlaybackRequests::Request> pending = m_host.Playback().Pending();
     const std::optional<double> position = pending ? ToPosition(*pending, m_toolpath.get()) : std::nullopt;
     return m_toolpath->FindMoveAtTime(position.value_or(m_ui->GetPlaybackTime()));
 }
 
 void Render::LeavePosition(double position)
 {
-    m_playbackRequests.Leave({position, ProgressMode::TimeFraction});
+    m_host.Playback().Leave({position, ProgressMode::TimeFraction});
 }
 
 void Render::GotoLine(uint32_t line)

@@ -68,7 +68,7 @@ void Render::PublishReadings()
 {
     if (!m_ui)
         return;
-    const SettleOnExit settle{m_hostRequests, std::exchange(m_appliedTasks, {})};
+    const SettleOnExit settle{m_host.Requests(), std::exchange(m_appliedTasks, {})};
     const glm::vec3 suggestedOrigin = m_machine->GetKinematics().SuggestedOrigin();
     const CollisionDetectionSettings collisionDetection = m_checker->GetSettings();
     ViewReadings readings{.removal = GetStockRemovalSettings(),
@@ -91,7 +91,7 @@ void Render::PublishReadings()
         readings.answers[id] = Answer(static_cast<Question>(id));
         readings.switches[id] = FindSwitch(static_cast<Question>(id)) != nullptr;
     }
-    m_hostRequests.Publish(readings, m_readings);
+    m_host.PublishReadings(readings);
     PublishTables();
 }
 
@@ -100,7 +100,7 @@ bool Render::PublishedAnswer(Question question) const
     // The collision run ends on a thread of its own, and is asked for as soon as it has said so.
     if (question == Question::CollisionCheckRunning)
         return m_collisionRun->Active() == CollisionRun::Kind::Full;
-    return m_readings.Get().Answer(question);
+    return m_host.Readings().Answer(question);
 }
 
 bool Render::Answer(Question question)

@@ -126,7 +126,7 @@ SessionSettings Render::CaptureSettings() const
                   {CompareEnabled, compare.enabled},
                   {ToolAxisIsDirection, m_hints.toolAxisIsDirection}}};
     StoreSwitches(settings, FirstStockRemovalSwitch, m_removalSettings, offsetof(StockRemovalSettings, reserved0));
-    StoreSwitches(settings, FirstStopCondition, GetStopConditions());
+    StoreSwitches(settings, FirstStopCondition, m_host.GetStopConditions());
     StoreSwitches(settings, FirstCollisionHighlight, m_collision.highlight);
     return settings;
 }

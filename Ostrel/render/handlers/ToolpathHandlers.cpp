@@ -17,7 +17,7 @@ void Render::SetToolpath(const HostToolpath& toolpath)
     if (!m_toolpath)
         m_toolpath = std::make_unique<ToolpathData>();
     m_toolpath->SetToolpath(toolpath);
-    m_playbackRequests.SetHasToolpath();
+    m_host.ExpectToolpath();
     ApplyToolpath();
 }
 

@@ -45,7 +45,8 @@ double Render::HoldBack(double time, double step) const
 
     const SetupSimulation* setup = m_workspace->ActiveSetup();
     double reached = setup && m_ui->GetState().stockShown ? setup->ReachedDistance().value_or(1.0) : 1.0;
-    if (const double checked = m_checker->CheckedRange().second; GetStopConditions().toolAndModels && checked >= 0.0)
+    if (const double checked = m_checker->CheckedRange().second;
+        m_host.GetStopConditions().toolAndModels && checked >= 0.0)
         reached = std::min(reached, checked);
     if (reached >= 1.0)
         return time + step;
@@ -63,7 +64,7 @@ bool Render::CheckPlaybackStops(double from, double to)
 
     WatchCutEvents(from == to);
     const PlaybackStops::Scene scene{*m_toolpath, *m_tools, *m_checker, m_workspace->CutEvents(), m_context.labels};
-    const std::optional<PlaybackStops::Stop> stop = m_play.stops.Find(scene, GetStopConditions(), from, to);
+    const std::optional<PlaybackStops::Stop> stop = m_play.stops.Find(scene, m_host.GetStopConditions(), from, to);
     if (!stop)
         return false;
 
@@ -79,7 +80,7 @@ void Render::WatchCutEvents(bool collectNow)
     if (!setup)
         return;
 
-    const StopConditions stops = GetStopConditions();
+    const StopConditions stops = m_host.GetStopConditions();
     const bool rapids = stops.rapidToStock;
     const bool stoppedSpindle = stops.stoppedSpindleCuts;
     setup->Current().SetToolPartOptions(stoppedSpindle, rapids);
@@ -103,7 +104,7 @@ bool Render::AwaitsCutEvents() const
     const UI::State& state = m_ui->GetState();
     const bool willFollow = m_playback.running && setup->WantsPlaybackPosition();
     const bool cutLags = state.playback.fraction < 1.0 || willFollow || !setup->Current().IsSettled();
-    const StopConditions stops = GetStopConditions();
+    const StopConditions stops = m_host.GetStopConditions();
     const bool watchesMoves = stops.rapidToStock || stops.stoppedSpindleCuts;
     return (watchesMoves && cutLags) || (stops.holderToStock && m_frame.busy);
 }

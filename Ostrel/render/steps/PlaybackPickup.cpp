@@ -38,7 +38,7 @@ bool Render::TakePendingPosition()
 {
     std::optional<double> position;
     bool changed = false;
-    const bool taken = m_playbackRequests.Take(
+    const bool taken = m_host.Playback().Take(
         [&](const PlaybackRequests::Request& request)
         {
             position = ToPosition(request, m_toolpath.get());

@@ -137,7 +137,7 @@ void Render::HandleUICommands()
     else if (const CuttingPlaneMode* mode = Lookup(kPlaneItems, command))
         m_cuttingPlane->SetMode(*mode);
     else if (const auto* stop = Lookup(kStopItems, command))
-        m_stopConditions.Update([&](StopConditions& conditions) { conditions.** stop = !(conditions.**stop); });
+        m_host.UpdateStopConditions([&](StopConditions& conditions) { conditions.** stop = !(conditions.**stop); });
     else if (IsAnimationCommand(command))
         m_ui->Edit()->animationMode = AnimationModeOf(command);
     else
@@ -159,7 +159,7 @@ void Render::RunUICommand(UICommand command)
         break;
     case UICommand::CrossSection: m_cuttingPlane->enabled = !m_cuttingPlane->enabled; break;
     case UICommand::MeasureDistance: ToggleMeasure(); break;
-    case UICommand::StopCollision: m_stopConditions.Update(ToggleCollisionStops); break;
+    case UICommand::StopCollision: m_host.UpdateStopConditions(ToggleCollisionStops); break;
     case UICommand::LargeToolpath: flags.largePoints = flags.thickLines = !IsLarge(flags); break;
     case UICommand::ShowOrigin: m_machineAxesShown = m_workpieceAxesShown = !m_workpieceAxesShown; break;
     case UICommand::AlignHorizon: RunCommand(Command::ToggleAlignHorizon); break;
@@ -219,7 +219,7 @@ void Render::SyncToolbar()
 {
     for (const auto& [item, question] : kSwitchItems)
         m_ui->SetItemChecked(item, Answer(question));
-    const StopConditions stops = GetStopConditions();
+    const StopConditions stops = m_host.GetStopConditions();
     for (const auto& [item, stop] : kStopItems)
         m_ui->SetItemChecked(item, stops.*stop);
     for (const auto& [item, mode] : kPlaneItems)

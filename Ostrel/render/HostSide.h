@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Ostrel/Collision.h"
+#include "Ostrel/Geometry.h"
+#include "Ostrel/Playback.h"
+#include "Ostrel/Tools.h"
+#include "Ostrel/render/FrameTasks.h"
+#include "Ostrel/render/HostCopies.h"
+#include "Ostrel/render/HostRequests.h"
+#include "Ostrel/render/HostShared.h"
+#include "Ostrel/render/PlaybackRequests.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Ostrel
+{
+
+/// What a view shares with host threads without its lock: the requests and tasks that exports leave for the frame, the
+/// playback position they ask for, the stop conditions, and what the view publishes for questions and getters to read.
+/// Each record has a mutex of its own, held for a copy, a swap of a pointer or a take, never across a frame.
+///
+/// Of these mutexes, that of the requests comes before that of the readings (a request is foreseen in the readings,
+/// and the readings are published, under it), and that of the playback request before the toolpath's lock (a frame
+/// converts the position it takes under it); the others are leaves.
+class HostSide
+{
+public:
+    // ---- Requests and tasks: HostRequests' mutex, then the readings'
+
+    /// The view applies `request` before the next frame or export under the view lock does anything else, and the
+    /// readings show it at once. Returns the request's ticket, by which a caller may wait for a position to be taken.
+    uint64_t LeaveRequest(HostRequest::Any request) { return m_requests.Leave(std::move(request), m_readings); }
+
+    /// The requests and tasks that wait, and the counts of tasks that are not settled yet.
+    HostRequests& Requests() { return m_requests; }
+
+    // ---- The playback position that the next frame takes: PlaybackRequests' mutex
+
+    PlaybackRequests& Playback() { return m_playback; }
+    const PlaybackRequests& Playback() const { return m_playback; }
+
+    /// Once a toolpath is on its way, playback requests wait for the frame, which applies it before it takes them.
+    void ExpectToolpath() { m_playback.SetHasToolpath(); }
+
+    // ---- Readings: their own mutex
+
+    /// As the last frame or export under the view lock left them, with the requests that wait foreseen in them.
+    ViewReadings Readings() const { return m_readings.Get(); }
+
+    /// Under the view lock: makes `readings` the ones that exports read, with the requests that still wait foreseen.
+    void PublishReadings(const ViewReadings& readings) { m_requests.Publish(readings, m_readings); }
+
+    // ---- Stop conditions: their own mutex
+
+    void SetStopConditions(const StopConditions& conditions) { m_stopConditions.Set(conditions); }
+    StopConditions GetStopConditions() const { return m_stopConditions.Get(); }
+
+    /// Changes the conditions in place, so that no call of the host comes in between.
+    template <class Change>
+    void UpdateStopConditions(Change&& change)
+    {
+        m_stopConditions.Update(std::forward<Change>(change));
+    }
+
+    // ---- Snapshots, published with the readings: a mutex each, held for the swap of a pointer
+
+    Published<OwnedToolTable>& ToolTableReading() { return m_toolTableReading; }
+    Published<std::vector<CompensationEntry>>& CompensationReading() { return m_compensationReading; }
+    Published<std::vector<GeometryRecord>>& GeometriesReading() { return m_geometriesReading; }
+
+    /// The collision findings last handed to the host, kept until it asks again.
+    Published<std::vector<CollisionReportItem>>& HandedReport() { return m_handedReport; }
+
+private:
+    PlaybackRequests m_playback;
+    SharedValue<StopConditions> m_stopConditions;
+    SharedValue<ViewReadings> m_readings;
+    HostRequests m_requests;
+    Published<OwnedToolTable> m_toolTableReading;
+    Published<std::vector<CompensationEntry>> m_compensationReading;
+    Published<std::vector<GeometryRecord>> m_geometriesReading;
+    Published<std::vector<CollisionReportItem>> m_handedReport;
+};
+
+} // namespace Ostrel
