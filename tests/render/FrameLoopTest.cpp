@@ -319,26 +319,13 @@ TEST(FrameLoop, ClosingEndsAPlaybackMoveThatNoFrameCanTake)
 {
     Scene scene;
     scene.Set(ToolpathBuilder().Jump({0, 0, 0}).Feed({10, 0, 0}));
-    std::latch held(1);
-    std::promise<void> release;
-    auto holder = std::async(std::launch::async,
-                             [&]
-                             {
-                                 Inside(scene,
-                                        [&](Render&)
-                                        {
-                                            held.count_down();
-                                            release.get_future().wait();
-                                        });
-                             });
-    held.wait();
+    HeldView held(scene);
     auto seek = std::async(std::launch::async,
                            [view = scene.view] { return OSV_SetProgress(view, 0.5, ProgressMode::TimeFraction); });
     auto closing = std::async(std::launch::async, [&] { scene.Close(); });
     EXPECT_EQ(seek.get(), -1) << "the frame that would take it waits for the lock";
-    release.set_value();
+    held.Release();
     closing.get();
-    holder.get();
 }
 
 TEST(FrameLoop, TheListenerIsCalledOutsideTheLockAndMayCallBack)

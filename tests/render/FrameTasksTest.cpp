@@ -9,7 +9,6 @@
 #include <gmock/gmock.h>
 
 #include <future>
-#include <latch>
 
 namespace Testing
 {
@@ -123,19 +122,7 @@ TEST(FrameTasks, RunInTheHostsOrderAndHandBackResultsAndFaults)
 TEST(FrameTasks, ClosingEndsTheWaitsForTasksThatNoFrameCanRun)
 {
     Scene scene;
-    std::latch held(1);
-    std::promise<void> release;
-    auto holder = std::async(std::launch::async,
-                             [&]
-                             {
-                                 Inside(scene,
-                                        [&](Render&)
-                                        {
-                                            held.count_down();
-                                            release.get_future().wait();
-                                        });
-                             });
-    held.wait();
+    HeldView held(scene);
     const MachineOrigin origin{1, 2, 3};
     EXPECT_EQ(OSV_SetMachineOrigin(scene.view, &origin), 0);
     auto read = std::async(std::launch::async, [view = scene.view] { return OSV_GetMachineOrigin(view); });
@@ -146,9 +133,8 @@ TEST(FrameTasks, ClosingEndsTheWaitsForTasksThatNoFrameCanRun)
     EXPECT_EQ(Coordinates(read.get()), Coordinates(MachineOrigin()))
         << "the frame that would apply the origin waits for the lock";
     EXPECT_FALSE(load.get());
-    release.set_value();
+    held.Release();
     closing.get();
-    holder.get();
     EXPECT_FALSE(ran);
 }
 

@@ -3,6 +3,9 @@
 #include "Ostrel/render/Render.h"
 #include "tests/support/Scene.h"
 
+#include <future>
+#include <latch>
+
 namespace Testing
 {
 
@@ -27,5 +30,43 @@ auto Inside(const Scene& scene, auto read)
     scene.view->ApplyHostRequests();
     return read(*scene.view);
 }
+
+/// Holds the view under its lock on a thread of its own, as a frame or an export would, from construction until
+/// Release (or the end of its life): what the test calls meanwhile finds the view busy.
+class HeldView
+{
+public:
+    explicit HeldView(const Scene& scene)
+    {
+        std::latch held(1);
+        m_holder = std::async(std::launch::async,
+                              [&scene, &held, released = m_release.get_future()]
+                              {
+                                  Inside(scene,
+                                         [&](Render&)
+                                         {
+                                             held.count_down();
+                                             released.wait();
+                                         });
+                              });
+        held.wait();
+    }
+    ~HeldView() { Release(); }
+
+    HeldView(const HeldView&) = delete;
+    HeldView& operator=(const HeldView&) = delete;
+
+    void Release()
+    {
+        if (!m_holder.valid())
+            return;
+        m_release.set_value();
+        m_holder.get();
+    }
+
+private:
+    std::promise<void> m_release;
+    std::future<void> m_holder;
+};
 
 } // namespace Testing
