@@ -1,7 +1,8 @@
 // The stock's exports take the view lock (WithView): they change or read the workspace and its setups, which the frame
 // cuts with. OSV_CutStock, and those that return a mesh or the surface, give the lock up while they wait: for the cut
-// to be in the stock, or for the stock to be read back. The removal and compare settings are the exceptions: requests
-// (HostRequests) for the next frame, foreseen in the readings, from which their getters read.
+// to be in the stock, or for the stock to be read back. The exceptions leave what they ask for without the lock: the
+// removal and compare settings as requests (HostRequests), foreseen in the readings from which their getters read; the
+// enhance settings, a cancel, a recalculation, a reset and the end of a refinement as tasks for the next frame.
 
 #include "Ostrel/Stock.h"
 
@@ -19,6 +20,15 @@ namespace
 glm::vec3 OffsetOrZero(const float* offset)
 {
     return offset ? glm::vec3(offset[0], offset[1], offset[2]) : glm::vec3(0.0f);
+}
+
+/// Leaves `change` for the next frame and returns at once: the frame applies it first thing, and an export that takes
+/// the view lock applies it before its own body, so the host's order holds. It changes nothing that a getter reads
+/// without the lock.
+template <class Change>
+int LeaveStockTask(Render* view, int failure, Change change)
+{
+    return WithoutViewLock(view, failure, [&] { view->LeaveTask({std::move(change), {}, Changes::Nothing}); });
 }
 
 /// As WithView, for a view that has a stock.
@@ -76,7 +86,7 @@ StockRemovalSettings OSV_GetStockRemovalSettings(Render* view)
 
 int OSV_SetStockEnhanceSettings(Render* view, StockEnhanceSettings settings)
 {
-    return WithView(view, -1, [&] { view->SetStockEnhanceSettings(settings); });
+    return LeaveStockTask(view, -1, [settings](Render& frame) { frame.SetStockEnhanceSettings(settings); });
 }
 
 int OSV_CutStock(Render* view, CutRequest segments, const ToolTableEntry* tool)
@@ -86,17 +96,22 @@ int OSV_CutStock(Render* view, CutRequest segments, const ToolTableEntry* tool)
 
 int OSV_CancelStockCalculation(Render* view)
 {
-    return WithView(view, -1, [&] { view->Workspace().CancelCut(); });
+    return LeaveStockTask(view, -1, [](Render& frame) { frame.Workspace().CancelCut(); });
 }
 
 void OSV_RecalculateStock(Render* view)
 {
-    WithView(view, 0, [&] { view->Workspace().Recalculate(); });
+    LeaveStockTask(view, 0, [](Render& frame) { frame.Workspace().Recalculate(); });
 }
 
 void OSV_InvalidateStock(Render* view)
 {
-    WithStock(view, 0, [](SetupSimulation& setup) { setup.ResetStock(true); });
+    const auto reset = [](Render& frame)
+    {
+        if (SetupSimulation* setup = frame.Workspace().ActiveSetup())
+            setup->ResetStock(true);
+    };
+    LeaveStockTask(view, 0, reset);
 }
 
 StockMeshResult OSV_GetCurrentStockModel(Render* view, const float* offset)
@@ -131,7 +146,7 @@ void OSV_RunMeshRefinement(Render* view)
 
 void OSV_AbortMeshRefinement(Render* view)
 {
-    WithView(view, 0, [&] { view->AbortMeshRefinement(); });
+    LeaveStockTask(view, 0, [](Render& frame) { frame.AbortMeshRefinement(); });
 }
 
 StockMeshResult OSV_GetRefinedMesh(Render* view, const float* offset)

@@ -88,6 +88,26 @@ TEST(FrameTasks, BigChangesReturnWhileTheViewIsHeldAndOutliveTheHostsData)
     EXPECT_EQ(end, 20.0);
 }
 
+// What changes the stock's work, rather than reading it, returns while the view is held, and what reads the stock
+// afterwards under the lock finds it applied in the host's order.
+TEST(FrameTasks, ChangesOfTheStocksWorkReturnWhileTheViewIsHeld)
+{
+    StockScene scene;
+    scene.Set(BoxStock({-10, -10, -10}, {10, 10, 0}));
+    Inside(scene,
+           [&](Render&)
+           {
+               EXPECT_EQ(OSV_SetStockEnhanceSettings(scene.view, {.refinementRounds = 5, .lucidraMode = true}), 0);
+               EXPECT_EQ(OSV_CancelStockCalculation(scene.view), 0);
+               OSV_RecalculateStock(scene.view);
+               OSV_InvalidateStock(scene.view);
+               OSV_AbortMeshRefinement(scene.view);
+           });
+    const HostStockDefinition stock = OSV_GetStock(scene.view);
+    EXPECT_EQ(stock.refinementRounds, 5);
+    EXPECT_TRUE(stock.lucidraMode);
+}
+
 // Tasks reach the view in the host's order among its other requests; a waited task hands back its result, and what it
 // throws, while what a task that nobody waits for throws goes to the error list.
 TEST(FrameTasks, RunInTheHostsOrderAndHandBackResultsAndFaults)
