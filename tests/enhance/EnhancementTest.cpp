@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <random>
+#include <span>
 
 namespace
 {
@@ -102,6 +103,23 @@ protected:
     std::mt19937 m_random{3};
 };
 
+/// Moves that a revolved tool's sweep is checked on: straight passes that cross, a ramp, a fixed tilted axis and a
+/// turning one.
+struct SweptMove
+{
+    const char* name;
+    Path path;
+    glm::dvec3 firstAxis{0, 0, 1};
+    glm::dvec3 lastAxis{0, 0, 1};
+};
+
+const SweptMove kSweptMoves[] = {
+    {"crossing passes", {{-10, 0, 5}, {-10, 0, -4}, {10, 0, -4}, {0, 8, -4}, {0, -15, -4}}},
+    {"ramp", {{-15, -5, 1}, {12, 4, -6}}},
+    {"tilted", {{-15, -3, -3}, {12, 4, -5}}, {0.36, 0.48, 0.8}, {0.36, 0.48, 0.8}},
+    {"turning", {{-12, 0, -5}, {12, 2, -5}}, {0, -0.28, 0.96}, {0.28, 0, 0.96}},
+};
+
 TEST_F(Enhancement, PointsLandOnTheSweepsOfEveryRevolvedTool)
 {
     const struct
@@ -116,20 +134,8 @@ TEST_F(Enhancement, PointsLandOnTheSweepsOfEveryRevolvedTool)
         {"T-slot", ToolThrough({{5, 0}, {5, 2}, {2, 2}, {2, 20}}), {EndMill(5, 0, 2), EndMill(2, 0, 20)}},
         {"closed, clockwise", ToolThrough({{4, 0}, {0, 0}, {0, 20}, {4, 20}, {4, 0}}), {EndMill(4, 0, 20)}},
     };
-    const struct
-    {
-        const char* name;
-        Path path;
-        glm::dvec3 firstAxis{0, 0, 1};
-        glm::dvec3 lastAxis{0, 0, 1};
-    } moves[] = {
-        {"crossing passes", {{-10, 0, 5}, {-10, 0, -4}, {10, 0, -4}, {0, 8, -4}, {0, -15, -4}}},
-        {"ramp", {{-15, -5, 1}, {12, 4, -6}}},
-        {"tilted", {{-15, -3, -3}, {12, 4, -5}}, {0.36, 0.48, 0.8}, {0.36, 0.48, 0.8}},
-        {"turning", {{-12, 0, -5}, {12, 2, -5}}, {0, -0.28, 0.96}, {0.28, 0, 0.96}},
-    };
     for (const auto& tool : tools)
-        for (const auto& move : moves)
+        for (const SweptMove& move : kSweptMoves)
         {
             SCOPED_TRACE(std::string(tool.name) + ", " + move.name);
             Load(EngineJob().Cut(tool.record, move.path, move.firstAxis, move.lastAxis));
@@ -173,19 +179,8 @@ TEST_F(Enhancement, AProfileRevolvedAboutASlantedAxisSweepsAboutThatAxis)
         {"flat", RevolvedAbout(ToolThrough({{0, 0}, {4, 0}, {4, 20}}), slant), {EndMill(4, 0, 20)}},
         {"ball", RevolvedAbout(EndMillRecord(4, 4, 20), slant), {EndMill(4, 4, 20)}},
     };
-    const struct
-    {
-        const char* name;
-        Path path;
-        glm::dvec3 firstAxis{0, 0, 1};
-        glm::dvec3 lastAxis{0, 0, 1};
-    } moves[] = {
-        {"ramp", {{-15, -5, 1}, {12, 4, -6}}},
-        {"tilted", {{-15, -3, -3}, {12, 4, -5}}, {0.36, 0.48, 0.8}, {0.36, 0.48, 0.8}},
-        {"turning", {{-12, 0, -5}, {12, 2, -5}}, {0, -0.28, 0.96}, {0.28, 0, 0.96}},
-    };
     for (const auto& tool : tools)
-        for (const auto& move : moves)
+        for (const SweptMove& move : std::span(kSweptMoves).subspan(1))
         {
             SCOPED_TRACE(std::string(tool.name) + ", " + move.name);
             Load(EngineJob().Cut(tool.record, move.path, move.firstAxis, move.lastAxis));
