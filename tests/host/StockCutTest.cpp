@@ -297,6 +297,23 @@ TEST(StockCut, HostCutsAddUpAndSurviveRefinement)
               (std::vector<int32_t>{10, 20, 30, 40, 50, 70, 75, 85, 90, 95, 100}));
 }
 
+// A host's cut is made beside the toolpath, which stays: the playback that follows cuts the toolpath's slot, and both
+// slots are in the stock.
+TEST(StockCut, AHostCutKeepsTheToolpathThatThePlaybackCuts)
+{
+    StockScene scene;
+    HostTool tool = FlatMill(5, 30);
+    scene.Set(HostTools{tool});
+    scene.Set(Slot(5.0));
+    scene.Set(Plain(BoxStock({-30, -30, -12}, {30, 30, 0})));
+    const CutSegment beside{.start = {-20, 20, -5}, .end = {20, 20, -5}};
+    ASSERT_EQ(OSV_CutStock(scene.view, {&beside, 1}, &tool.Entry()), 0);
+    scene.CutTo(1.0);
+
+    const double removed = 60.0 * 60.0 * 12.0 - scene.Surface().Volume();
+    EXPECT_NEAR(removed, 2.0 * kFlatSlotVolume, 0.01 * 2.0 * kFlatSlotVolume) << "the host's slot and the toolpath's";
+}
+
 TEST(StockCut, ToolsAndOperationsColourTheirCuts)
 {
     ToolpathBuilder path;
