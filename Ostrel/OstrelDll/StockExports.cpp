@@ -34,10 +34,8 @@ glm::vec3 OffsetOrZero(const float* offset)
 template <class Change>
 int LeaveStockTask(Render* view, int failure, Change change, std::function<void(ViewReadings&)> foresee = {})
 {
-    return WithoutViewLock(view, failure,
-                           [&] {
-                               view->LeaveTask({std::move(change), std::move(foresee), Changes::Nothing});
-                           });
+    const auto leave = [&] { view->LeaveTask({std::move(change), std::move(foresee), Changes::Nothing}); };
+    return WithoutViewLock(view, failure, leave);
 }
 
 /// The stock's readings as the view last published them, with the requests that wait foreseen.

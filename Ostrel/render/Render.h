@@ -182,10 +182,11 @@ public:
     /// there is in the listener; not without a stock. False when the view closes first.
     bool ReadStockSurface(const std::function<void(StockMeshBuilder&)>& read);
 
+    /// Served from the surface that was due when asked, once it has been read back; all zero without a stock.
     DexelData GetDexelData();
 
-    /// Returns once the refinement has started, after the one under way, or has been reported as having nothing to
-    /// refine.
+    /// Returns once the run's request has been taken, after the run under way has ended; or, with nothing to refine,
+    /// once the host has been told so.
     void RunMeshRefinement();
 
     /// Returns once the stock's mesh is there to be written; false when no export could start.
