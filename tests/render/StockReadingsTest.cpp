@@ -227,9 +227,13 @@ struct WaitingExport
 std::vector<WaitingExport> WaitingExports(const std::filesystem::path& folder)
 {
     return {
+        // The stock rises by a millimetre each time, and reads back so at once, also in the listener.
         {"new stock",
-         [](Render* view) {
-             return OSV_CreateStock(view, BoxStock({-10, -10, -10}, {10, 10, 0})) == 0;
+         [](Render* view)
+         {
+             const float top = OSV_GetStock(view).boxMaximum[2] + 1.0f;
+             return OSV_CreateStock(view, BoxStock({-10, -10, -10}, {10, 10, top})) == 0 &&
+                    OSV_GetStock(view).boxMaximum[2] == top;
          }},
         {"surface", [](Render* view) { return OSV_GetCurrentStockModel(view, nullptr).count > 0; }},
         {"rendering data", [](Render* view) { return OSV_GetStockRenderingData(view).wordCount > 0; }},
@@ -262,6 +266,10 @@ TEST(StockReadings, WaitingExportsGetTheirResultsAfterABusyViewAndInTheListener)
         EXPECT_TRUE(result.get());
     }
     EXPECT_GT(std::filesystem::file_size(folder / "view.KorvaSimData"), 0u);
+    // The solid is written on after its export has returned, and another would not start meanwhile.
+    while (OSV_Question(scene.view, Question::ExportingSolid))
+        scene.RunFrame();
+    EXPECT_GT(std::filesystem::file_size(folder / "stock.stl"), 0u);
 
     std::vector<std::pair<const char*, bool>> inListener;
     scene.events.onEvent = [&](ListenerCode code, int32_t)
