@@ -87,6 +87,16 @@ TEST(StockReadings, GettersAnswerAtOnceWhileTheViewIsHeldAsTheFrameThenLeavesThe
     ASSERT_EQ(OSV_RunCollisionDetection(scene.view), 0);
     ASSERT_TRUE(scene.events.WaitFor(ListenerCode::CollisionFinished));
 
+    // A refined mesh and the maps of a comparison, which removing the stock takes away.
+    ASSERT_GT(scene.Refined().triangles.size(), 0u);
+    const LucidraParameters parameters = TopView();
+    ASSERT_EQ(OSV_CalculateLucidra(scene.view, &parameters, 1), 0);
+    ASSERT_EQ(scene.events.WaitFor(ListenerCode::LucidraReady), 1);
+    const LucidraResult maps = OSV_GetLucidraResult(scene.view);
+    ASSERT_EQ(maps.width, parameters.width);
+    OSV_DeleteLucidraResult(maps);
+    std::pair<uint32_t, uint32_t> heldMeshAndMaps{1, 1};
+
     const StockAnswers before(scene.view);
     EXPECT_EQ(before.kind, StockKind::BoxByCorners);
     ASSERT_TRUE(before.initialValid && before.finalValid);
@@ -115,12 +125,19 @@ TEST(StockReadings, GettersAnswerAtOnceWhileTheViewIsHeldAsTheFrameThenLeavesThe
              EXPECT_FALSE(answers.finalValid);
              EXPECT_EQ(answers.initial, before.initial);
          }},
-        {"removed stock", [](Render* view) { OSV_Command(view, Command::RemoveStock); },
-         [](const StockAnswers& answers)
+        {"removed stock",
+         [&](Render* view)
+         {
+             OSV_Command(view, Command::RemoveStock);
+             const LucidraResult maps = OSV_GetLucidraResult(view);
+             heldMeshAndMaps = {OSV_GetRefinedMesh(view, nullptr).count, maps.width};
+             OSV_DeleteLucidraResult(maps);
+         },
+         [&](const StockAnswers& answers)
          {
              EXPECT_EQ(answers.kind, StockKind::None);
              EXPECT_FALSE(answers.initialValid);
-             EXPECT_EQ(OSV_GetLucidraResult(nullptr).width, 0u);
+             EXPECT_EQ(heldMeshAndMaps, std::pair(0u, 0u));
          }},
     };
     for (const Step& step : steps)
