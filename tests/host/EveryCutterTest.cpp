@@ -392,10 +392,8 @@ const char* KnownModelFault(const std::string& cutter, const std::string& move)
                "its deepest single pose, which falls short of the walls that its edges sweep: 0.4 % of its points are "
                "beyond the tolerance";
     if (cutter == "Thread200" && move == "TurningAxis")
-        return "the exact model puts 0.25 % of the points of a profile of 800 entries on a turning axis beyond the "
-               "tolerance";
-    if (cutter == "Thread40" && move == "TurningAxis")
-        return "the exact model puts 0.7 % of the points of a toothed cutter on a turning axis beyond the tolerance";
+        return "on a turning axis the exact model leaves 0.1 % of the points of a profile of 800 entries within the "
+               "sweep by up to 1.5 tolerances: pushed out of the sweep of one step, each is left within a neighbour's";
     return nullptr;
 }
 
