@@ -391,9 +391,6 @@ const char* KnownModelFault(const std::string& cutter, const std::string& move)
         return "on a turning axis the depth within the sweep of an extruded outline that turns both ways is taken from "
                "its deepest single pose, which falls short of the walls that its edges sweep: 0.4 % of its points are "
                "beyond the tolerance";
-    if (cutter == "Thread200" && move == "TurningAxis")
-        return "on a turning axis the exact model leaves 0.1 % of the points of a profile of 800 entries within the "
-               "sweep by up to 1.5 tolerances: pushed out of the sweep of one step, each is left within a neighbour's";
     return nullptr;
 }
 

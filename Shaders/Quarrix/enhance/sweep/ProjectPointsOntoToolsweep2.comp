@@ -6,6 +6,7 @@ layout(local_size_x = 128) in;
 #include "Kernel.glsl"
 
 const bool kConvexTool = false;
+#define JOINS_TURNING_STEPS
 #include "RevolvedSweep.glsl"
 
 const float kMaxStepsPastTool = 200.0;

@@ -104,6 +104,43 @@ Moment NearestMoment(Sweep sweep, vec3 point, float ceiling)
     return best;
 }
 
+#ifdef JOINS_TURNING_STEPS
+uniform uint ValidElementTypes;
+uniform uvec2 linkSweeps; // The first and the last sweep of this tool.
+
+// The step of a turning move beside this one, in `direction`, if it is cut by now.
+bool TurningStepBeside(uint element, int direction, out Sweep beside)
+{
+    uint neighbor = element + uint(direction);
+    if (neighbor < linkSweeps.x || neighbor > linkSweeps.y || neighbor > finalSweep || neighbor == 0u)
+        return false;
+    beside = LoadTrueSweep(neighbor);
+    if (neighbor == finalSweep)
+        beside = Shortened(beside, finalSweepFraction);
+    return HasElementType(ValidElementTypes, beside.code) && !IsArcHeader(beside.code) &&
+           dot(beside.axisChange, beside.axisChange) > 0.0;
+}
+#endif
+
+// The nearest moment of the sweep and, for a step of a turning move, of the steps beside it: their sweeps overlap,
+// and a point that is pushed out of one may still be within another.
+Moment NearestMomentOfSteps(Sweep sweep, uint element, vec3 point, float ceiling)
+{
+    Moment nearest = NearestMoment(sweep, point, ceiling);
+#ifdef JOINS_TURNING_STEPS
+    Sweep beside;
+    if (dot(sweep.axisChange, sweep.axisChange) > 0.0)
+        for (int direction = -1; direction <= 1; direction += 2)
+            if (nearest.distance >= 0.0 && TurningStepBeside(element, direction, beside))
+            {
+                Moment there = NearestMoment(beside, point, ceiling);
+                if (there.distance < nearest.distance)
+                    nearest = there;
+            }
+#endif
+    return nearest;
+}
+
 // How deep a point lies in the sweep, found by pushing it out until no moment of the move holds it.
 //
 // A single moment gives a depth that is too small where the sweep is deeper than any one pose of the tool. Below the
@@ -111,7 +148,7 @@ Moment NearestMoment(Sweep sweep, vec3 point, float ceiling)
 // passes the tool in a straight line. Where its way bends, as it does beside a tool that moves sideways, the track
 // bends as well and the plane lies beyond it or short of it; where the track ends, so does the plane. So each push
 // goes as deep as its moment says, and a push that comes out of the sweep is taken back to where it left it.
-SweepDistance DepthInSweep(Sweep sweep, vec3 point, Moment deepest, float ceiling)
+SweepDistance DepthInSweep(Sweep sweep, uint element, vec3 point, Moment deepest, float ceiling)
 {
     vec3 inside = point;
     Moment atInside = deepest;
@@ -120,7 +157,7 @@ SweepDistance DepthInSweep(Sweep sweep, vec3 point, Moment deepest, float ceilin
         vec3 way = normalize(atInside.normal);
         float depth = -atInside.distance / clamp(length(atInside.normal), 0.05, 1.0);
         vec3 outside = inside + depth * way;
-        Moment atOutside = NearestMoment(sweep, outside, ceiling);
+        Moment atOutside = NearestMomentOfSteps(sweep, element, outside, ceiling);
         if (atOutside.distance <= kPushedOut)
         {
             inside = outside;
@@ -133,7 +170,7 @@ SweepDistance DepthInSweep(Sweep sweep, vec3 point, Moment deepest, float ceilin
         for (uint step = 0u; step < kCrossingSteps && g_momentsLeft > 0u; ++step)
         {
             float middle = mix(from, to, clamp(-atFrom / (atTo - atFrom), 0.1, 0.9));
-            float atMiddle = NearestMoment(sweep, mix(inside, outside, middle), ceiling).distance;
+            float atMiddle = NearestMomentOfSteps(sweep, element, mix(inside, outside, middle), ceiling).distance;
             if (atMiddle > 0.0)
             {
                 to = middle;
@@ -160,6 +197,6 @@ SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceili
     g_momentsLeft = MomentsAffordable();
     Moment best = NearestMoment(sweep, point, ceiling);
     if (!kConvexTool && best.distance < -kPushedOut)
-        return DepthInSweep(sweep, point, best, ceiling);
+        return DepthInSweep(sweep, element, point, best, ceiling);
     return SweepDistance(best.distance / clamp(length(best.normal), 0.05, 1.0), best.normal);
 }
