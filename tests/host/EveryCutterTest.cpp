@@ -390,11 +390,6 @@ const char* KnownModelFault(const std::string& cutter, const std::string& move)
         return "on a turning axis the depth within the sweep of an extruded outline that turns both ways is taken from "
                "its deepest single pose, which falls short of the walls that its edges sweep: 0.4 % of its points are "
                "beyond the tolerance";
-    if (cutter == "Thread200" && move == "TurningAxis")
-        return "the exact model puts 0.25 % of the points of a profile of 800 entries on a turning axis beyond the "
-               "tolerance";
-    if (cutter == "Thread40" && move == "TurningAxis")
-        return "the exact model puts 0.7 % of the points of a toothed cutter on a turning axis beyond the tolerance";
     return nullptr;
 }
 
