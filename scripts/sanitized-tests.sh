@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # sanitized-tests.sh: runs the tests of the public interface under the address and undefined-behaviour sanitizers,
-# and the tests that exercise the library's threads under the thread sanitizer. Further arguments go to both ctest runs.
+# and the whole suite under the thread sanitizer. Further arguments go to both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,12 +29,14 @@ run() {
 # Fifty views in a row measure the heap and the resident size, which the sanitizers' allocators do not keep flat; the
 # plain run has them. The test that pans and zooms with the real pointer counts on frames keeping up with it, which
 # they don't always do under the sanitizers on a busy machine; the plain run has it too.
-extra=(--exclude-regex 'ViewCycles|ToolpathDisplay\.FollowsTheMouse' "$@")
+skipped='ViewCycles|ToolpathDisplay\.FollowsTheMouse'
+extra=(--exclude-regex "$skipped" "$@")
 
 run asan test_host test_stress test_fuzz -- --label-regex '^(host|stress|fuzz)$'
 
 # The OpenMP runtime is not built with the sanitizer either, and its barriers would look like races; so parallel loops
-# run on one thread. The tests that drive the user interface with a real mouse and keyboard stay out: they check no
-# threads, and time them.
-OMP_NUM_THREADS=1 run tsan test_host test_stress test_engine test_render -- \
-    --tests-regex '^(engine\.|stress\.|render\.(FrameLoop|FrameTasks|PlaybackRequests|StockReadings)\.|host\.(View|StockProtocol|CollisionTest|Library)[./])'
+# run on one thread, and the two tests that set the thread count themselves to compare the results stay out. The whole
+# suite runs but the fuzzing replays, which the address sanitizer has, and the project's own checks of its sources and
+# its package.
+extra=(--exclude-regex "$skipped|DoesNotDependOnTheThreadCount|DependNeitherOnThreadsNorOnThePreviousToolpath" "$@")
+OMP_NUM_THREADS=1 run tsan all -- --label-exclude '^(fuzz|project)$'
