@@ -737,6 +737,59 @@ TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCutIntoTrianglesWithinIt)
     EXPECT_TRUE(Tools::TriangulateOutline(Tools::MakeProfileForm(rounded).profile).empty()) << "an arc's chords";
 }
 
+TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCoveredByConvexPiecesThatKeepEachWallWhole)
+{
+    // The fork above: its notch's two inward corners cut it into a left leg, a right leg with the foot, and a bridge.
+    const std::vector<glm::vec2> fork{{-4, 0}, {-1, 0}, {-1, 3}, {1, 3}, {1, 1}, {4, 0}, {4, 9}, {-4, 9}, {-4, 0}};
+    const Tools::Tool tool = Tools::MakeProfileForm(ToolThrough(fork, false));
+    const auto pieces = Tools::ConvexPiecesOfOutline(tool.profile);
+    const auto within = [](const Polygon2D& piece, glm::vec2 point, float margin)
+    {
+        for (size_t i = 0; i < piece.size(); ++i)
+            if (Cross2D(piece[(i + 1) % piece.size()] - piece[i], point - piece[i]) < margin)
+                return false;
+        return true;
+    };
+    ASSERT_FALSE(pieces.empty());
+    size_t slots = 0;
+    for (const Polygon2D& piece : pieces)
+    {
+        slots += 1 + piece.size();
+        for (size_t i = 0; i < piece.size(); ++i)
+        {
+            const glm::vec2 a = piece[i], b = piece[(i + 1) % piece.size()], c = piece[(i + 2) % piece.size()];
+            EXPECT_GT(Cross2D(b - a, c - b), 0.0f) << "convex and counter-clockwise";
+        }
+        // Within the fork: not over its notch, and no corner of the fork inside the piece.
+        EXPECT_FALSE(within(piece, {0.0f, 2.0f}, -1e-5f));
+        for (const glm::vec2 corner : fork)
+            EXPECT_FALSE(within(piece, corner, 1e-5f));
+    }
+    EXPECT_LE(slots, Tools::kMostPieceSlots);
+
+    // Each wall lies whole in one piece with a band beside it, where triangles would split its corners into slivers;
+    // the corner at the slanted foot's tip, and the foot, in the right leg.
+    const struct
+    {
+        glm::vec2 a, b, inward;
+    } walls[] = {{{-4, 0}, {-1, 0}, {0, 1}}, {{-1, 0}, {-1, 3}, {-1, 0}},    {{-1, 3}, {1, 3}, {0, 1}},
+                 {{1, 3}, {1, 1}, {1, 0}},   {{1, 1}, {4, 0}, {0.1f, 0.3f}}, {{4, 0}, {4, 9}, {-1, 0}},
+                 {{4, 9}, {-4, 9}, {0, -1}}, {{-4, 9}, {-4, 0}, {1, 0}}};
+    for (const auto& [a, b, inward] : walls)
+    {
+        SCOPED_TRACE(testing::Message() << "wall " << a.x << "," << a.y);
+        const auto holds = [&](const Polygon2D& piece)
+        {
+            for (const float along : {0.01f, 0.5f, 0.99f})
+                if (!within(piece, glm::mix(a, b, along), -1e-5f) ||
+                    !within(piece, glm::mix(a, b, along) + 0.2f * inward, -1e-5f))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(std::ranges::any_of(pieces, holds));
+    }
+}
+
 TEST(EngineTools, EqualToolsAreKeptOnceWhicheverComesFirstOfToolsAndLinks)
 {
     const std::vector records{EndMillRecord(5, 0, 30), EndMillRecord(5, 0, 30), EndMillRecord(3, 3, 30)};

@@ -10,10 +10,12 @@ layout(local_size_x = 32) in;
 uniform uint ValidElementTypes;
 uniform uvec2 linkSweeps; // The first and the last sweep of this tool.
 uniform bool toolConvex;  // The outline turns one way only.
-// Otherwise, triangles that lie within the outline, counter-clockwise: corners a and b, then c and two unused.
-const uint kMostPieces = 32u; // C++ twin: Qrx::Tools::kMostOutlinePieces.
-uniform uint pieceCount;
-uniform vec4 pieces[2u * kMostPieces];
+// Otherwise, convex pieces that lie within the outline, counter-clockwise, two slots to an entry: for each its number
+// of corners, then its corners. C++ twins: Qrx::Tools::kMostPieceSlots and kMostPieceCorners.
+const uint kMostPieceSlots = 128u;
+const uint kMostPieceCorners = 16u;
+uniform uint pieceSlots;
+uniform vec4 pieces[kMostPieceSlots / 2u];
 
 const uint kPlaneSearchSteps = 4u;
 const float kChordFineness = 1024.0; // The chords of an arc stray from it by the tolerance over this.
@@ -236,13 +238,38 @@ SweepDistance DepthInConvexPrismSweep(Sweep sweep, vec3 point)
     return SweepDistance(bound, frame * boundNormal);
 }
 
-// Raises `bound` to the plane of unit normal `normal` that bounds the sweep of the prism on a triangle, as
+struct Piece
+{
+    vec2 corners[kMostPieceCorners];
+    uint count;
+};
+
+vec2 PieceSlot(uint slot)
+{
+    vec4 pair = pieces[slot / 2u];
+    return (slot & 1u) == 0u ? pair.xy : pair.zw;
+}
+
+// The piece whose count stands in `slot`; `slot` moves on to the next one.
+Piece LoadPiece(inout uint slot)
+{
+    Piece piece;
+    piece.count = min(uint(PieceSlot(slot).x), kMostPieceCorners);
+    for (uint k = 0u; k < piece.count; ++k)
+        piece.corners[k] = PieceSlot(min(slot + 1u + k, kMostPieceSlots - 1u));
+    slot += 1u + piece.count;
+    return piece;
+}
+
+// Raises `bound` to the plane of unit normal `normal` that bounds the sweep of the prism on a piece, as
 // AddBoundingPlane does for the whole outline.
-void AddTrianglePlane(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout float bound, inout vec3 boundNormal)
+void AddPiecePlane(vec3 local, vec3 move, Piece piece, vec3 normal, inout float bound, inout vec3 boundNormal)
 {
     vec2 heights = PrismHeights();
-    float support = max(max(dot(corners[0], normal.xy), dot(corners[1], normal.xy)), dot(corners[2], normal.xy)) +
-                    max(normal.z * heights.x, normal.z * heights.y) + max(dot(normal, move), 0.0);
+    float reach = -kFar;
+    for (uint k = 0u; k < piece.count; ++k)
+        reach = max(reach, dot(piece.corners[k], normal.xy));
+    float support = reach + max(normal.z * heights.x, normal.z * heights.y) + max(dot(normal, move), 0.0);
     float distance = dot(normal, local) - support;
     if (distance > bound)
     {
@@ -251,28 +278,28 @@ void AddTrianglePlane(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout
     }
 }
 
-void AddTrianglePlanes(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout float bound, inout vec3 boundNormal)
+void AddPiecePlanes(vec3 local, vec3 move, Piece piece, vec3 normal, inout float bound, inout vec3 boundNormal)
 {
     if (dot(normal, normal) > 1e-12)
     {
-        AddTrianglePlane(local, move, corners, normalize(normal), bound, boundNormal);
-        AddTrianglePlane(local, move, corners, -normalize(normal), bound, boundNormal);
+        AddPiecePlane(local, move, piece, normalize(normal), bound, boundNormal);
+        AddPiecePlane(local, move, piece, -normalize(normal), bound, boundNormal);
     }
 }
 
-// The signed distance from the sweep of the prism on a triangle, which is convex: the farthest of the planes of its
-// faces, where it stands and where it ends, and those that its edges span with the move.
-float DistanceToTrianglePrismSweep(vec3 local, vec3 move, vec2 corners[3], out vec3 boundNormal)
+// The signed distance from the sweep of the prism on a convex piece, which is convex: the farthest of the planes of
+// its faces, where it stands and where it ends, and those that its edges span with the move.
+float DistanceToPiecePrismSweep(vec3 local, vec3 move, Piece piece, out vec3 boundNormal)
 {
     float bound = -kFar;
     boundNormal = vec3(0.0, 0.0, 1.0);
-    AddTrianglePlanes(local, move, corners, vec3(0.0, 0.0, 1.0), bound, boundNormal);
-    AddTrianglePlanes(local, move, corners, cross(vec3(0.0, 0.0, 1.0), move), bound, boundNormal);
-    for (int k = 0; k < 3; ++k)
+    AddPiecePlanes(local, move, piece, vec3(0.0, 0.0, 1.0), bound, boundNormal);
+    AddPiecePlanes(local, move, piece, cross(vec3(0.0, 0.0, 1.0), move), bound, boundNormal);
+    for (uint k = 0u; k < piece.count; ++k)
     {
-        vec3 along = vec3(corners[(k + 1) % 3] - corners[k], 0.0);
-        AddTrianglePlanes(local, move, corners, cross(along, vec3(0.0, 0.0, 1.0)), bound, boundNormal);
-        AddTrianglePlanes(local, move, corners, cross(along, move), bound, boundNormal);
+        vec3 along = vec3(piece.corners[(k + 1u) % piece.count] - piece.corners[k], 0.0);
+        AddPiecePlanes(local, move, piece, cross(along, vec3(0.0, 0.0, 1.0)), bound, boundNormal);
+        AddPiecePlanes(local, move, piece, cross(along, move), bound, boundNormal);
     }
     return bound;
 }
@@ -306,11 +333,11 @@ float StrayOfRunOn(uint element, int direction, Sweep sweep, float reach)
 // where the deepest so far is `deepest`.
 SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, float stray, mat3 frame, SweepDistance deepest)
 {
-    for (uint i = 0u; i < min(pieceCount, kMostPieces); ++i)
+    for (uint slot = 0u; slot < min(pieceSlots, kMostPieceSlots);)
     {
-        vec2 corners[3] = vec2[3](pieces[2u * i].xy, pieces[2u * i].zw, pieces[2u * i + 1u].xy);
+        Piece piece = LoadPiece(slot);
         vec3 normal;
-        float distance = DistanceToTrianglePrismSweep(local - from, to - from, corners, normal) + stray;
+        float distance = DistanceToPiecePrismSweep(local - from, to - from, piece, normal) + stray;
         if (distance < deepest.distance)
             deepest = SweepDistance(distance, frame * normal);
     }
@@ -324,7 +351,7 @@ SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, float stray, mat3 
 // of this one is no wall: the pieces also run on straight a little way, and their depth is taken less the stray.
 SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDistance deepest)
 {
-    if (pieceCount == 0u || !KeepsItsFrame(sweep))
+    if (pieceSlots == 0u || !KeepsItsFrame(sweep))
         return deepest;
     mat3 frame = FrameAt(sweep, 0.5);
     vec3 local = (point - TipAt(sweep, 0.0)) * frame;
