@@ -384,10 +384,6 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
 /// What is known not to work yet in the exact model of a row whose grid is right.
 const char* KnownModelFault(const std::string& cutter, const std::string& move)
 {
-    if (cutter == "Extruded" && move == "Arc")
-        return "on an arc the exact model of an extruded outline that turns both ways leaves 0.7 % of its points, most "
-               "of them on the floor beside the tip of its slanted foot, a sixth of a cell above it, and on the wall "
-               "that a far corner sweeps, up to two tolerances within its sweep";
     if (cutter == "Extruded" && move == "TurningAxis")
         return "on a turning axis the depth within the sweep of an extruded outline that turns both ways is taken from "
                "its deepest single pose, which falls short of the walls that its edges sweep: 0.4 % of its points are "
