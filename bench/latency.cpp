@@ -8,8 +8,10 @@
 /// the view publishes, and the setter of the geometry precision leaves a task for the next frame, as do the exports
 /// that change the toolpath, the tools or the machine. The snapshot getters come before the task's setter in a round,
 /// so that a getter meets the task of the round before only when the frame that applies it has not finished by then.
+/// The stock's getters of the initial volume and of the last Lucidra maps read what the view publishes; the maps are
+/// copied out for the host and freed again, as a host does.
 ///
-/// Each run prints, for each of the nine calls, the median, the 99th percentile and the longest wait, in
+/// Each run prints, for each of the eleven calls, the median, the 99th percentile and the longest wait, in
 /// milliseconds.
 
 #include "bench/FinishingJob.h"
@@ -47,12 +49,14 @@ enum Call
     TableGetter,      ///< Of the compensation table, from a snapshot.
     GeometriesGetter, ///< Of the machine's components and the host's geometries, from a snapshot.
     TaskSetter,       ///< One that leaves a task for the next frame.
+    VolumeGetter,     ///< Of the stock's initial volume, from what the view publishes.
+    LucidraGetter,    ///< Of the last comparison's maps, copied out.
     Progress,
     kCalls
 };
-constexpr const char* kCallNames[kCalls] = {"question",          "setter",      "mode_setter",
-                                            "units_setter",      "command",     "table_getter",
-                                            "geometries_getter", "task_setter", "progress"};
+constexpr const char* kCallNames[kCalls] = {"question",      "setter",         "mode_setter",       "units_setter",
+                                            "command",       "table_getter",   "geometries_getter", "task_setter",
+                                            "volume_getter", "lucidra_getter", "progress"};
 
 double Milliseconds(Clock::duration duration)
 {
@@ -114,6 +118,8 @@ private:
             Time(TableGetter, [&] { OSV_GetCompensationTable(m_view); });
             Time(GeometriesGetter, [&] { OSV_GetGeometries(m_view); });
             Time(TaskSetter, [&] { OSV_SetGeometryPrecision(m_view, m_precision, 0); });
+            Time(VolumeGetter, [&] { OSV_GetInitialStockVolume(m_view); });
+            Time(LucidraGetter, [&] { OSV_DeleteLucidraResult(OSV_GetLucidraResult(m_view)); });
             if (round % kCallsPerProgress == 0)
             {
                 const std::lock_guard lock(m_mutex);

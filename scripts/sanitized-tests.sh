@@ -37,4 +37,4 @@ run asan test_host test_stress test_fuzz -- --label-regex '^(host|stress|fuzz)$'
 # run on one thread. The tests that drive the user interface with a real mouse and keyboard stay out: they check no
 # threads, and time them.
 OMP_NUM_THREADS=1 run tsan test_host test_stress test_engine test_render -- \
-    --tests-regex '^(engine\.|stress\.|render\.(FrameLoop|FrameTasks|PlaybackRequests)\.|host\.(View|StockProtocol|CollisionTest|Library)[./])'
+    --tests-regex '^(engine\.|stress\.|render\.(FrameLoop|FrameTasks|PlaybackRequests|StockReadings)\.|host\.(View|StockProtocol|CollisionTest|Library)[./])'

@@ -1,4 +1,5 @@
-// Writing a session reads the whole view: it takes the view lock, which it gives up while it writes.
+// Writing a session reads the whole view: a task takes its snapshot in the next frame, which the export waits for
+// holding no lock, and then packs and writes it on the host's thread.
 
 #include "Ostrel/Session.h"
 
@@ -10,7 +11,7 @@ namespace Ostrel
 
 OSV_API std::int32_t OSV_ExportSimulation(Render* view, const char16_t* path)
 {
-    return path ? WithView(view, -1, [&] { view->ExportSessionData(ToPath(path)); }) : -1;
+    return path ? WithoutViewLock(view, -1, [&] { return view->SaveSession(ToPath(path)) ? 0 : -1; }) : -1;
 }
 
 } // namespace Ostrel

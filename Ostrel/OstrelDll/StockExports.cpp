@@ -1,8 +1,14 @@
-// The stock's exports take the view lock (WithView): they change or read the workspace and its setups, which the frame
-// cuts with. OSV_CutStock, and those that return a mesh or the surface, give the lock up while they wait: for the cut
-// to be in the stock, or for the stock to be read back. The exceptions leave what they ask for without the lock: the
-// removal and compare settings as requests (HostRequests), foreseen in the readings from which their getters read; the
-// enhance settings, a cancel, a recalculation, a reset and the end of a refinement as tasks for the next frame.
+// The stock's exports take no view lock but OSV_CutStock's, which it gives up while it waits for its cut.
+//
+// Getters read the readings that the view publishes (HostSide): the removal and compare settings, the definition, the
+// volumes, the Lucidra maps and the refined mesh, which the render thread publishes at the end of each frame and, in
+// the middle of one, before it tells the listener of what they read. Setters leave requests (the removal and compare
+// settings) or tasks (the enhance settings, a cancel, a recalculation, a reset, the end of a refinement) for the next
+// frame, and foresee in the readings what their getters read back at once.
+//
+// The exports that wait for a result (a new stock applied, the surface read back, the dexels served, a refinement
+// started, the mesh of an export, the comparison under way ended) leave a task that looks for it once a frame, and wait
+// for that holding no lock (Render::RunTaskUntil).
 
 #include "Ostrel/Stock.h"
 
@@ -23,26 +29,19 @@ glm::vec3 OffsetOrZero(const float* offset)
 }
 
 /// Leaves `change` for the next frame and returns at once: the frame applies it first thing, and an export that takes
-/// the view lock applies it before its own body, so the host's order holds. It changes nothing that a getter reads
-/// without the lock.
+/// the view lock applies it before its own body, so the host's order holds. What it changes of the stock's readings,
+/// `foresee` changes in them at once.
 template <class Change>
-int LeaveStockTask(Render* view, int failure, Change change)
+int LeaveStockTask(Render* view, int failure, Change change, std::function<void(ViewReadings&)> foresee = {})
 {
-    return WithoutViewLock(view, failure, [&] { view->LeaveTask({std::move(change), {}, Changes::Nothing}); });
+    const auto leave = [&] { view->LeaveTask({std::move(change), std::move(foresee), Changes::Nothing}); };
+    return WithoutViewLock(view, failure, leave);
 }
 
-/// As WithView, for a view that has a stock.
-template <class Result, class Body>
-Result WithStock(Render* view, Result failure, Body&& body, ErrorSource source = ErrorSource())
+/// The stock's readings as the view last published them, with the requests that wait foreseen.
+StockReadings StockOf(Render* view)
 {
-    const auto call = [&]
-    {
-        SetupSimulation* setup = view->Workspace().ActiveSetup();
-        return setup ? Guarded(
-                           failure, [&] { return body(*setup); }, source)
-                     : failure;
-    };
-    return WithView(view, failure, call, source);
+    return view->Host().Readings().stock;
 }
 
 StockVolumeResult ToHostVolume(const std::optional<double>& volume)
@@ -54,24 +53,29 @@ StockVolumeResult ToHostVolume(const std::optional<double>& volume)
 
 int OSV_CreateStock(Render* view, HostStockDefinition definition)
 {
-    return WithView(view, 1, [&] { view->CreateStock(definition); });
+    return WithoutViewLock(view, 1, [&] { return view->CreateStock(definition) ? 0 : 1; });
 }
 
 HostStockDefinition OSV_GetStock(Render* view)
 {
-    return WithView(view, HostStockDefinition(), [&] { return view->GetStock(); });
+    const auto read = [&]
+    {
+        const ViewReadings readings = view->Host().Readings();
+        const StockDefinition* definition = readings.stock.definition.get();
+        return definition ? ToHostStockDefinition(*definition, static_cast<uint32_t>(readings.units))
+                          : HostStockDefinition();
+    };
+    return WithoutViewLock(view, HostStockDefinition(), read);
 }
 
 StockVolumeResult OSV_GetInitialStockVolume(Render* view)
 {
-    return WithStock(view, StockVolumeResult(),
-                     [](SetupSimulation& setup) { return ToHostVolume(setup.InitialVolume()); });
+    return WithoutViewLock(view, StockVolumeResult(), [&] { return ToHostVolume(StockOf(view).initialVolume); });
 }
 
 StockVolumeResult OSV_GetFinalStockVolume(Render* view)
 {
-    return WithStock(view, StockVolumeResult(),
-                     [](SetupSimulation& setup) { return ToHostVolume(setup.FinalVolume()); });
+    return WithoutViewLock(view, StockVolumeResult(), [&] { return ToHostVolume(StockOf(view).finalVolume); });
 }
 
 int OSV_SetStockRemovalSettings(Render* view, StockRemovalSettings settings)
@@ -86,7 +90,18 @@ StockRemovalSettings OSV_GetStockRemovalSettings(Render* view)
 
 int OSV_SetStockEnhanceSettings(Render* view, StockEnhanceSettings settings)
 {
-    return LeaveStockTask(view, -1, [settings](Render& frame) { frame.SetStockEnhanceSettings(settings); });
+    // The setup's definition takes them; one that waits to be applied keeps its own.
+    const auto foresee = [settings](ViewReadings& readings)
+    {
+        StockReadings& stock = readings.stock;
+        if (!stock.definition || stock.definitionWaits)
+            return;
+        StockDefinition definition = *stock.definition;
+        ApplyEnhanceSettings(settings, definition);
+        stock.definition = std::make_shared<const StockDefinition>(std::move(definition));
+    };
+    return LeaveStockTask(
+        view, -1, [settings](Render& frame) { frame.SetStockEnhanceSettings(settings); }, foresee);
 }
 
 int OSV_CutStock(Render* view, CutRequest segments, const ToolTableEntry* tool)
@@ -111,37 +126,41 @@ void OSV_InvalidateStock(Render* view)
         if (SetupSimulation* setup = frame.Workspace().ActiveSetup())
             setup->ResetStock(true);
     };
-    LeaveStockTask(view, 0, reset);
+    // The final volume is measured anew; the initial one stays.
+    LeaveStockTask(view, 0, reset, [](ViewReadings& readings) { readings.stock.finalVolume.reset(); });
 }
 
 StockMeshResult OSV_GetCurrentStockModel(Render* view, const float* offset)
 {
     const auto read = [&]
     {
-        StockMeshBuilder* builder = view->WaitForStockSurface();
-        return builder ? builder->GetCurrentStockModel(OffsetOrZero(offset)) : StockMeshResult();
+        StockMeshResult result;
+        view->ReadStockSurface([&](StockMeshBuilder& builder)
+                               { result = builder.GetCurrentStockModel(OffsetOrZero(offset)); });
+        return result;
     };
-    return WithView(view, StockMeshResult(), read);
+    return WithoutViewLock(view, StockMeshResult(), read);
 }
 
 StockRenderingData OSV_GetStockRenderingData(Render* view)
 {
     const auto read = [&]
     {
-        StockMeshBuilder* builder = view->WaitForStockSurface();
-        return builder ? builder->GetRenderingData() : StockRenderingData();
+        StockRenderingData result;
+        view->ReadStockSurface([&](StockMeshBuilder& builder) { result = builder.GetRenderingData(); });
+        return result;
     };
-    return WithView(view, StockRenderingData(), read);
+    return WithoutViewLock(view, StockRenderingData(), read);
 }
 
 DexelData OSV_GetDexelData(Render* view)
 {
-    return WithView(view, DexelData(), [&] { return view->GetDexelData(); });
+    return WithoutViewLock(view, DexelData(), [&] { return view->GetDexelData(); });
 }
 
 void OSV_RunMeshRefinement(Render* view)
 {
-    WithView(view, 0, [&] { view->RunMeshRefinement(); });
+    WithoutViewLock(view, 0, [&] { view->RunMeshRefinement(); });
 }
 
 void OSV_AbortMeshRefinement(Render* view)
@@ -151,17 +170,13 @@ void OSV_AbortMeshRefinement(Render* view)
 
 StockMeshResult OSV_GetRefinedMesh(Render* view, const float* offset)
 {
-    const auto read = [&]
-    {
-        const SetupSimulation* setup = view->Workspace().Setup();
-        return setup ? setup->Builder().GetRefinedMesh(OffsetOrZero(offset)) : StockMeshResult();
-    };
-    return WithView(view, StockMeshResult(), read);
+    const auto read = [&] { return view->Host().RefinedMesh().Hand(StockOf(view).refined, OffsetOrZero(offset)); };
+    return WithoutViewLock(view, StockMeshResult(), read);
 }
 
 int OSV_ExportSolid(Render* view, const char16_t* path)
 {
-    return path ? WithView(view, -1, [&] { return view->ExportSolid(ToPath(path)) ? 0 : -1; }) : -1;
+    return path ? WithoutViewLock(view, -1, [&] { return view->ExportSolid(ToPath(path)) ? 0 : -1; }) : -1;
 }
 
 int OSV_SetStockCompare(Render* view, const StockCompareSettings* settings)
@@ -187,17 +202,17 @@ int OSV_CalculateLucidra(Render* view, const LucidraParameters* parameters, std:
         AddError("A Lucidra image must have between 1 and 8,388,608 pixels, at most 16,384 each way");
         return 1;
     }
-    const auto calculate = [&]
-    {
-        if (SetupSimulation* setup = view->Workspace().ActiveSetup())
-            setup->Current().CalculateLucidra(*parameters, value);
-    };
-    return WithView(view, 1, calculate);
+    return WithoutViewLock(view, 1, [&] { return view->CalculateLucidra(*parameters, value) ? 0 : 1; });
 }
 
 LucidraResult OSV_GetLucidraResult(Render* view)
 {
-    return WithStock(view, LucidraResult(), [&](SetupSimulation& setup) { return setup.Current().GetLucidraResult(); });
+    const auto read = [&]
+    {
+        const std::optional<LucidraReading> lucidra = StockOf(view).lucidra;
+        return lucidra ? CopyLucidraResult(*lucidra) : LucidraResult();
+    };
+    return WithoutViewLock(view, LucidraResult(), read);
 }
 
 void OSV_DeleteLucidraResult(LucidraResult result)

@@ -57,6 +57,11 @@ void Render::LeaveTask(FrameTask task)
 
 bool Render::RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes)
 {
+    return RunTask(std::move(body), changes, true);
+}
+
+bool Render::RunTask(std::function<void(Render&)> body, uint8_t changes, bool askForFrame)
+{
     auto wait = std::make_shared<TaskWait>();
     m_host.LeaveRequest(
         FrameTask{[wait, body = std::move(body)](Render& view) { wait->Run([&] { body(view); }); }, {}, changes});
@@ -70,9 +75,36 @@ bool Render::RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes)
             lock.lock();
         ApplyHostRequests();
     }
-    else
+    else if (askForFrame)
         m_signals.RequestFrame();
     return wait->Wait(m_signals.ClosingToken());
+}
+
+bool Render::RunTaskUntil(const std::function<bool(Render&, bool last)>& step)
+{
+    // The render thread, in the host's listener, has no frame to wait for.
+    const bool last = IsRenderThread();
+    bool done = false;
+    for (bool firstRound = true; !done; firstRound = false)
+    {
+        // Each round checks once a frame; later rounds leave the pace to the frame loop, or a long wait would make it
+        // spin.
+        const uint64_t finishedFrames = m_signals.FinishedFrames();
+        if (!RunTask([&](Render& view) { done = step(view, last) || last; }, Changes::Nothing, firstRound))
+            return false;
+        if (done)
+            break;
+        if (m_lock.IsHeldByThisThread())
+        {
+            const ViewLock::Released released(m_lock);
+            m_signals.WaitForFrameAfter(finishedFrames);
+        }
+        else
+            m_signals.WaitForFrameAfter(finishedFrames);
+        if (IsClosing())
+            return false;
+    }
+    return true;
 }
 
 bool Render::AwaitTasks(uint8_t reads)

@@ -66,6 +66,7 @@ void ForeseeCommand(Command command, ViewReadings& readings)
     case Command::HideStock: answer(Question::StockShown, command == Command::ShowStock); break;
     case Command::RemoveStock:
         readings.hasStock = false;
+        readings.stock.ForeseeRemoval();
         answer(Question::SimulationRunning, false);
         answer(Question::QualityPanelShown, false);
         // The view sets its comparison settings again, as the host would give them.
@@ -139,7 +140,9 @@ struct Foresight
     void operator()(const HostCuttingPlane& settings) { readings.cuttingPlane = ForeseePlane(settings, readings); }
     void operator()(HostRequest::Units units)
     {
-        readings.ShowInUnits(units.units == MachineUnit::Metric ? 1.0 : Qrx::kMillimetresPerInch);
+        const bool metric = units.units == MachineUnit::Metric;
+        readings.units = metric ? MachineUnit::Metric : MachineUnit::Imperial;
+        readings.ShowInUnits(metric ? 1.0 : Qrx::kMillimetresPerInch);
     }
     void operator()(Command command) { ForeseeCommand(command, readings); }
     void operator()(const FrameTask& task)
@@ -225,6 +228,18 @@ void HostRequests::Publish(ViewReadings readings, SharedValue<ViewReadings>& tar
     for (const HostRequest::Ticketed& waiting : m_pending)
         Foresee(waiting.request, readings);
     target.Set(readings);
+}
+
+void HostRequests::PublishStock(StockReadings stock, SharedValue<ViewReadings>& target)
+{
+    const std::lock_guard lock(m_mutex);
+    // What a request foresees of the stock depends on the stock alone, and comes to the same however often it is
+    // foreseen; so the readings that show the other requests already can show these too.
+    ViewReadings foreseen = target.Get();
+    foreseen.stock = std::move(stock);
+    for (const HostRequest::Ticketed& waiting : m_pending)
+        Foresee(waiting.request, foreseen);
+    target.Update([&](ViewReadings& readings) { readings.stock = std::move(foreseen.stock); });
 }
 
 } // namespace Ostrel

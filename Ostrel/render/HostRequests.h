@@ -127,6 +127,9 @@ public:
     /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it.
     void Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
 
+    /// Sets the stock's part of `target` alone to `stock`, with the requests that still wait foreseen in it.
+    void PublishStock(StockReadings stock, SharedValue<ViewReadings>& target);
+
 private:
     mutable std::mutex m_mutex;
     std::vector<HostRequest::Ticketed> m_pending;

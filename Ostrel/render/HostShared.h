@@ -3,13 +3,18 @@
 #include "Ostrel/Camera.h"
 #include "Ostrel/Collision.h"
 #include "Ostrel/Interface.h"
+#include "Ostrel/Machine.h"
 #include "Ostrel/Stock.h"
 #include "Ostrel/Toolpath.h"
+#include "Ostrel/stock/StockDefinition.h"
+#include "Ostrel/stock/StockReadings.h"
 
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 /// What host threads and the render thread share without the view lock: small records, each under a mutex of its own
 /// that no one holds for longer than a copy.
@@ -46,6 +51,35 @@ private:
     Value m_value{};
 };
 
+/// What the stock's getters read. The render thread publishes it also in the middle of a frame, before it tells the
+/// host of what a getter reads here, so that a getter that the listener calls finds it.
+struct StockReadings
+{
+    /// The definition that waits to be applied, else the setup's; null without either.
+    std::shared_ptr<const StockDefinition> definition;
+    bool definitionWaits = false;
+
+    /// Of the setup while it has a stock.
+    std::optional<double> initialVolume;
+    std::optional<double> finalVolume;
+    std::optional<LucidraReading> lucidra;
+
+    /// Of the setup, with a stock or without.
+    RefinedMeshReading refined;
+
+    /// As removing the stock leaves them.
+    void ForeseeRemoval()
+    {
+        if (definition && !definitionWaits)
+            definition = std::make_shared<const StockDefinition>();
+        initialVolume.reset();
+        finalVolume.reset();
+        lucidra.reset();
+        refined.triangles.reset();
+        refined.deviations.reset();
+    }
+};
+
 /// What the host's questions and getters read, as the view was last left: by the render thread at the end of each
 /// frame, and by each export that changed the view under its lock, before it let go of it. So a reading is never older
 /// than the last frame, and what a setter set reads back at once.
@@ -75,6 +109,7 @@ struct ViewReadings
     glm::vec3 machineOrigin{0.0f};        ///< In the host's units.
     glm::vec3 defaultMachineOrigin{0.0f}; ///< In the host's units.
     double unitFactor = 1.0;              ///< Millimetres in the host's unit of length.
+    MachineUnit units = MachineUnit::Metric;
 
     /// The lengths above as the view keeps them, from which a change of unit gives them anew.
     struct Millimetres
@@ -90,6 +125,8 @@ struct ViewReadings
     bool hasStock = false;
     bool simulationOn = false;   ///< The stock follows the playback whenever there is one.
     bool qualityAllowed = false; ///< The quality panel may open beside the stock.
+
+    StockReadings stock;
 };
 
 /// The comparison settings that the view keeps, in millimetres, for settings that the host gives in its units.

@@ -52,6 +52,9 @@ public:
     /// Under the view lock: makes `readings` the ones that exports read, with the requests that still wait foreseen.
     void PublishReadings(const ViewReadings& readings) { m_requests.Publish(readings, m_readings); }
 
+    /// Under the view lock, in the middle of a frame: makes `stock` the stock's part of the readings.
+    void PublishStock(StockReadings stock) { m_requests.PublishStock(std::move(stock), m_readings); }
+
     // ---- Stop conditions: their own mutex
 
     void SetStopConditions(const StopConditions& conditions) { m_stopConditions.Set(conditions); }
@@ -73,6 +76,9 @@ public:
     /// The collision findings last handed to the host, kept until it asks again.
     Published<std::vector<CollisionReportItem>>& HandedReport() { return m_handedReport; }
 
+    /// The refined mesh last handed to the host, kept until it asks again: its own mutex, held for the copy.
+    RefinedMeshHandOut& RefinedMesh() { return m_refinedMesh; }
+
 private:
     PlaybackRequests m_playback;
     SharedValue<StopConditions> m_stopConditions;
@@ -82,6 +88,7 @@ private:
     Published<std::vector<CompensationEntry>> m_compensationReading;
     Published<std::vector<GeometryRecord>> m_geometriesReading;
     Published<std::vector<CollisionReportItem>> m_handedReport;
+    RefinedMeshHandOut m_refinedMesh;
 };
 
 } // namespace Ostrel

@@ -166,6 +166,40 @@ public:
     /// first.
     bool AwaitTasks(uint8_t reads);
 
+    /// Runs `step` as a task, and again in each frame after the one that ran it, until it returns true, and waits for
+    /// that holding no lock: for a result that frames bring about, as a surface read back or a request taken. Its
+    /// second argument says that no frame will come, as in the host's listener, and that it must end now. False when
+    /// the view closes first.
+    bool RunTaskUntil(const std::function<bool(Render&, bool last)>& step);
+
+    // ---- The stock's exports that wait for a result, each for that alone and holding no lock
+    //      (handlers/StockHandlers.cpp, handlers/SessionExport.cpp)
+
+    /// Returns once a frame has applied the definition; false when the view closed before it could be left.
+    bool CreateStock(const HostStockDefinition& definition);
+
+    /// Calls `read` once the surface that was due when asked has been read back, or at once with the last surface
+    /// there is in the listener; not without a stock. False when the view closes first.
+    bool ReadStockSurface(const std::function<void(StockMeshBuilder&)>& read);
+
+    /// Served from the surface that was due when asked, once it has been read back; all zero without a stock.
+    DexelData GetDexelData();
+
+    /// Returns once the run's request has been taken, after the run under way has ended; or, with nothing to refine,
+    /// once the host has been told so.
+    void RunMeshRefinement();
+
+    /// Returns once the stock's mesh is there to be written; false when no export could start.
+    bool ExportSolid(const std::filesystem::path& path);
+
+    /// Starts a comparison once the one under way has finished; nothing without a stock. False when the view closes
+    /// first.
+    bool CalculateLucidra(const LucidraParameters& parameters, uint32_t value);
+
+    /// Writes a session file of the view as a frame leaves it, on this thread. False when the view closes first;
+    /// throws when the file cannot be written.
+    bool SaveSession(const std::filesystem::path& path);
+
     // ---- The playback position (handlers/PlaybackHandlers.cpp)
 
     /// Leaves a request, and with `wait` waits, holding no lock, for the frame to take it, and for nothing else; then
@@ -268,21 +302,17 @@ public:
 
     // ---- The stock (handlers/StockHandlers.cpp)
 
-    void CreateStock(const HostStockDefinition& definition);
+    /// Leaves the definition for the next frame to apply; the getter reads it back at once.
+    void SetStockDefinition(const HostStockDefinition& definition);
     HostStockDefinition GetStock() const;
     void SetStockEnhanceSettings(const StockEnhanceSettings& settings);
     /// Returns once the cut is over, giving the lock up meanwhile; at once without a stock.
     void CutStock(CutRequest segments, const ToolTableEntry& tool);
 
-    /// The builder of the stock, once it has read back the surface that is due; null without a stock.
-    StockMeshBuilder* WaitForStockSurface();
-
-    DexelData GetDexelData();
-    void RunMeshRefinement();
     void AbortMeshRefinement();
 
     /// Starts to write the stock in the host's units; false without a stock and while another export runs.
-    bool ExportSolid(const std::filesystem::path& path);
+    bool StartSolidExport(const std::filesystem::path& path);
 
     // ---- Workpieces and fixtures (handlers/GeometryHandlers.cpp)
 
@@ -334,6 +364,11 @@ public:
     /// Publishes the tables and lists that getters read without the lock; part of PublishReadings.
     void PublishTables();
 
+    /// Publishes what the stock's getters read; part of PublishReadings, and called again in a frame before the host
+    /// is told of what they read.
+    void PublishStockReadings();
+    StockReadings ReadStock();
+
     /// Whether the geometries that were added last are read and placed.
     bool GeometriesSettled() const;
 
@@ -346,6 +381,7 @@ public:
 
     /// Gives the lock up while it writes. Throws when the file cannot be written.
     void ExportSessionData(const std::filesystem::path& path);
+    void CaptureSession(SessionData& session);
 
     // ---- Colours (steps/Pickups.cpp)
 
@@ -353,6 +389,9 @@ public:
     void ApplyColorTheme();
 
 private:
+    /// As RunTaskAndWait; `askForFrame` wakes the frame loop, else the task waits for the frame that comes.
+    bool RunTask(std::function<void(Render&)> body, uint8_t changes, bool askForFrame);
+
     // ---- Window and thread (RenderWindow.cpp)
 
     void RenderThreadMain(std::promise<bool> started);

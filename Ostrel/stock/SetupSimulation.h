@@ -17,6 +17,9 @@ class ToolAssembly;
 class ToolTable;
 struct StockGrid;
 
+/// Changes `definition` as the enhance settings change the definition of a setup.
+void ApplyEnhanceSettings(const StockEnhanceSettings& settings, StockDefinition& definition);
+
 /// One stock and the job that cuts it. It feeds two stock records, the current one that follows the playback and the
 /// final one that measures the whole job, and keeps a requested cut alive until it is reached or cancelled.
 ///

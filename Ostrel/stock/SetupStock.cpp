@@ -299,13 +299,19 @@ void SetupSimulation::SetFeatureSize(double cellSize)
     }
 }
 
+void ApplyEnhanceSettings(const StockEnhanceSettings& settings, StockDefinition& definition)
+{
+    definition.enhance = settings.enhance;
+    definition.lucidraMode = settings.lucidraMode;
+    if (!definition.HasAbsoluteCellSize())
+        definition.refinementRounds =
+            static_cast<std::int32_t>(std::min(settings.refinementRounds, kMostRefinementRounds));
+    definition.enhance |= definition.HasAbsoluteCellSize();
+}
+
 void SetupSimulation::SetEnhanceSettings(const StockEnhanceSettings& settings)
 {
-    m_definition.enhance = settings.enhance;
-    m_definition.lucidraMode = settings.lucidraMode;
-    if (!m_definition.HasAbsoluteCellSize())
-        m_definition.refinementRounds =
-            static_cast<std::int32_t>(std::min(settings.refinementRounds, kMostRefinementRounds));
+    ApplyEnhanceSettings(settings, m_definition);
     ApplyEngineSettings();
 }
 

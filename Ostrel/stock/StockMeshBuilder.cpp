@@ -496,9 +496,10 @@ void StockMeshBuilder::FinishRefinement()
     if (!product.mesh)
         return ReportNothingToRefine(m_listener);
 
-    m_refinement.triangles = std::move(product.hostTriangles);
-    if (m_refinement.triangles.empty())
-        product.mesh->GetSimTriangles(m_refinement.triangles, glm::vec3(0.0f), glm::mat4(1.0f));
+    std::vector<SimTriangle> triangles = std::move(product.hostTriangles);
+    if (triangles.empty())
+        product.mesh->GetSimTriangles(triangles, glm::vec3(0.0f), glm::mat4(1.0f));
+    m_refinement.triangles = std::make_shared<const std::vector<SimTriangle>>(std::move(triangles));
     NotifyListener(m_listener, ListenerCode::StockMeshProgress, kDonePercent);
     NotifyListener(m_listener, ListenerCode::StockMeshFinished, kDonePercent);
 
@@ -526,31 +527,48 @@ void StockMeshBuilder::MeasureRefinement()
 
 void StockMeshBuilder::PublishDeviations(const Mesh& mesh, std::span<const float> vertexDeviations)
 {
+    std::vector<float> deviations;
+    deviations.reserve(mesh.indexedMesh.indices.size());
     for (const std::uint32_t vertex : mesh.indexedMesh.indices)
-        m_refinement.deviations.push_back(vertexDeviations[vertex]);
+        deviations.push_back(vertexDeviations[vertex]);
+    m_refinement.deviations = std::make_shared<const std::vector<float>>(std::move(deviations));
     NotifyListener(m_listener, ListenerCode::CompareValuesReady, kDonePercent);
 }
 
-StockMeshResult StockMeshBuilder::GetRefinedMesh(const glm::vec3& offset)
+RefinedMeshReading StockMeshBuilder::GetRefinedMeshReading() const
 {
-    if (IsRefining())
+    return {.refining = IsRefining(),
+            .triangles = m_refinement.triangles,
+            .deviations = m_refinement.deviations,
+            .compare = m_compare};
+}
+
+StockMeshResult RefinedMeshHandOut::Hand(const RefinedMeshReading& reading, const glm::vec3& offset)
+{
+    if (reading.refining || !reading.triangles)
         return {};
 
-    m_returnedRefinedTriangles = m_refinement.triangles;
-    for (SimTriangle& triangle : m_returnedRefinedTriangles)
+    const std::lock_guard lock(m_mutex);
+    m_triangles = *reading.triangles;
+    for (SimTriangle& triangle : m_triangles)
         for (auto& corner : triangle.corners)
             Store(corner, ToVector(corner) + offset);
 
-    StockMeshResult result = ResultOf(m_returnedRefinedTriangles);
-    const std::vector<float> deviations = std::exchange(m_refinement.deviations, {});
-    if (m_compare.enabled && result.count > 0 && deviations.size() == 3 * std::size_t{result.count})
+    StockMeshResult result = ResultOf(m_triangles);
+    const bool fresh = reading.deviations && reading.deviations != m_handedDeviations;
+    if (!fresh)
+        return result;
+    m_handedDeviations = reading.deviations;
+    const std::vector<float>& deviations = *reading.deviations;
+    const StockCompareSettings& compare = reading.compare;
+    if (compare.enabled && result.count > 0 && deviations.size() == 3 * std::size_t{result.count})
     {
-        const double low = double{m_compare.offset} - m_compare.tolerance;
-        const double width = std::max(2.0 * m_compare.tolerance, kMinBandWidth);
-        m_returnedValues.clear();
+        const double low = double{compare.offset} - compare.tolerance;
+        const double width = std::max(2.0 * compare.tolerance, kMinBandWidth);
+        m_values.clear();
         for (const float deviation : deviations)
-            m_returnedValues.push_back((deviation - low) / width);
-        result.values = m_returnedValues.data();
+            m_values.push_back((deviation - low) / width);
+        result.values = m_values.data();
     }
     return result;
 }

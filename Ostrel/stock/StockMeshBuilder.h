@@ -5,6 +5,7 @@
 #include "Ostrel/host/MessageSink.h"
 #include "Ostrel/stock/StockMeshWorker.h"
 #include "Ostrel/stock/StockPainter.h"
+#include "Ostrel/stock/StockReadings.h"
 #include "Ostrel/stock/field/CubeExtractor.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ public:
     void ForgetRefinement();
     bool HasRefinementRequest() const { return m_refinementRequest.has_value(); }
     bool IsRefining() const { return m_refinementRequest || m_refiner; }
-    StockMeshResult GetRefinedMesh(const glm::vec3& offset);
+    RefinedMeshReading GetRefinedMeshReading() const;
 
 private:
     /// A field on its way to being read back.
@@ -178,11 +179,12 @@ private:
         std::optional<float> deviationUnit; ///< Millimetres per unit of the vertices' values, when they have any.
     };
 
+    /// What the host reads of a refinement is never changed, only replaced, so that readings can share it.
     struct Refinement
     {
-        std::vector<SimTriangle> triangles;
+        std::shared_ptr<const std::vector<SimTriangle>> triangles;
         std::unique_ptr<Mesh> unmeasured; ///< Waits for the part field.
-        std::vector<float> deviations;    ///< Millimetres, one for each corner.
+        std::shared_ptr<const std::vector<float>> deviations;
     };
 
     bool ReadBack();
@@ -257,8 +259,6 @@ private:
     // What the host's pointers refer to.
     std::shared_ptr<const StockSurface> m_returnedSurface;
     std::vector<SimTriangle> m_returnedTriangles;
-    std::vector<SimTriangle> m_returnedRefinedTriangles;
-    std::vector<double> m_returnedValues;
     std::optional<HandOver> m_dexelRequest;
     DexelSegments m_dexels;
     DexelData m_dexelData;

@@ -4,6 +4,7 @@
 #include "Ostrel/host/AABB.h"
 #include "Ostrel/host/MessageSink.h"
 #include "Ostrel/stock/ElementResults.h"
+#include "Ostrel/stock/StockReadings.h"
 #include "Ostrel/stock/cut/ToolpathPosition.h"
 #include "Ostrel/stock/field/StockSource.h"
 #include "Ostrel/stock/field/TADF.h"
@@ -18,11 +19,6 @@
 #include <optional>
 #include <thread>
 #include <vector>
-
-namespace QRX_API
-{
-struct LucidraMaps;
-}
 
 namespace Ostrel
 {
@@ -219,7 +215,13 @@ public:
     bool TakeLucidraReady() { return m_lucidra.ready.exchange(false); }
 
     /// Copies of the maps of the last comparison, which the host frees; all zero before the first.
-    LucidraResult GetLucidraResult() const;
+    LucidraResult GetLucidraResult() const { return CopyLucidraResult(GetLucidraReading()); }
+
+    /// The maps of the last comparison as they stand, which stay as they are whatever comes next.
+    LucidraReading GetLucidraReading() const;
+
+    /// Whether a comparison is still under way, which the next one waits for.
+    bool IsLucidraRunning() const { return m_lucidra.running; }
 
     /// The deviation in the engine's continuous comparison at a pixel counted from the top left of the view.
     std::optional<float> LucidraValueAt(std::uint32_t x, std::uint32_t y) const;
@@ -309,6 +311,7 @@ private:
         std::shared_ptr<const QRX_API::LucidraMaps> maps;
         std::uint32_t value = 0;
         std::atomic<bool> ready = false;
+        std::atomic<bool> running = false; ///< From the start of the collector until it has stored its maps.
         std::thread collector;
         bool drawn = false;
     };

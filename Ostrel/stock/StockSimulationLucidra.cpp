@@ -62,6 +62,7 @@ void StockSimulation::CalculateLucidra(const LucidraParameters& parameters, std:
 
     const QRX_API::EngineHandle engine = m_link->Handle();
     QRX_API::SetLucidraView(engine, ToCameraView(parameters));
+    m_lucidra.running = true;
     m_lucidra.collector = std::thread(
         [this, engine, value]
         {
@@ -82,6 +83,7 @@ void StockSimulation::CalculateLucidra(const LucidraParameters& parameters, std:
                 m_lucidra.value = value;
             }
             m_lucidra.ready = true;
+            m_lucidra.running = false;
         });
 }
 
@@ -93,13 +95,18 @@ void StockSimulation::FinishLucidraRun()
     m_lucidra.collector.join();
 }
 
-LucidraResult StockSimulation::GetLucidraResult() const
+LucidraReading StockSimulation::GetLucidraReading() const
 {
     const std::lock_guard lock(m_lucidra.mutex);
-    LucidraResult result{.value = m_lucidra.value};
-    if (!m_lucidra.maps)
+    return {m_lucidra.maps, m_lucidra.value};
+}
+
+LucidraResult CopyLucidraResult(const LucidraReading& reading)
+{
+    LucidraResult result{.value = reading.value};
+    if (!reading.maps)
         return result;
-    const QRX_API::LucidraMaps& maps = *m_lucidra.maps;
+    const QRX_API::LucidraMaps& maps = *reading.maps;
     result.width = maps.width;
     result.height = maps.height;
     auto distance = HostCopy<float>(maps.distance);

@@ -66,7 +66,11 @@ void Render::FollowCollisionRun()
     else if (m_workspace->HasPendingRequest())
         m_checker->RequestCutEvents(); // What was found so far says nothing about the new stock.
     else if (setup && setup->FinalVolume())
+    {
+        // The run's end follows on its own thread, and a getter that the listener calls then reads the volume.
+        PublishStockReadings();
         m_checker->SetFinalStockMeasured();
+    }
 }
 
 void Render::SetCollisionDetectionSettings(CollisionDetectionSettings settings)

@@ -84,7 +84,9 @@ void Render::PublishReadings()
                           .hasCamera = m_camera != nullptr,
                           .hasStock = m_workspace->HasStock(),
                           .simulationOn = m_playback.running,
-                          .qualityAllowed = m_ui->GetState().scene.stockQualityAllowed};
+                          .qualityAllowed = m_ui->GetState().scene.stockQualityAllowed,
+                          .stock = ReadStock()};
+    readings.units = m_units;
     readings.ShowInUnits(m_unitFactor);
     for (uint32_t id = 0; id < ViewReadings::kQuestionCount; ++id)
     {

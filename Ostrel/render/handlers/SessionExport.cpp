@@ -28,16 +28,31 @@ void StoreSwitches(SessionSettings& settings, SettingKey first, const Record& re
 
 } // namespace
 
-void Render::ExportSessionData(const std::filesystem::path& path)
+void Render::CaptureSession(SessionData& session)
 {
-    SessionData session;
     CaptureJob(session);
     CaptureViewState(session);
     session.settings = CaptureSettings();
+}
+
+void Render::ExportSessionData(const std::filesystem::path& path)
+{
+    SessionData session;
+    CaptureSession(session);
 
     // The snapshot is complete, so the view can go on while it is packed and written.
     const ViewLock::Released released(m_lock);
     session.Save(path);
+}
+
+bool Render::SaveSession(const std::filesystem::path& path)
+{
+    // The snapshot is all that needs the view, so a frame takes it; it is packed and written on the host's thread.
+    SessionData session;
+    if (!RunTaskAndWait([&](Render& view) { view.CaptureSession(session); }, Changes::Nothing))
+        return false;
+    session.Save(path);
+    return true;
 }
 
 void Render::HandleSessionHotKey()

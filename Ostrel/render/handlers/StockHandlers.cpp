@@ -21,7 +21,7 @@ constexpr double kCutToolPrecisionFactor = 1.2;
 
 } // namespace
 
-void Render::CreateStock(const HostStockDefinition& definition)
+void Render::SetStockDefinition(const HostStockDefinition& definition)
 {
     PendingStockRequest request;
     request.viewUnits = static_cast<uint32_t>(m_units);
@@ -43,7 +43,21 @@ void Render::CreateStock(const HostStockDefinition& definition)
                             .enhance = definition.enhance,
                             .lucidra = definition.lucidraMode,
                             .extendedRange = definition.resolutionMode == ResolutionMode::Quality});
-    WaitUntil([this] { return !m_workspace->HasPendingRequest(); });
+    // The getter reads it back at once, also in the listener, where no frame comes before the host's next call.
+    PublishStockReadings();
+}
+
+bool Render::CreateStock(const HostStockDefinition& definition)
+{
+    bool asked = false;
+    const auto applied = [&](Render& view, bool)
+    {
+        if (!std::exchange(asked, true))
+            view.SetStockDefinition(definition);
+        return !view.m_workspace->HasPendingRequest();
+    };
+    RunTaskUntil(applied);
+    return asked;
 }
 
 HostStockDefinition Render::GetStock() const
@@ -74,45 +88,90 @@ void Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
         WaitUntil([&] { return m_workspace->IsHostCutOver(*ticket); });
 }
 
-StockMeshBuilder* Render::WaitForStockSurface()
+bool Render::ReadStockSurface(const std::function<void(StockMeshBuilder&)>& read)
 {
-    const SetupSimulation* setup = m_workspace->ActiveSetup();
-    if (!setup)
-        return nullptr;
-
-    // The listener cannot wait for its own thread, and gets the last surface there is.
-    const StockMeshBuilder::HandOver due = setup->Builder().DueHandOver();
-    WaitUntil([&] { return m_workspace->Setup()->Builder().HasDelivered(due); });
-    return !IsClosing() && m_workspace->HasStock() ? &m_workspace->Setup()->Builder() : nullptr;
+    std::optional<StockMeshBuilder::HandOver> due;
+    const auto delivered = [&](Render& view, bool last)
+    {
+        SimulationWorkspace& workspace = *view.m_workspace;
+        if (!due)
+        {
+            const SetupSimulation* setup = workspace.ActiveSetup();
+            if (!setup)
+                return true;
+            due = setup->Builder().DueHandOver();
+        }
+        // The listener cannot wait for its own thread, and gets the last surface there is.
+        if (!last && !workspace.Setup()->Builder().HasDelivered(*due))
+            return false;
+        if (workspace.HasStock())
+            read(workspace.Setup()->Builder());
+        return true;
+    };
+    return RunTaskUntil(delivered);
 }
 
 DexelData Render::GetDexelData()
 {
-    StockMeshBuilder* builder = WaitForStockSurface();
-    if (!builder)
-        return {};
-
-    builder->RequestDexels();
-    if (IsRenderThread())
-        builder->ServeDexels();
-    const bool served = WaitUntil([this] { return !m_workspace->Setup()->Builder().HasDexelRequest(); });
-    return served ? m_workspace->Setup()->Builder().GetDexelData() : DexelData();
+    std::optional<StockMeshBuilder::HandOver> due;
+    bool requested = false;
+    DexelData data;
+    const auto served = [&](Render& view, bool last)
+    {
+        SimulationWorkspace& workspace = *view.m_workspace;
+        if (!due)
+        {
+            const SetupSimulation* setup = workspace.ActiveSetup();
+            if (!setup)
+                return true;
+            due = setup->Builder().DueHandOver();
+        }
+        StockMeshBuilder& builder = workspace.Setup()->Builder();
+        if (!requested)
+        {
+            if (!last && !builder.HasDelivered(*due))
+                return false;
+            if (!workspace.HasStock())
+                return true;
+            builder.RequestDexels();
+            requested = true;
+            if (last && view.IsRenderThread())
+                builder.ServeDexels();
+        }
+        if (!last && builder.HasDexelRequest())
+            return false;
+        if (!builder.HasDexelRequest())
+            data = builder.GetDexelData();
+        return true;
+    };
+    RunTaskUntil(served);
+    return data;
 }
 
 void Render::RunMeshRefinement()
 {
-    // Each run has its own end, so one that is under way comes first.
-    if (m_workspace->Setup())
-        WaitUntil([this] { return !m_workspace->Setup()->Builder().IsRefining(); });
-    if (IsClosing())
-        return;
+    bool requested = false;
+    bool nothingToRefine = false;
+    const auto taken = [&](Render& view, bool last)
+    {
+        SimulationWorkspace& workspace = *view.m_workspace;
+        if (!requested)
+        {
+            // Each run has its own end, so one that is under way comes first.
+            if (!last && workspace.Setup() && workspace.Setup()->Builder().IsRefining())
+                return false;
+            if (!workspace.HasStock())
+                return nothingToRefine = true;
 
-    if (!m_workspace->HasStock())
-        return ReportNothingToRefine(&m_channels);
-
-    // What the host does next must not reach this run.
-    m_workspace->Setup()->Builder().RequestRefinement();
-    WaitUntil([this] { return !m_workspace->Setup()->Builder().HasRefinementRequest(); });
+            // What the host does next must not reach this run.
+            workspace.Setup()->Builder().RequestRefinement();
+            requested = true;
+        }
+        return last || !workspace.Setup()->Builder().HasRefinementRequest();
+    };
+    // The host hears that there was nothing to refine on its own thread.
+    if (RunTaskUntil(taken) && nothingToRefine)
+        ReportNothingToRefine(&m_channels);
 }
 
 void Render::AbortMeshRefinement()
@@ -123,13 +182,72 @@ void Render::AbortMeshRefinement()
     WaitUntil([this] { return !m_workspace->Setup()->Builder().IsRefining(); });
 }
 
-bool Render::ExportSolid(const std::filesystem::path& path)
+bool Render::StartSolidExport(const std::filesystem::path& path)
 {
     SetupSimulation* setup = m_workspace->Setup();
-    if (!setup || !setup->ExportSolid(path, 1.0 / m_unitFactor))
-        return false;
-    WaitUntil([this] { return !m_workspace->Setup()->Export().AwaitsMesh(); });
-    return true;
+    return setup && setup->ExportSolid(path, 1.0 / m_unitFactor);
+}
+
+bool Render::ExportSolid(const std::filesystem::path& path)
+{
+    bool started = false;
+    const auto meshed = [&](Render& view, bool last)
+    {
+        if (!started && !(started = view.StartSolidExport(path)))
+            return true;
+        return last || !view.m_workspace->Setup()->Export().AwaitsMesh();
+    };
+    RunTaskUntil(meshed);
+    return started;
+}
+
+bool Render::CalculateLucidra(const LucidraParameters& parameters, uint32_t value)
+{
+    const auto started = [&](Render& view, bool last)
+    {
+        SetupSimulation* setup = view.m_workspace->ActiveSetup();
+        if (!setup)
+            return true;
+        // The comparison under way comes first; it is waited for between frames, so that they go on meanwhile.
+        if (!last && setup->Current().IsLucidraRunning())
+            return false;
+        setup->Current().CalculateLucidra(parameters, value);
+        return true;
+    };
+    return RunTaskUntil(started);
+}
+
+} // namespace Ostrel
+
+namespace Ostrel
+{
+
+StockReadings Render::ReadStock()
+{
+    // The definition is copied only when it has changed: a mesh stock carries its triangles.
+    const StockDefinition* definition = m_workspace->GetStockDefinition();
+    std::shared_ptr<const StockDefinition>& published = m_stock.publishedDefinition;
+    if (!definition)
+        published.reset();
+    else if (!published || *published != *definition)
+        published = std::make_shared<const StockDefinition>(*definition);
+
+    StockReadings stock{.definition = published, .definitionWaits = m_workspace->HasPendingRequest()};
+    if (SetupSimulation* setup = m_workspace->ActiveSetup())
+    {
+        stock.initialVolume = setup->InitialVolume();
+        stock.finalVolume = setup->FinalVolume();
+        stock.lucidra = setup->Current().GetLucidraReading();
+    }
+    if (const SetupSimulation* setup = m_workspace->Setup())
+        stock.refined = setup->Builder().GetRefinedMeshReading();
+    return stock;
+}
+
+void Render::PublishStockReadings()
+{
+    if (m_ui)
+        m_host.PublishStock(ReadStock());
 }
 
 } // namespace Ostrel

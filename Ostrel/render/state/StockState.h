@@ -2,7 +2,9 @@
 
 #include "Ostrel/Geometry.h"
 #include "Ostrel/Stock.h"
+#include "Ostrel/stock/StockDefinition.h"
 
+#include <memory>
 #include <vector>
 
 namespace Ostrel
@@ -12,6 +14,9 @@ namespace Ostrel
 struct StockState
 {
     StockCompareSettings compare; ///< In millimetres.
+
+    /// The stock's definition as the readings last showed it, shared with them until it changes.
+    std::shared_ptr<const StockDefinition> publishedDefinition;
 };
 
 } // namespace Ostrel

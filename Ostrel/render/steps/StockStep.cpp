@@ -41,9 +41,16 @@ bool Render::UpdateStock(double position)
 
     setup->Builder().ApplyTheme();
     busy |= setup->UpdateResults();
-    if (setup->TakeFinishedCut())
+    const bool cutFinished = setup->TakeFinishedCut();
+    const bool lucidraReady = setup->Current().TakeLucidraReady();
+
+    // A getter that the listener calls reads what it was told of: the volumes at the end of a cut, the maps of a
+    // comparison, and the refined mesh and its deviations, of which the builder has told it in its step (the listener
+    // hears of that once the view lock is let go, which is after this).
+    PublishStockReadings();
+    if (cutFinished)
         m_channels.Notify(ListenerCode::StockFinished, kFinishedPercent);
-    if (setup->Current().TakeLucidraReady())
+    if (lucidraReady)
         m_channels.Notify(ListenerCode::LucidraReady, 1);
 
     return busy;

@@ -212,7 +212,7 @@ void Render::SaveStockFromDialog()
         path = ShowSaveFileDialog("STL files", ".stl", m_context.closing);
     }
     if (!path.empty())
-        ExportSolid(path);
+        StartSolidExport(path);
 }
 
 void Render::SyncToolbar()
