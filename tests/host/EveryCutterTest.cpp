@@ -384,10 +384,6 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
 /// What is known not to work yet in the exact model of a row whose grid is right.
 const char* KnownModelFault(const std::string& cutter, const std::string& move)
 {
-    if (cutter == "Extruded" && move == "TurningAxis")
-        return "on a turning axis the depth within the sweep of an extruded outline that turns both ways is taken from "
-               "its deepest single pose, which falls short of the walls that its edges sweep: 0.4 % of its points are "
-               "beyond the tolerance";
     if (cutter == "Thread200" && move == "TurningAxis")
         return "the exact model puts 0.25 % of the points of a profile of 800 entries on a turning axis beyond the "
                "tolerance";

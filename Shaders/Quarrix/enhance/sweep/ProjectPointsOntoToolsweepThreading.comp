@@ -128,7 +128,7 @@ SweepDistance DistanceToPose(Sweep sweep, vec3 point, float t)
 // The pose nearest to the point. Outside a convex prism the distance from it is convex along the move, so the
 // coarse samples find the stretch that holds the least and the search narrows it down; within the prism it is the
 // pose that holds the point deepest.
-SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point)
+SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point, out float pose)
 {
     float best = 0.0;
     float least = kFar;
@@ -151,7 +151,8 @@ SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point)
         else
             low += third;
     }
-    return DistanceToPose(sweep, point, 0.5 * (low + high));
+    pose = 0.5 * (low + high);
+    return DistanceToPose(sweep, point, pose);
 }
 
 // How far the outline reaches along `direction`; an arc reaches furthest where its radius points that way.
@@ -498,15 +499,55 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
     return deepest;
 }
 
+// Within the sweep of an outline that turns both ways on a tool that turns, as the tool sees it: there the point runs
+// along a curve, and it lies in the sweep where that curve passes through the prism. Near the pose that holds it
+// deepest, the curve is followed by straight ways, each swept by the pieces against the planes that also hold the
+// curve's bend from it. A ball about the point turns with the tool by as much as the tool turns over a way, so a
+// depth found so is the true one at most stretched by that turn.
+SweepDistance DepthInTurningPiecesSweep(Sweep sweep, vec3 point, float deepestPose, SweepDistance deepest)
+{
+    if (pieceSlots == 0u || kCandidatesPerInvocation * kWaysAlongPieces * PieceLoopTurns() > kPieceLoopBudget)
+        return deepest;
+    float before = max(deepestPose - 1e-3, 0.0), after = min(deepestPose + 1e-3, 1.0);
+    float speed = distance(InToolFrame(sweep, point, after), InToolFrame(sweep, point, before)) / (after - before);
+    if (!(speed > 0.0))
+        return deepest;
+    float reach = kRunOnTolerances * maxError / speed;
+    mat3 frame = FrameAt(sweep, deepestPose);
+    for (float k = -1.0; k <= 1.0; ++k)
+    {
+        float first = clamp(deepestPose + (k - 1.0) * reach, 0.0, 1.0);
+        float last = clamp(deepestPose + (k + 1.0) * reach, 0.0, 1.0);
+        vec3 start = InToolFrame(sweep, point, first);
+        vec3 end = InToolFrame(sweep, point, last);
+        vec3 middle = InToolFrame(sweep, point, 0.5 * (first + last));
+        mat3 turning = FrameAt(sweep, last) - FrameAt(sweep, first);
+        float stretch = 1.0 + length(turning[0]) + length(turning[1]) + length(turning[2]);
+        PieceStray stray = kNoStray;
+        stray.bend = 0.5 * (start + end) - middle;
+        for (uint slot = 0u; slot < min(pieceSlots, kMostPieceSlots);)
+        {
+            Piece piece = LoadPiece(slot);
+            vec3 normal;
+            float distance = DistanceToPiecePrismSweep(start, start - end, stray, piece, normal) / stretch;
+            if (distance < deepest.distance)
+                deepest = SweepDistance(distance, frame * normal);
+        }
+    }
+    return deepest;
+}
+
 // An extruded outline sweeps its prism. Outside the sweep the nearest pose gives the distance; within it, a convex
 // prism's sweep is bounded by the planes of its faces, and another is made up of the sweeps of its pieces.
 SweepDistance DistanceToPrismSweep(Sweep sweep, uint element, vec3 point)
 {
-    SweepDistance pose = DistanceToNearestPose(sweep, point);
+    float nearest;
+    SweepDistance pose = DistanceToNearestPose(sweep, point, nearest);
     if (pose.distance > 0.0)
         return pose;
     if (!toolConvex)
-        return DepthInPiecesSweep(sweep, element, point, pose);
+        return KeepsItsFrame(sweep) ? DepthInPiecesSweep(sweep, element, point, pose)
+                                    : DepthInTurningPiecesSweep(sweep, point, nearest, pose);
     SweepDistance depth = DepthInConvexPrismSweep(sweep, point);
     return depth.distance < 0.0 ? depth : pose;
 }
