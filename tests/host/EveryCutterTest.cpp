@@ -374,21 +374,15 @@ void PrintTo(const Row& row, std::ostream* out)
 const char* KnownFault(const std::string& cutter, const std::string& move)
 {
     if (cutter == "Thread200" && move == "Line")
-        return "the exact model leaves a point beside the swept crest of the lowest tooth just beyond the tolerance";
-    if (cutter == "Thread200" && move == "TiltInPlace")
-        return "the exact model leaves a few points on the rim of the hole up to two tolerances above the block, and "
-               "which ones changes from run to run";
+        return "the exact model of a profile of 800 entries on a line puts 0.23 % of its points up to 0.044 from the "
+               "true sweep: split points in the solid corner under the swept crest of the lowest tooth, and shots at "
+               "creases that land on a flank of the last pose inside a tooth of another";
     return nullptr;
 }
 
-/// What is known not to work yet in the exact model of a row whose grid is right.
-const char* KnownModelFault(const std::string& cutter, const std::string& move)
+/// What is known not to work yet in the exact model of a row whose grid is right: nothing now.
+const char* KnownModelFault(const std::string& /*cutter*/, const std::string& /*move*/)
 {
-    if (cutter == "Thread200" && move == "TurningAxis")
-        return "the exact model puts 0.25 % of the points of a profile of 800 entries on a turning axis beyond the "
-               "tolerance";
-    if (cutter == "Thread40" && move == "TurningAxis")
-        return "the exact model puts 0.7 % of the points of a toothed cutter on a turning axis beyond the tolerance";
     return nullptr;
 }
 

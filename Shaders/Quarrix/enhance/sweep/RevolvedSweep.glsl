@@ -4,6 +4,25 @@
 
 const uint kMaxDescentSteps = 32u;
 
+// Some drivers end an invocation silently after 65,535 iterations of all its loops, and every moment visits the
+// outline once. The search takes no more moments than this share of them pays for.
+const float kMostLoopIterations = 40000.0;
+uint g_momentsLeft = 0u;
+
+uint MomentsAffordable()
+{
+    float perMoment = surfaceChunkCount == 0u ? float(surfaceSegments.y - surfaceSegments.x)
+                                              : float(2u * surfaceChunkCount + 3u * kSegmentsPerChunk);
+    return uint(kMostLoopIterations / (perMoment + 4.0));
+}
+
+// Pushes out of the sweep, and steps that narrow down where the last one left it; each costs a search of the move.
+const uint kMostPushes = 4u;
+const uint kCrossingSteps = 4u;
+
+// A point no deeper than this in the sweep is on its surface.
+const float kPushedOut = 1e-5;
+
 // The tool at one moment of the move, as the point sees it.
 struct Moment
 {
@@ -49,8 +68,9 @@ Moment Descend(Sweep sweep, vec3 point, Moment falling, Moment rising, float cei
         if (uncertainty < tolerance || (kConvexTool && lowest > max(ceiling, 0.0)))
             return Moment(falling.t + crossing, lowest, 0.0, mix(falling.normal, rising.normal, level));
         Moment best = falling.distance < rising.distance ? falling : rising;
-        if (best.distance < -maxError || step == kMaxDescentSteps)
+        if (best.distance < -maxError || step == kMaxDescentSteps || g_momentsLeft == 0u)
             return best;
+        --g_momentsLeft;
 
         // Levelling the slope lands on a smooth minimum, crossing the tangents on a kink.
         float place = (step & 1u) == 0u ? level : crossing / width;
@@ -65,12 +85,14 @@ Moment Descend(Sweep sweep, vec3 point, Moment falling, Moment rising, float cei
 // How far t may advance from a moment without passing over a minimum.
 float SafeStep(Sweep sweep, vec3 point, Moment moment);
 
-SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
+// The moment of the move that comes nearest to the point, or reaches deepest into the tool where it is inside.
+Moment NearestMoment(Sweep sweep, vec3 point, float ceiling)
 {
     Moment previous = MomentAt(sweep, point, 0.0);
     Moment best = previous;
-    while (previous.t < 1.0 && best.distance >= -maxError)
+    while (previous.t < 1.0 && best.distance >= -maxError && g_momentsLeft > 0u)
     {
+        --g_momentsLeft;
         Moment next = MomentAt(sweep, point, min(previous.t + SafeStep(sweep, point, previous), 1.0));
         Moment lowest = next;
         if (previous.slope < 0.0 && next.slope >= 0.0)
@@ -79,5 +101,102 @@ SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceili
             best = lowest;
         previous = next;
     }
+    return best;
+}
+
+#ifdef JOINS_TURNING_STEPS
+uniform uint ValidElementTypes;
+uniform uvec2 linkSweeps; // The first and the last sweep of this tool.
+
+// The step of a turning move beside this one, in `direction`, if it is cut by now.
+bool TurningStepBeside(uint element, int direction, out Sweep beside)
+{
+    uint neighbor = element + uint(direction);
+    if (neighbor < linkSweeps.x || neighbor > linkSweeps.y || neighbor > finalSweep || neighbor == 0u)
+        return false;
+    beside = LoadTrueSweep(neighbor);
+    if (neighbor == finalSweep)
+        beside = Shortened(beside, finalSweepFraction);
+    return HasElementType(ValidElementTypes, beside.code) && !IsArcHeader(beside.code) &&
+           dot(beside.axisChange, beside.axisChange) > 0.0;
+}
+#endif
+
+// The nearest moment of the sweep and, for a step of a turning move, of the steps beside it: their sweeps overlap,
+// and a point that is pushed out of one may still be within another.
+Moment NearestMomentOfSteps(Sweep sweep, uint element, vec3 point, float ceiling)
+{
+    Moment nearest = NearestMoment(sweep, point, ceiling);
+#ifdef JOINS_TURNING_STEPS
+    Sweep beside;
+    if (dot(sweep.axisChange, sweep.axisChange) > 0.0)
+        for (int direction = -1; direction <= 1; direction += 2)
+            if (nearest.distance >= 0.0 && TurningStepBeside(element, direction, beside))
+            {
+                Moment there = NearestMoment(beside, point, ceiling);
+                if (there.distance < nearest.distance)
+                    nearest = there;
+            }
+#endif
+    return nearest;
+}
+
+// How deep a point lies in the sweep, found by pushing it out until no moment of the move holds it.
+//
+// A single moment gives a depth that is too small where the sweep is deeper than any one pose of the tool. Below the
+// track of a rim it is deepest at a kink, and the plane of the track's tangents gives the depth there while the point
+// passes the tool in a straight line. Where its way bends, as it does beside a tool that moves sideways, the track
+// bends as well and the plane lies beyond it or short of it; where the track ends, so does the plane. So each push
+// goes as deep as its moment says, and a push that comes out of the sweep is taken back to where it left it.
+SweepDistance DepthInSweep(Sweep sweep, uint element, vec3 point, Moment deepest, float ceiling)
+{
+    vec3 inside = point;
+    Moment atInside = deepest;
+    for (uint push = 0u; push < kMostPushes && atInside.distance < -kPushedOut && g_momentsLeft > 0u; ++push)
+    {
+        vec3 way = normalize(atInside.normal);
+        float depth = -atInside.distance / clamp(length(atInside.normal), 0.05, 1.0);
+        vec3 outside = inside + depth * way;
+        Moment atOutside = NearestMomentOfSteps(sweep, element, outside, ceiling);
+        if (atOutside.distance <= kPushedOut)
+        {
+            inside = outside;
+            atInside = atOutside;
+            continue;
+        }
+
+        // The distance changes about as fast as the way goes; the guard keeps each step a real narrowing.
+        float from = 0.0, to = 1.0, atFrom = atInside.distance, atTo = atOutside.distance;
+        for (uint step = 0u; step < kCrossingSteps && g_momentsLeft > 0u; ++step)
+        {
+            float middle = mix(from, to, clamp(-atFrom / (atTo - atFrom), 0.1, 0.9));
+            float atMiddle = NearestMomentOfSteps(sweep, element, mix(inside, outside, middle), ceiling).distance;
+            if (atMiddle > 0.0)
+            {
+                to = middle;
+                atTo = atMiddle;
+            }
+            else
+            {
+                from = middle;
+                atFrom = atMiddle;
+            }
+        }
+        inside = mix(inside, outside, mix(from, to, -atFrom / (atTo - atFrom)));
+        break;
+    }
+    // The way out is the normal of the surface that it reaches.
+    vec3 pushed = inside - point;
+    if (dot(pushed, pushed) == 0.0)
+        return SweepDistance(deepest.distance, deepest.normal);
+    return SweepDistance(-length(pushed), pushed);
+}
+
+SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
+{
+    g_momentsLeft = MomentsAffordable();
+    Moment best = NearestMoment(sweep, point, ceiling);
+    if (!kConvexTool && best.distance < -kPushedOut)
+        return DepthInSweep(sweep, element, point, best, ceiling);
     return SweepDistance(best.distance / clamp(length(best.normal), 0.05, 1.0), best.normal);
 }
