@@ -240,6 +240,51 @@ TEST_F(Enhancement, PointsInTheBulgeOfAnArcAreFound)
                     RandomPoints(30'000, {{-10, -10, -5}, {10, 10, 1}}));
 }
 
+TEST_F(Enhancement, AnOutlineThatTurnsBothWaysKeepsTheFloorOfItsArc)
+{
+    // A fork extruded across y, whose slanted foot ends in a sharp tip, on half a turn of radius 6 in eight chords:
+    // each strays from its arc by 0.115, within half the tolerance, so the projection follows the arc. The tool keeps
+    // its frame, so the tip's line sweeps a level floor 4 wide. Just above it the nearest surface is that floor,
+    // while in no single pose is the point deeper than its distance from the tip.
+    using QRX_API::Toolpath::LinearElement;
+    constexpr double kRadius = 6;
+    constexpr int kChords = 8;
+    const glm::dvec3 centre(0, 0, -4);
+    const auto onArc = [&](double share) {
+        return centre +
+               kRadius * glm::dvec3(std::cos(glm::pi<double>() * share), std::sin(glm::pi<double>() * share), 0);
+    };
+
+    ToolProfileRecord fork =
+        ToolThrough({{-4, 0}, {-1, 0}, {-1, 3}, {1, 3}, {1, 1}, {4, 0}, {4, 9}, {-4, 9}, {-4, 0}}, false);
+    fork.extrusion = {-2.0f, 2.0f};
+    EngineJob job = EngineJob().Cut(fork, {onArc(0) + glm::dvec3(0, 0, 12), onArc(0)});
+    job.elements.push_back({onArc(0), {centre, kRadius}, LinearElement::kArcHeaderCode});
+    for (uint32_t k = 1; k <= kChords; ++k)
+        job.elements.push_back(
+            {onArc(static_cast<double>(k) / kChords),
+             {0, 0, 1, 1},
+             k << LinearElement::kOrdinalShift | LinearElement::kArcBit | static_cast<uint32_t>(ElementKind::Cut)});
+    Load(job);
+
+    // Over the floor that the tip sweeps, away from the ends of the arc and the edges of the floor.
+    Points points;
+    for (int i = 0; i <= 40; ++i)
+        for (const double across : {-1.5, -0.5, 0.5, 1.5})
+            for (const double height : {0.03, 0.08, 0.2})
+            {
+                const glm::dvec3 tip = onArc(0.2 + 0.6 * i / 40.0) + glm::dvec3(4, across, height);
+                points.emplace_back(glm::vec3(tip), 0.0f);
+            }
+    const Enhanced result = Enhance(points);
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "point " << i);
+        EXPECT_NEAR(result.points[i].z, -4.0f, kTolerance / 250.0);
+        EXPECT_NEAR(glm::distance(glm::vec2(result.points[i]), glm::vec2(points[i])), 0.0f, kTolerance / 250.0);
+    }
+}
+
 TEST_F(Enhancement, APlanarToolOnASlantedMoveSweepsItsTrueCorners)
 {
     // The profile stands in the plane of the tool's side, x, and its axis, z. Off the plane's normal the move shears
@@ -735,6 +780,59 @@ TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCutIntoTrianglesWithinIt)
     ToolProfileRecord rounded = ToolThrough({{-4, 0}, {4, 0}, {4, 9}, {0, 5}, {-4, 9}, {-4, 0}}, false);
     rounded.centers[2] = {4, 5};
     EXPECT_TRUE(Tools::TriangulateOutline(Tools::MakeProfileForm(rounded).profile).empty()) << "an arc's chords";
+}
+
+TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCoveredByConvexPiecesThatKeepEachWallWhole)
+{
+    // The fork above: its notch's two inward corners cut it into a left leg, a right leg with the foot, and a bridge.
+    const std::vector<glm::vec2> fork{{-4, 0}, {-1, 0}, {-1, 3}, {1, 3}, {1, 1}, {4, 0}, {4, 9}, {-4, 9}, {-4, 0}};
+    const Tools::Tool tool = Tools::MakeProfileForm(ToolThrough(fork, false));
+    const auto pieces = Tools::ConvexPiecesOfOutline(tool.profile);
+    const auto within = [](const Polygon2D& piece, glm::vec2 point, float margin)
+    {
+        for (size_t i = 0; i < piece.size(); ++i)
+            if (Cross2D(piece[(i + 1) % piece.size()] - piece[i], point - piece[i]) < margin)
+                return false;
+        return true;
+    };
+    ASSERT_FALSE(pieces.empty());
+    size_t slots = 0;
+    for (const Polygon2D& piece : pieces)
+    {
+        slots += 1 + piece.size();
+        for (size_t i = 0; i < piece.size(); ++i)
+        {
+            const glm::vec2 a = piece[i], b = piece[(i + 1) % piece.size()], c = piece[(i + 2) % piece.size()];
+            EXPECT_GT(Cross2D(b - a, c - b), 0.0f) << "convex and counter-clockwise";
+        }
+        // Within the fork: not over its notch, and no corner of the fork inside the piece.
+        EXPECT_FALSE(within(piece, {0.0f, 2.0f}, -1e-5f));
+        for (const glm::vec2 corner : fork)
+            EXPECT_FALSE(within(piece, corner, 1e-5f));
+    }
+    EXPECT_LE(slots, Tools::kMostPieceSlots);
+
+    // Each wall lies whole in one piece with a band beside it, where triangles would split its corners into slivers;
+    // the corner at the slanted foot's tip, and the foot, in the right leg.
+    const struct
+    {
+        glm::vec2 a, b, inward;
+    } walls[] = {{{-4, 0}, {-1, 0}, {0, 1}}, {{-1, 0}, {-1, 3}, {-1, 0}},    {{-1, 3}, {1, 3}, {0, 1}},
+                 {{1, 3}, {1, 1}, {1, 0}},   {{1, 1}, {4, 0}, {0.1f, 0.3f}}, {{4, 0}, {4, 9}, {-1, 0}},
+                 {{4, 9}, {-4, 9}, {0, -1}}, {{-4, 9}, {-4, 0}, {1, 0}}};
+    for (const auto& [a, b, inward] : walls)
+    {
+        SCOPED_TRACE(testing::Message() << "wall " << a.x << "," << a.y);
+        const auto holds = [&](const Polygon2D& piece)
+        {
+            for (const float along : {0.01f, 0.5f, 0.99f})
+                if (!within(piece, glm::mix(a, b, along), -1e-5f) ||
+                    !within(piece, glm::mix(a, b, along) + 0.2f * inward, -1e-5f))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(std::ranges::any_of(pieces, holds));
+    }
 }
 
 TEST(EngineTools, EqualToolsAreKeptOnceWhicheverComesFirstOfToolsAndLinks)

@@ -380,16 +380,9 @@ const char* KnownFault(const std::string& cutter, const std::string& move)
     return nullptr;
 }
 
-/// What is known not to work yet in the exact model of a row whose grid is right.
-const char* KnownModelFault(const std::string& cutter, const std::string& move)
+/// What is known not to work yet in the exact model of a row whose grid is right: nothing now.
+const char* KnownModelFault(const std::string& /*cutter*/, const std::string& /*move*/)
 {
-    if (cutter == "Extruded" && move == "Arc")
-        return "on an arc the exact model of an extruded outline that turns both ways leaves 0.8 % of its points, most "
-               "of them on the floor under its slanted foot, up to two tolerances within its sweep";
-    if (cutter == "Extruded" && move == "TurningAxis")
-        return "on a turning axis the depth within the sweep of an extruded outline that turns both ways is taken from "
-               "its deepest single pose, which falls short of the walls that its edges sweep: 0.4 % of its points are "
-               "beyond the tolerance";
     return nullptr;
 }
 

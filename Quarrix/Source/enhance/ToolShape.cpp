@@ -59,27 +59,14 @@ std::vector<glm::vec4> ChunkBoxes(const Tool::Profile& profile, glm::uvec2 segme
     }
     return boxes;
 }
-} // namespace
 
-ToolShape::ToolShape(const Tool& tool)
-{
-    const uint32_t count = tool.profile.pointCount;
-    const Polygon2D points = SampleProfile(tool.profile);
-    surfaceSegments = tool.revolved && IsRing(tool.profile) ? glm::uvec2(1, count - 1) : glm::uvec2(0, count);
-    sense = IsClockwise(points) ? -1.0f : 1.0f;
-    surfaceChunks = ChunkBoxes(tool.profile, surfaceSegments);
-    cornerRadius = LargestCornerRadius(tool.profile, points);
-    if (!tool.revolved && !tool.convex)
-        pieces = TriangulateOutline(tool.profile);
-}
-
-std::vector<std::array<glm::vec2, 3>> TriangulateOutline(const Tool::Profile& profile)
+/// The corners where a straight outline turns, counter-clockwise; none for an outline with arcs or without area. The
+/// profile form may run out along a line and back along it.
+Polygon2D OutlineCorners(const Tool::Profile& profile)
 {
     const auto segments = profile.Segments();
     if (segments.empty() || std::ranges::any_of(segments, &Tool::Segment::IsArc))
         return {};
-
-    // The corners where the outline turns: the profile form may run out along a line and back along it.
     Polygon2D corners = RemoveDuplicatePoints(SampleProfile(profile), kCornerTolerance);
     for (size_t i = 0; corners.size() >= 3 && i < corners.size();)
     {
@@ -94,9 +81,146 @@ std::vector<std::array<glm::vec2, 3>> TriangulateOutline(const Tool::Profile& pr
         else
             ++i;
     }
-    if (corners.size() < 3 || corners.size() > kMostOutlinePieces + 2)
+    if (corners.size() < 3)
         return {};
-    corners = MakeCounterClockwise(std::move(corners));
+    return MakeCounterClockwise(std::move(corners));
+}
+
+/// The part of a polygon on the left of the line through `from` along `along`. Where the polygon turns both ways the
+/// parts come back joined along the line, which makes the result fail `IsConvexPolygon`.
+Polygon2D ClipLeftOf(const Polygon2D& polygon, glm::vec2 from, glm::vec2 along)
+{
+    Polygon2D clipped;
+    for (size_t i = 0; i < polygon.size(); ++i)
+    {
+        const glm::vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        const float sideA = Cross2D(along, a - from), sideB = Cross2D(along, b - from);
+        if (sideA >= 0.0f)
+            clipped.push_back(a);
+        if ((sideA < 0.0f) != (sideB < 0.0f) && sideA != sideB)
+            clipped.push_back(a + (b - a) * (sideA / (sideA - sideB)));
+    }
+    return clipped;
+}
+
+/// The polygon without repeated corners and corners on a straight way; empty unless what is left is convex,
+/// counter-clockwise, goes round once and has area.
+Polygon2D ConvexOrEmpty(const Polygon2D& polygon)
+{
+    Polygon2D corners = RemoveDuplicatePoints(polygon, kCornerTolerance);
+    for (size_t i = 0; corners.size() >= 3 && i < corners.size();)
+    {
+        const glm::vec2 before = corners[(i + corners.size() - 1) % corners.size()];
+        const glm::vec2 after = corners[(i + 1) % corners.size()];
+        const glm::vec2 in = corners[i] - before, out = after - corners[i];
+        if (std::abs(Cross2D(in, out)) <= kCornerTolerance * kCornerTolerance && glm::dot(in, out) > 0.0f)
+        {
+            corners.erase(corners.begin() + static_cast<std::ptrdiff_t>(i));
+            i = i > 0 ? i - 1 : 0;
+        }
+        else
+            ++i;
+    }
+    if (corners.size() < 3 || PolygonDoubleArea(corners) <= kCornerTolerance)
+        return {};
+    float turned = 0.0f;
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
+        const glm::vec2 in = corners[i] - corners[(i + corners.size() - 1) % corners.size()];
+        const glm::vec2 out = corners[(i + 1) % corners.size()] - corners[i];
+        if (Cross2D(in, out) <= 0.0f)
+            return {};
+        turned += SignedAngle2D(in, out);
+    }
+    return std::abs(turned - glm::two_pi<float>()) < 1e-3f ? corners : Polygon2D{};
+}
+
+bool HoldsPolygon(const Polygon2D& convex, const Polygon2D& polygon)
+{
+    return std::ranges::all_of(polygon,
+                               [&](glm::vec2 point)
+                               {
+                                   for (size_t i = 0; i < convex.size(); ++i)
+                                   {
+                                       const glm::vec2 a = convex[i], b = convex[(i + 1) % convex.size()];
+                                       if (Cross2D(b - a, point - a) < -kCornerTolerance * glm::distance(a, b))
+                                           return false;
+                                   }
+                                   return true;
+                               });
+}
+
+/// The convex parts that the lines of the inward corners' edges cut out of the outline: at each such corner the line
+/// of either edge, or none. Each wall of the outline lies in one of them with what is beside it up to the next
+/// inward corner.
+std::vector<Polygon2D> LargeConvexPieces(const Polygon2D& corners)
+{
+    std::vector<std::pair<glm::vec2, glm::vec2>> reflex; // Each inward corner, and the way of the edge that leaves it.
+    std::vector<glm::vec2> arriving;
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
+        const glm::vec2 before = corners[(i + corners.size() - 1) % corners.size()];
+        const glm::vec2 after = corners[(i + 1) % corners.size()];
+        if (Cross2D(corners[i] - before, after - corners[i]) < 0.0f)
+        {
+            reflex.emplace_back(corners[i], after - corners[i]);
+            arriving.push_back(corners[i] - before);
+        }
+    }
+    if (reflex.empty())
+        return {corners};
+    if (reflex.size() > kMostReflexCornersCovered)
+        return {};
+
+    std::vector<Polygon2D> pieces;
+    size_t choices = 1;
+    for (size_t k = 0; k < reflex.size(); ++k)
+        choices *= 3;
+    for (size_t choice = 0; choice < choices; ++choice)
+    {
+        Polygon2D piece = corners;
+        for (size_t k = 0, rest = choice; k < reflex.size() && !piece.empty(); ++k, rest /= 3)
+            if (rest % 3 != 0)
+                piece = ClipLeftOf(piece, reflex[k].first, rest % 3 == 1 ? arriving[k] : reflex[k].second);
+        piece = ConvexOrEmpty(piece);
+        if (!piece.empty())
+            pieces.push_back(std::move(piece));
+    }
+
+    // A piece within another adds nothing.
+    std::vector<Polygon2D> largest;
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        const auto holdsIt = [&](size_t j)
+        { return j != i && HoldsPolygon(pieces[j], pieces[i]) && (!HoldsPolygon(pieces[i], pieces[j]) || j < i); };
+        bool held = false;
+        for (size_t j = 0; j < pieces.size() && !held; ++j)
+            held = holdsIt(j);
+        if (!held)
+            largest.push_back(pieces[i]);
+    }
+    return largest;
+}
+} // namespace
+
+ToolShape::ToolShape(const Tool& tool)
+{
+    const uint32_t count = tool.profile.pointCount;
+    const Polygon2D points = SampleProfile(tool.profile);
+    surfaceSegments = tool.revolved && IsRing(tool.profile) ? glm::uvec2(1, count - 1) : glm::uvec2(0, count);
+    sense = IsClockwise(points) ? -1.0f : 1.0f;
+    surfaceChunks = ChunkBoxes(tool.profile, surfaceSegments);
+    cornerRadius = LargestCornerRadius(tool.profile, points);
+    if (!tool.revolved && !tool.convex)
+        pieces = ConvexPiecesOfOutline(tool.profile);
+}
+
+std::vector<std::array<glm::vec2, 3>> TriangulateOutline(const Tool::Profile& profile)
+{
+    Polygon2D corners = OutlineCorners(profile);
+
+    if (corners.size() > kMostOutlinePieces + 2)
+        return {};
 
     const auto isEar = [&](size_t i)
     {
@@ -124,6 +248,27 @@ std::vector<std::array<glm::vec2, 3>> TriangulateOutline(const Tool::Profile& pr
         corners.erase(corners.begin() + static_cast<std::ptrdiff_t>(ear));
     }
     return triangles;
+}
+
+std::vector<Polygon2D> ConvexPiecesOfOutline(const Tool::Profile& profile)
+{
+    std::vector<Polygon2D> pieces;
+    size_t slots = 0;
+    const auto add = [&](const Polygon2D& piece)
+    {
+        if (piece.size() <= kMostPieceCorners && slots + 1 + piece.size() <= kMostPieceSlots)
+        {
+            pieces.push_back(piece);
+            slots += 1 + piece.size();
+        }
+    };
+    const Polygon2D corners = OutlineCorners(profile);
+    if (corners.size() <= kMostOutlinePieces + 2)
+        for (const Polygon2D& piece : LargeConvexPieces(corners))
+            add(piece);
+    for (const auto& triangle : TriangulateOutline(profile))
+        add(Polygon2D(triangle.begin(), triangle.end()));
+    return pieces;
 }
 
 Polygon2D SampleProfile(const Tool::Profile& profile)

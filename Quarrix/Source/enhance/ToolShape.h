@@ -25,9 +25,9 @@ struct ToolShape
     std::vector<glm::vec4> surfaceChunks;
     /// The largest radius by which the lower rim of the tool's bounding cylinder can be rounded with the tool inside.
     float cornerRadius;
-    /// Triangles that make up the outline of a planar tool that does not turn one way only, for the depth of a point
-    /// within its sweep; see `TriangulateOutline`.
-    std::vector<std::array<glm::vec2, 3>> pieces;
+    /// Convex pieces within the outline of a planar tool that does not turn one way only, for the depth of a point
+    /// within its sweep; see `ConvexPiecesOfOutline`.
+    std::vector<Polygon2D> pieces;
 };
 
 /// The segments of a run. GLSL twin: kSegmentsPerChunk.
@@ -38,13 +38,25 @@ static_assert(QRX_API::ToolProfileRecord::kMaxPoints <= kMostChunks * kSegmentsP
 /// Outlines of up to this many segments are visited whole, as they always were.
 inline constexpr uint32_t kMostSegmentsVisitedWhole = 64;
 
-/// As many pieces as the projection kernel takes. GLSL twin: kMostPieces in ProjectPointsOntoToolsweepThreading.comp.
+/// As many triangles as an outline is cut into. The projection kernel takes the pieces as a count of corners followed
+/// by the corners, in at most `kMostPieceSlots` slots. GLSL twins: kMostPieceSlots and kMostPieceCorners in
+/// ProjectPointsOntoToolsweepThreading.comp.
 inline constexpr size_t kMostOutlinePieces = 32;
+inline constexpr size_t kMostPieceSlots = 128;
+inline constexpr size_t kMostPieceCorners = 16;
+/// Outlines with up to this many corners that turn inward get the large convex pieces beside their triangles.
+inline constexpr size_t kMostReflexCornersCovered = 4;
 
 /// Triangles within a closed outline of straight segments, cut off as ears, counter-clockwise, at most
 /// `kMostOutlinePieces`: any of them lies within the outline, so that the depth of a point within the sweep of one of
 /// them is a depth within the sweep of the outline. None for an outline with arcs, whose chords may leave it.
 std::vector<std::array<glm::vec2, 3>> TriangulateOutline(const Tool::Profile& profile);
+
+/// Convex polygons within such an outline, counter-clockwise, that may overlap: first the largest that the lines of
+/// its inward corners cut out of it, then its triangles. The depth of a point within the sweep of the outline is at
+/// least that within the sweep of any piece, and a large piece keeps a wall's neighbourhood whole, where triangles
+/// would split it into slivers. They fit `kMostPieceSlots`; none for an outline with arcs.
+std::vector<Polygon2D> ConvexPiecesOfOutline(const Tool::Profile& profile);
 
 /// The profile as a polyline, with its arcs in short chords.
 Polygon2D SampleProfile(const Tool::Profile& profile);

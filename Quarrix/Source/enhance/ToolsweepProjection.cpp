@@ -19,8 +19,16 @@ ToolsweepProjection::ToolsweepProjection(const LinkSweeps& sweeps, PointProjecti
     : m_sweeps(sweeps), m_target(target), m_room(room)
 {
     m_profile.SetDataRaw(sweeps.tool.profile);
-    for (const auto& [a, b, c] : sweeps.shape.pieces)
-        m_pieces.insert(m_pieces.end(), {glm::vec4(a, b), glm::vec4(c, 0.0f, 0.0f)});
+    std::vector<glm::vec2> slots;
+    for (const Polygon2D& piece : sweeps.shape.pieces)
+    {
+        slots.emplace_back(static_cast<float>(piece.size()), 0.0f);
+        slots.insert(slots.end(), piece.begin(), piece.end());
+    }
+    m_pieceSlots = static_cast<uint32_t>(slots.size());
+    slots.resize(slots.size() + slots.size() % 2);
+    for (size_t i = 0; i < slots.size(); i += 2)
+        m_pieces.emplace_back(slots[i], slots[i + 1]);
 }
 
 ComputeKernel ToolsweepProjection::BatchKernel(std::string_view file, const CandidateWork& work,
@@ -64,7 +72,7 @@ void ToolsweepProjection::ProjectBatch(const CandidateWork& work, const Utils::B
         .Set("ValidElementTypes", m_sweeps.types.valid)
         .Set("toolConvex", m_sweeps.tool.convex)
         .Set("linkSweeps", glm::uvec2(m_sweeps.first, m_sweeps.first + m_sweeps.count - 1))
-        .Set("pieceCount", static_cast<uint32_t>(m_pieces.size() / 2));
+        .Set("pieceSlots", m_pieceSlots);
     if (!m_pieces.empty())
         project.Set("pieces", std::span<const glm::vec4>(m_pieces));
     project.DispatchGroups(batch.count);

@@ -29,8 +29,10 @@ private:
     const LinkSweeps& m_sweeps;
     PointProjections& m_target;
     UBO m_profile;
-    /// The triangles of the tool's outline, two entries each, as the kernel's uniform array takes them.
+    /// The convex pieces of the tool's outline, each as its number of corners and then its corners, two slots to an
+    /// entry, as the kernel's uniform array takes them.
     std::vector<glm::vec4> m_pieces;
+    uint32_t m_pieceSlots = 0;
     Room& m_room;
 };
 } // namespace Qrx

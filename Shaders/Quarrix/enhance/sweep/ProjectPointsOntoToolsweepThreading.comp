@@ -10,10 +10,12 @@ layout(local_size_x = 32) in;
 uniform uint ValidElementTypes;
 uniform uvec2 linkSweeps; // The first and the last sweep of this tool.
 uniform bool toolConvex;  // The outline turns one way only.
-// Otherwise, triangles that lie within the outline, counter-clockwise: corners a and b, then c and two unused.
-const uint kMostPieces = 32u; // C++ twin: Qrx::Tools::kMostOutlinePieces.
-uniform uint pieceCount;
-uniform vec4 pieces[2u * kMostPieces];
+// Otherwise, convex pieces that lie within the outline, counter-clockwise, two slots to an entry: for each its number
+// of corners, then its corners. C++ twins: Qrx::Tools::kMostPieceSlots and kMostPieceCorners.
+const uint kMostPieceSlots = 128u;
+const uint kMostPieceCorners = 16u;
+uniform uint pieceSlots;
+uniform vec4 pieces[kMostPieceSlots / 2u];
 
 const uint kPlaneSearchSteps = 4u;
 const float kChordFineness = 1024.0; // The chords of an arc stray from it by the tolerance over this.
@@ -21,6 +23,13 @@ const float kMostChords = 256.0;
 const float kPoseSamples = 16.0;
 const uint kPoseRefinements = 40u;
 const float kRunOnTolerances = 3.0; // How far the pieces run on beyond a sweep that the next carries on.
+const float kBendWindows = 2.0;     // The shorter chords of an arc that a piece is also swept along: halves.
+// The loops of an invocation stop short after 65,535 turns: the ways beyond a sweep's own chord are followed only
+// while the pieces are small enough for all of them, for the candidates that one invocation takes (C++ twin:
+// CandidateWork::kSlotsPerUnit over this kernel's group size).
+const uint kCandidatesPerInvocation = 4u;
+const uint kPieceLoopBudget = 48000u;
+const uint kWaysAlongPieces = 7u;
 
 // The point in the tool's frame at t; z is its height over the tool's plane.
 vec3 InToolFrame(Sweep sweep, vec3 point, float t)
@@ -119,7 +128,7 @@ SweepDistance DistanceToPose(Sweep sweep, vec3 point, float t)
 // The pose nearest to the point. Outside a convex prism the distance from it is convex along the move, so the
 // coarse samples find the stretch that holds the least and the search narrows it down; within the prism it is the
 // pose that holds the point deepest.
-SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point)
+SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point, out float pose)
 {
     float best = 0.0;
     float least = kFar;
@@ -142,7 +151,8 @@ SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point)
         else
             low += third;
     }
-    return DistanceToPose(sweep, point, 0.5 * (low + high));
+    pose = 0.5 * (low + high);
+    return DistanceToPose(sweep, point, pose);
 }
 
 // How far the outline reaches along `direction`; an arc reaches furthest where its radius points that way.
@@ -236,14 +246,63 @@ SweepDistance DepthInConvexPrismSweep(Sweep sweep, vec3 point)
     return SweepDistance(bound, frame * boundNormal);
 }
 
-// Raises `bound` to the plane of unit normal `normal` that bounds the sweep of the prism on a triangle, as
-// AddBoundingPlane does for the whole outline.
-void AddTrianglePlane(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout float bound, inout vec3 boundNormal)
+struct Piece
+{
+    vec2 corners[kMostPieceCorners];
+    uint count;
+};
+
+vec2 PieceSlot(uint slot)
+{
+    vec4 pair = pieces[slot / 2u];
+    return (slot & 1u) == 0u ? pair.xy : pair.zw;
+}
+
+// The piece whose count stands in `slot`; `slot` moves on to the next one.
+Piece LoadPiece(inout uint slot)
+{
+    Piece piece;
+    piece.count = min(uint(PieceSlot(slot).x), kMostPieceCorners);
+    for (uint k = 0u; k < piece.count; ++k)
+        piece.corners[k] = PieceSlot(min(slot + 1u + k, kMostPieceSlots - 1u));
+    slot += 1u + piece.count;
+    return piece;
+}
+
+// How far the poses that a piece is swept through may stray from those of its straight sweep: by a shift of up to
+// `bend`, towards one side, and by the sum of shifts of up to each of `spread` either way. In the frame.
+const uint kStraySpreads = 5u;
+
+struct PieceStray
+{
+    vec3 bend;
+    vec3 spread[kStraySpreads];
+};
+
+const PieceStray kNoStray =
+    PieceStray(vec3(0.0), vec3[kStraySpreads](vec3(0.0), vec3(0.0), vec3(0.0), vec3(0.0), vec3(0.0)));
+
+// How much nearer than the straight sweep's face of outward unit normal `normal` the faces of the poses may come.
+float StrayAcross(PieceStray stray, vec3 normal)
+{
+    // Written out: the loops of an invocation are counted, and this runs for every plane.
+    return max(-dot(normal, stray.bend), 0.0) + abs(dot(normal, stray.spread[0])) +
+           abs(dot(normal, stray.spread[1])) + abs(dot(normal, stray.spread[2])) +
+           abs(dot(normal, stray.spread[3])) + abs(dot(normal, stray.spread[4]));
+}
+
+// Raises `bound` to the plane of unit normal `normal` that bounds the sweep of the prism on a piece, as
+// AddBoundingPlane does for the whole outline, for every pose that strays from it by `stray`: the plane that holds
+// all of them on one side.
+void AddPiecePlane(vec3 local, vec3 move, PieceStray stray, Piece piece, vec3 normal, inout float bound,
+                   inout vec3 boundNormal)
 {
     vec2 heights = PrismHeights();
-    float support = max(max(dot(corners[0], normal.xy), dot(corners[1], normal.xy)), dot(corners[2], normal.xy)) +
-                    max(normal.z * heights.x, normal.z * heights.y) + max(dot(normal, move), 0.0);
-    float distance = dot(normal, local) - support;
+    float reach = -kFar;
+    for (uint k = 0u; k < piece.count; ++k)
+        reach = max(reach, dot(piece.corners[k], normal.xy));
+    float support = reach + max(normal.z * heights.x, normal.z * heights.y) + max(dot(normal, move), 0.0);
+    float distance = dot(normal, local) - support + StrayAcross(stray, normal);
     if (distance > bound)
     {
         bound = distance;
@@ -251,28 +310,32 @@ void AddTrianglePlane(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout
     }
 }
 
-void AddTrianglePlanes(vec3 local, vec3 move, vec2 corners[3], vec3 normal, inout float bound, inout vec3 boundNormal)
+void AddPiecePlanes(vec3 local, vec3 move, PieceStray stray, Piece piece, vec3 normal, inout float bound,
+                    inout vec3 boundNormal)
 {
     if (dot(normal, normal) > 1e-12)
     {
-        AddTrianglePlane(local, move, corners, normalize(normal), bound, boundNormal);
-        AddTrianglePlane(local, move, corners, -normalize(normal), bound, boundNormal);
+        AddPiecePlane(local, move, stray, piece, normalize(normal), bound, boundNormal);
+        AddPiecePlane(local, move, stray, piece, -normalize(normal), bound, boundNormal);
     }
 }
 
-// The signed distance from the sweep of the prism on a triangle, which is convex: the farthest of the planes of its
-// faces, where it stands and where it ends, and those that its edges span with the move.
-float DistanceToTrianglePrismSweep(vec3 local, vec3 move, vec2 corners[3], out vec3 boundNormal)
+// The signed distance from the sweep of the prism on a convex piece, which is convex: the farthest of the planes of
+// its faces, where it stands and where it ends, and those that its edges span with the move. With a bend, it is the
+// distance from the part that this sweep shares with all its copies shifted by up to the bend, which the sweep along
+// the parabola start + t move + t (1 - t) 4 bend holds: the (t, shift) at which the prism holds a point make up a
+// convex set, which the parabola, rising from no shift to the full one and back, must cross.
+float DistanceToPiecePrismSweep(vec3 local, vec3 move, PieceStray stray, Piece piece, out vec3 boundNormal)
 {
     float bound = -kFar;
     boundNormal = vec3(0.0, 0.0, 1.0);
-    AddTrianglePlanes(local, move, corners, vec3(0.0, 0.0, 1.0), bound, boundNormal);
-    AddTrianglePlanes(local, move, corners, cross(vec3(0.0, 0.0, 1.0), move), bound, boundNormal);
-    for (int k = 0; k < 3; ++k)
+    AddPiecePlanes(local, move, stray, piece, vec3(0.0, 0.0, 1.0), bound, boundNormal);
+    AddPiecePlanes(local, move, stray, piece, cross(vec3(0.0, 0.0, 1.0), move), bound, boundNormal);
+    for (uint k = 0u; k < piece.count; ++k)
     {
-        vec3 along = vec3(corners[(k + 1) % 3] - corners[k], 0.0);
-        AddTrianglePlanes(local, move, corners, cross(along, vec3(0.0, 0.0, 1.0)), bound, boundNormal);
-        AddTrianglePlanes(local, move, corners, cross(along, move), bound, boundNormal);
+        vec3 along = vec3(piece.corners[(k + 1u) % piece.count] - piece.corners[k], 0.0);
+        AddPiecePlanes(local, move, stray, piece, cross(along, vec3(0.0, 0.0, 1.0)), bound, boundNormal);
+        AddPiecePlanes(local, move, stray, piece, cross(along, move), bound, boundNormal);
     }
     return bound;
 }
@@ -283,65 +346,193 @@ bool KeepsItsFrame(Sweep sweep)
 }
 
 // How far the poses of a sweep that runs on straight by `reach` beyond its end in `direction` stray from those of the
-// sweep beside it, which carries the tool on in the same frame; kFar when none does.
-float StrayOfRunOn(uint element, int direction, Sweep sweep, float reach)
+// sweep beside it, which carries the tool on in the same frame: by up to `turn` and up to `bend`, in the world. False
+// when none does.
+// The sweep before or after this one, when it carries the tool on in the same frame.
+bool SweepBeside(uint element, int direction, Sweep sweep, out Sweep beside)
 {
     uint neighbor = element + uint(direction);
     if (neighbor >= linkSweeps.x && neighbor <= linkSweeps.y && IsArcHeader(elements[neighbor].code))
         neighbor += uint(direction);
     if (neighbor < linkSweeps.x || neighbor > linkSweeps.y || (direction > 0 && element >= finalSweep))
-        return kFar;
-    Sweep beside = LoadTrueSweep(neighbor);
-    if (!HasElementType(ValidElementTypes, beside.code) || !KeepsItsFrame(beside) ||
-        length(beside.move) < reach || distance(beside.startAxis, sweep.startAxis) > 1e-6 ||
-        distance(beside.startSide, sweep.startSide) > 1e-6)
-        return kFar;
-    // Both run on from the same pose; the arc beside strays from its chord by its sagitta.
-    vec3 along = VelocityAt(sweep, direction > 0 ? 1.0 : 0.0);
-    vec3 besideAlong = VelocityAt(beside, direction > 0 ? 0.0 : 1.0);
-    return reach * distance(normalize(along), normalize(besideAlong)) + 0.25 * length(beside.bulge);
+        return false;
+    beside = LoadTrueSweep(neighbor);
+    return HasElementType(ValidElementTypes, beside.code) && KeepsItsFrame(beside) &&
+           distance(beside.startAxis, sweep.startAxis) <= 1e-6 && distance(beside.startSide, sweep.startSide) <= 1e-6;
 }
 
-// The depth within the sweep of the pieces along the straight way from `from` to `to` in the frame, less `stray`,
-// where the deepest so far is `deepest`.
-SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, float stray, mat3 frame, SweepDistance deepest)
+bool StrayOfRunOn(uint element, int direction, Sweep sweep, float reach, out vec3 turn, out vec3 bend)
 {
-    for (uint i = 0u; i < min(pieceCount, kMostPieces); ++i)
+    turn = vec3(0.0);
+    bend = vec3(0.0);
+    Sweep beside;
+    if (!SweepBeside(element, direction, sweep, beside) || length(beside.move) < reach)
+        return false;
+    // Both run on from the same pose, this one along its chord and the one beside along its own, from which its arc
+    // strays by its sagitta.
+    turn = reach * (normalize(beside.move) - normalize(sweep.move));
+    bend = 0.25 * beside.bulge;
+    return true;
+}
+
+// The straight way from the middle of this sweep to the middle of the one beside, which carries the tool on in the
+// same frame, and how far their path bends away from it, as a shift to one side; false unless the path stays in a
+// plane and runs on along the way. The sweep along that way holds the point where the two meet, so the end of this
+// one is no wall.
+bool StraddlingWay(uint element, int direction, Sweep sweep, out vec3 from, out vec3 to, out vec3 bend)
+{
+    Sweep beside;
+    from = TipAt(sweep, 0.5);
+    bend = vec3(0.0);
+    if (!SweepBeside(element, direction, sweep, beside))
+        return false;
+    to = TipAt(beside, 0.5);
+    vec3 joint = direction > 0 ? TipAt(sweep, 1.0) : TipAt(beside, 1.0);
+    vec3 way = to - from;
+    if (dot(way, way) < 1e-12)
+        return false;
+    vec3 along = normalize(way);
+    float first = dot(joint - from, along);
+    vec3 offset = joint - from - first * along;
+    if (first < 0.0 || dot(to - joint, along) < 0.0)
+        return false;
+
+    // Each half of a parabola strays from its own chord by a quarter of the sagitta, and both lie in one plane with
+    // the way, or the shifts would not be to one side.
+    float halfSagitta = max(length(sweep.bulge), length(beside.bulge)) / 16.0;
+    vec3 side = length(offset) > 1e-6 ? normalize(offset) : NormalizeOrZero(sweep.bulge + beside.bulge);
+    vec3 across = cross(along, side);
+    if (abs(dot(sweep.bulge, across)) > 1e-4 * length(sweep.bulge) + 1e-9 ||
+        abs(dot(beside.bulge, across)) > 1e-4 * length(beside.bulge) + 1e-9 ||
+        (dot(side, side) == 0.0 && halfSagitta > 0.0))
+        return false;
+    bend = (length(offset) + halfSagitta) * side;
+    return true;
+}
+
+// The depth within the sweep of the pieces along the way from `from` to `to` in the frame, whose poses stray from the
+// straight way by `stray`, where the deepest so far is `deepest`.
+SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, PieceStray stray, mat3 frame, SweepDistance deepest)
+{
+    for (uint slot = 0u; slot < min(pieceSlots, kMostPieceSlots);)
     {
-        vec2 corners[3] = vec2[3](pieces[2u * i].xy, pieces[2u * i].zw, pieces[2u * i + 1u].xy);
+        Piece piece = LoadPiece(slot);
         vec3 normal;
-        float distance = DistanceToTrianglePrismSweep(local - from, to - from, corners, normal) + stray;
+        float distance = DistanceToPiecePrismSweep(local - from, to - from, stray, piece, normal);
         if (distance < deepest.distance)
             deepest = SweepDistance(distance, frame * normal);
     }
     return deepest;
 }
 
+// How many turns of their loops the pieces take on one way.
+uint PieceLoopTurns()
+{
+    uint turns = 0u;
+    for (uint slot = 0u; slot < min(pieceSlots, kMostPieceSlots);)
+    {
+        uint corners = min(uint(PieceSlot(slot).x), kMostPieceCorners);
+        turns += 1u + 4u * corners * corners + 6u * corners;
+        slot += 1u + corners;
+    }
+    return turns;
+}
+
 // Within the sweep of an outline that turns both ways, the depth is at least that within the sweep of any piece of
 // it, and that of the piece which holds the nearest wall is the depth itself; the deepest single pose falls short of
-// it by the walls that edges sweep. The pieces are swept along the chord of an arc, whose poses stray from the arc's
-// by its sagitta at most, and only by a tool that does not turn. Where the sweep beside carries the tool on, the end
-// of this one is no wall: the pieces also run on straight a little way, and their depth is taken less the stray.
+// it by the walls that edges sweep. This only for a tool that does not turn. The pieces are swept along straight ways
+// and measured against the planes that also bound those sweeps shifted as far as the path bends away from the way,
+// so that a face across the bend, like a floor under an arc in its plane, loses nothing: along the chord of an arc,
+// along its overlapping halves, and from its middle to that of the sweep beside, so that where the two meet is no
+// wall. Where the sweep beside carries the tool on, the pieces also run on straight a little way, less the stray.
 SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDistance deepest)
 {
-    if (pieceCount == 0u || !KeepsItsFrame(sweep))
+    if (pieceSlots == 0u || !KeepsItsFrame(sweep))
         return deepest;
+    bool roomForAllWays = kCandidatesPerInvocation * kWaysAlongPieces * PieceLoopTurns() <= kPieceLoopBudget;
     mat3 frame = FrameAt(sweep, 0.5);
     vec3 local = (point - TipAt(sweep, 0.0)) * frame;
     vec3 move = (TipAt(sweep, 1.0) - TipAt(sweep, 0.0)) * frame;
-    float sagitta = 0.25 * length(sweep.bulge);
-    deepest = DeepestInPieces(local, vec3(0.0), move, sagitta, frame, deepest);
+    vec3 bulge = sweep.bulge * frame;
+    float sagitta = 0.25 * length(bulge);
+    PieceStray stray = kNoStray;
+    stray.bend = 0.25 * bulge;
+    deepest = DeepestInPieces(local, vec3(0.0), move, stray, frame, deepest);
+
+    // A wall that faces out of the bend is measured against the chord; shorter chords, which overlap by half, stray
+    // less from the arc.
+    if (sagitta > 0.0 && roomForAllWays)
+        for (float k = 0.0; k < 2.0 * kBendWindows - 1.0; ++k)
+        {
+            float first = k / (2.0 * kBendWindows), last = (k + 2.0) / (2.0 * kBendWindows);
+            vec3 from = (TipAt(sweep, first) - TipAt(sweep, 0.0)) * frame;
+            vec3 to = (TipAt(sweep, last) - TipAt(sweep, 0.0)) * frame;
+            stray.bend = 0.25 * (last - first) * (last - first) * bulge;
+            deepest = DeepestInPieces(local, from, to, stray, frame, deepest);
+        }
+
+    // Where the sweep beside carries the tool on round a bend, across the place where they meet.
+    for (int direction = -1; direction <= 1 && roomForAllWays; direction += 2)
+    {
+        vec3 from, to, bend;
+        if (StraddlingWay(element, direction, sweep, from, to, bend))
+        {
+            stray.bend = bend * frame;
+            deepest = DeepestInPieces(local, (from - TipAt(sweep, 0.0)) * frame, (to - TipAt(sweep, 0.0)) * frame,
+                                      stray, frame, deepest);
+        }
+    }
 
     float reach = kRunOnTolerances * maxError;
-    float before = StrayOfRunOn(element, -1, sweep, reach);
-    float after = StrayOfRunOn(element, 1, sweep, reach);
-    if (min(before, after) < kFar && length(move) > 0.0)
+    vec3 turnBefore, bendBefore, turnAfter, bendAfter;
+    bool before = StrayOfRunOn(element, -1, sweep, reach, turnBefore, bendBefore);
+    bool after = StrayOfRunOn(element, 1, sweep, reach, turnAfter, bendAfter);
+    if ((before || after) && length(move) > 0.0)
     {
         vec3 runOn = reach * normalize(move);
-        vec3 from = before < kFar ? -runOn : vec3(0.0);
-        vec3 to = after < kFar ? move + runOn : move;
-        float stray = sagitta + max(before < kFar ? before : 0.0, after < kFar ? after : 0.0);
-        deepest = DeepestInPieces(local, from, to, stray, frame, deepest);
+        vec3 from = before ? -runOn : vec3(0.0);
+        vec3 to = after ? move + runOn : move;
+        vec3 spread[kStraySpreads] = vec3[kStraySpreads](0.25 * bulge, turnBefore * frame, bendBefore * frame,
+                                                         turnAfter * frame, bendAfter * frame);
+        deepest = DeepestInPieces(local, from, to, PieceStray(vec3(0.0), spread), frame, deepest);
+    }
+    return deepest;
+}
+
+// Within the sweep of an outline that turns both ways on a tool that turns, as the tool sees it: there the point runs
+// along a curve, and it lies in the sweep where that curve passes through the prism. Near the pose that holds it
+// deepest, the curve is followed by straight ways, each swept by the pieces against the planes that also hold the
+// curve's bend from it. A ball about the point turns with the tool by as much as the tool turns over a way, so a
+// depth found so is the true one at most stretched by that turn.
+SweepDistance DepthInTurningPiecesSweep(Sweep sweep, vec3 point, float deepestPose, SweepDistance deepest)
+{
+    if (pieceSlots == 0u || kCandidatesPerInvocation * kWaysAlongPieces * PieceLoopTurns() > kPieceLoopBudget)
+        return deepest;
+    float before = max(deepestPose - 1e-3, 0.0), after = min(deepestPose + 1e-3, 1.0);
+    float speed = distance(InToolFrame(sweep, point, after), InToolFrame(sweep, point, before)) / (after - before);
+    if (!(speed > 0.0))
+        return deepest;
+    float reach = kRunOnTolerances * maxError / speed;
+    mat3 frame = FrameAt(sweep, deepestPose);
+    for (float k = -1.0; k <= 1.0; ++k)
+    {
+        float first = clamp(deepestPose + (k - 1.0) * reach, 0.0, 1.0);
+        float last = clamp(deepestPose + (k + 1.0) * reach, 0.0, 1.0);
+        vec3 start = InToolFrame(sweep, point, first);
+        vec3 end = InToolFrame(sweep, point, last);
+        vec3 middle = InToolFrame(sweep, point, 0.5 * (first + last));
+        mat3 turning = FrameAt(sweep, last) - FrameAt(sweep, first);
+        float stretch = 1.0 + length(turning[0]) + length(turning[1]) + length(turning[2]);
+        PieceStray stray = kNoStray;
+        stray.bend = 0.5 * (start + end) - middle;
+        for (uint slot = 0u; slot < min(pieceSlots, kMostPieceSlots);)
+        {
+            Piece piece = LoadPiece(slot);
+            vec3 normal;
+            float distance = DistanceToPiecePrismSweep(start, start - end, stray, piece, normal) / stretch;
+            if (distance < deepest.distance)
+                deepest = SweepDistance(distance, frame * normal);
+        }
     }
     return deepest;
 }
@@ -350,11 +541,13 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
 // prism's sweep is bounded by the planes of its faces, and another is made up of the sweeps of its pieces.
 SweepDistance DistanceToPrismSweep(Sweep sweep, uint element, vec3 point)
 {
-    SweepDistance pose = DistanceToNearestPose(sweep, point);
+    float nearest;
+    SweepDistance pose = DistanceToNearestPose(sweep, point, nearest);
     if (pose.distance > 0.0)
         return pose;
     if (!toolConvex)
-        return DepthInPiecesSweep(sweep, element, point, pose);
+        return KeepsItsFrame(sweep) ? DepthInPiecesSweep(sweep, element, point, pose)
+                                    : DepthInTurningPiecesSweep(sweep, point, nearest, pose);
     SweepDistance depth = DepthInConvexPrismSweep(sweep, point);
     return depth.distance < 0.0 ? depth : pose;
 }
