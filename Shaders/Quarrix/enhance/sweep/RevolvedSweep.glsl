@@ -198,16 +198,17 @@ SweepDistance DepthInSweep(Sweep sweep, uint element, vec3 point, Moment deepest
 const float kLeastKink = 0.999;
 
 // Outside the sweep, the least distance over the move is the distance from the sweep, and the point is as far from the
-// nearest part of the tool at that moment. Where two parts are equally near, at a kink, it is as far from either: the
-// shot along their blend, as far as its length shortens it, would land where their lines meet, which is a corner of
-// the tool within the sweep or beyond the tool.
+// nearest part of the tool at that moment. Where two parts of a tool that is not convex are equally near, at a kink,
+// it is as far from either: the shot along their blend, as far as its length shortens it, would land where their lines
+// meet, which is a corner of the tool within the sweep or beyond the tool. Outside a convex tool the distance has no
+// kink, and the normals of a bracket differ only where the distance is flat.
 SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
 {
     g_momentsLeft = MomentsAffordable();
     Moment best = NearestMoment(sweep, point, ceiling);
     if (!kConvexTool && best.distance < -kPushedOut)
         return DepthInSweep(sweep, element, point, best, ceiling);
-    if (best.distance > 0.0 && length(best.normal) < kLeastKink)
+    if (!kConvexTool && best.distance > 0.0 && length(best.normal) < kLeastKink)
         return SweepDistance(best.distance, best.side);
     return SweepDistance(best.distance / clamp(length(best.normal), 0.05, 1.0), best.normal);
 }
