@@ -28,6 +28,16 @@ const AABB kBlock{{-20.0f, -12.0f, -10.0f}, {20.0f, 12.0f, 0.0f}};
 const Analytic::Solid kBlockSolid = Analytic::Box(kBlock.min, kBlock.max);
 const Path kSlot{{-10, 0, 5}, {-10, 0, -4}, {10, 0, -4}};
 
+/// The ends of `chords` equal chords of the arc that `onArc` draws from share 0 to 1, its start first.
+template <class OnArc>
+Path ChordEnds(const OnArc& onArc, int chords)
+{
+    Path ends;
+    for (int k = 0; k <= chords; ++k)
+        ends.push_back(onArc(static_cast<double>(k) / chords));
+    return ends;
+}
+
 struct Enhanced
 {
     Points points;
@@ -214,7 +224,6 @@ TEST_F(Enhancement, PointsInTheBulgeOfAnArcAreFound)
     // A quarter circle of radius 12 in eight chords strays from them by 0.058, within half the tolerance: the
     // projection takes the arc itself, and the search must bring it the points beside the arc, not only those beside
     // the chords.
-    using QRX_API::Toolpath::LinearElement;
     constexpr double kRadius = 12;
     constexpr int kChords = 8;
     const glm::dvec3 centre(-6, -6, -4);
@@ -224,14 +233,7 @@ TEST_F(Enhancement, PointsInTheBulgeOfAnArcAreFound)
                                              std::sin(glm::half_pi<double>() * share), 0);
     };
 
-    EngineJob job = EngineJob().Cut(EndMillRecord(3, 0, 20), {onArc(0)});
-    job.elements.push_back({onArc(0), {centre, kRadius}, LinearElement::kArcHeaderCode});
-    for (uint32_t k = 1; k <= kChords; ++k)
-        job.elements.push_back(
-            {onArc(static_cast<double>(k) / kChords),
-             {0, 0, 1, 1},
-             k << LinearElement::kOrdinalShift | LinearElement::kArcBit | static_cast<uint32_t>(ElementKind::Cut)});
-    Load(job);
+    Load(EngineJob().Cut(EndMillRecord(3, 0, 20), {onArc(0)}).Arc(centre, kRadius, ChordEnds(onArc, kChords)));
 
     Path arc;
     for (int i = 0; i <= 720; ++i)
@@ -246,7 +248,6 @@ TEST_F(Enhancement, AnOutlineThatTurnsBothWaysKeepsTheFloorOfItsArc)
     // each strays from its arc by 0.115, within half the tolerance, so the projection follows the arc. The tool keeps
     // its frame, so the tip's line sweeps a level floor 4 wide. Just above it the nearest surface is that floor,
     // while in no single pose is the point deeper than its distance from the tip.
-    using QRX_API::Toolpath::LinearElement;
     constexpr double kRadius = 6;
     constexpr int kChords = 8;
     const glm::dvec3 centre(0, 0, -4);
@@ -258,14 +259,9 @@ TEST_F(Enhancement, AnOutlineThatTurnsBothWaysKeepsTheFloorOfItsArc)
     ToolProfileRecord fork =
         ToolThrough({{-4, 0}, {-1, 0}, {-1, 3}, {1, 3}, {1, 1}, {4, 0}, {4, 9}, {-4, 9}, {-4, 0}}, false);
     fork.extrusion = {-2.0f, 2.0f};
-    EngineJob job = EngineJob().Cut(fork, {onArc(0) + glm::dvec3(0, 0, 12), onArc(0)});
-    job.elements.push_back({onArc(0), {centre, kRadius}, LinearElement::kArcHeaderCode});
-    for (uint32_t k = 1; k <= kChords; ++k)
-        job.elements.push_back(
-            {onArc(static_cast<double>(k) / kChords),
-             {0, 0, 1, 1},
-             k << LinearElement::kOrdinalShift | LinearElement::kArcBit | static_cast<uint32_t>(ElementKind::Cut)});
-    Load(job);
+    Load(EngineJob()
+             .Cut(fork, {onArc(0) + glm::dvec3(0, 0, 12), onArc(0)})
+             .Arc(centre, kRadius, ChordEnds(onArc, kChords)));
 
     // Over the floor that the tip sweeps, away from the ends of the arc and the edges of the floor.
     Points points;

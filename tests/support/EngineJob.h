@@ -57,6 +57,20 @@ struct EngineJob
         return *this;
     }
 
+    /// Goes on along an arc about `centre` in the plane of the tool's axis: its header, then one chord to each point
+    /// of `ends`, the first of which is where the arc starts.
+    EngineJob& Arc(const glm::dvec3& centre, double radius, const std::vector<glm::dvec3>& ends)
+    {
+        using QRX_API::Toolpath::LinearElement;
+        elements.push_back({ends.front(), {centre, radius}, LinearElement::kArcHeaderCode});
+        for (uint32_t k = 1; k < ends.size(); ++k)
+            elements.push_back(
+                {ends[k],
+                 {0, 0, 1, 1},
+                 k << LinearElement::kOrdinalShift | LinearElement::kArcBit | static_cast<uint32_t>(ElementKind::Cut)});
+        return *this;
+    }
+
     uint32_t LastElement() const { return static_cast<uint32_t>(elements.size()) - 1; }
 
     std::vector<ToolProfileRecord> tools;

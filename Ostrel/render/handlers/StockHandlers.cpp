@@ -19,6 +19,19 @@ constexpr AABB kDefaultToolpathBounds{{-50.0f, -50.0f, 0.0f}, {50.0f, 50.0f, 100
 /// A host's cutting tool is meshed a little coarser than the tools of the table.
 constexpr double kCutToolPrecisionFactor = 1.2;
 
+/// The active setup's builder, and in `due` the hand-over that was due when first asked; null without a setup then.
+StockMeshBuilder* BuilderWithDueHandOver(SimulationWorkspace& workspace, std::optional<StockMeshBuilder::HandOver>& due)
+{
+    if (!due)
+    {
+        const SetupSimulation* setup = workspace.ActiveSetup();
+        if (!setup)
+            return nullptr;
+        due = setup->Builder().DueHandOver();
+    }
+    return &workspace.Setup()->Builder();
+}
+
 } // namespace
 
 void Render::SetStockDefinition(const HostStockDefinition& definition)
@@ -94,18 +107,14 @@ bool Render::ReadStockSurface(const std::function<void(StockMeshBuilder&)>& read
     const auto delivered = [&](Render& view, bool last)
     {
         SimulationWorkspace& workspace = *view.m_workspace;
-        if (!due)
-        {
-            const SetupSimulation* setup = workspace.ActiveSetup();
-            if (!setup)
-                return true;
-            due = setup->Builder().DueHandOver();
-        }
+        StockMeshBuilder* builder = BuilderWithDueHandOver(workspace, due);
+        if (!builder)
+            return true;
         // The listener cannot wait for its own thread, and gets the last surface there is.
-        if (!last && !workspace.Setup()->Builder().HasDelivered(*due))
+        if (!last && !builder->HasDelivered(*due))
             return false;
         if (workspace.HasStock())
-            read(workspace.Setup()->Builder());
+            read(*builder);
         return true;
     };
     return RunTaskUntil(delivered);
@@ -119,14 +128,10 @@ DexelData Render::GetDexelData()
     const auto served = [&](Render& view, bool last)
     {
         SimulationWorkspace& workspace = *view.m_workspace;
-        if (!due)
-        {
-            const SetupSimulation* setup = workspace.ActiveSetup();
-            if (!setup)
-                return true;
-            due = setup->Builder().DueHandOver();
-        }
-        StockMeshBuilder& builder = workspace.Setup()->Builder();
+        StockMeshBuilder* found = BuilderWithDueHandOver(workspace, due);
+        if (!found)
+            return true;
+        StockMeshBuilder& builder = *found;
         if (!requested)
         {
             if (!last && !builder.HasDelivered(*due))
