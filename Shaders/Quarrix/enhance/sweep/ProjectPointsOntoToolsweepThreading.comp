@@ -125,9 +125,11 @@ SweepDistance DistanceToPose(Sweep sweep, vec3 point, float t)
     return SweepDistance(length(offset), frame * offset);
 }
 
-// The pose nearest to the point. Outside a convex prism the distance from it is convex along the move, so the
-// coarse samples find the stretch that holds the least and the search narrows it down; within the prism it is the
-// pose that holds the point deepest.
+// The pose nearest to the point; within the prism it is the pose that holds the point deepest. The distance from a
+// convex prism is convex along a straight move, so the coarse samples find the stretch that holds the least and the
+// search narrows it down. That of an outline that turns both ways, or of a turning tool, may have a second dip
+// beside: where the point passes close by an edge of a notch, just beyond the pose that holds it. The search may
+// settle in that dip, outside the prism, so the best sample is kept where it is nearer or deeper.
 SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point, out float pose)
 {
     float best = 0.0;
@@ -152,7 +154,13 @@ SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point, out float pose)
             low += third;
     }
     pose = 0.5 * (low + high);
-    return DistanceToPose(sweep, point, pose);
+    SweepDistance searched = DistanceToPose(sweep, point, pose);
+    if (least < searched.distance)
+    {
+        pose = best;
+        return DistanceToPose(sweep, point, best);
+    }
+    return searched;
 }
 
 // How far the outline reaches along `direction`; an arc reaches furthest where its radius points that way.
