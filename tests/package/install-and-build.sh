@@ -9,6 +9,7 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 cmake -S "$source/tests/package" -B "$work/host" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
       -DEXAMPLE_SOURCE="$source/examples/minimal.cpp" >/dev/null
 cmake --build "$work/host" >/dev/null
-# The program must find the library through the installed package alone.
-ldd "$work/host/minimal" | grep -q "$work/prefix/.*libOstrel.so"
+# The program must find the library through the installed package alone. grep reads the whole list: one that stopped
+# at the first match could end ldd with a broken pipe, which pipefail takes for a failure.
+ldd "$work/host/minimal" | grep "$work/prefix/.*libOstrel.so" >/dev/null
 echo "built $work/host/minimal against the installed package"
