@@ -376,12 +376,8 @@ void PrintTo(const Row& row, std::ostream* out)
 }
 
 /// What is known not to work yet, by the fault behind it.
-const char* KnownFault(const std::string& cutter, const std::string& move)
+const char* KnownFault(const std::string& /*cutter*/, const std::string& /*move*/)
 {
-    if (cutter == "Thread200" && move == "Line")
-        return "the exact model of a profile of 800 entries on a line puts 0.23 % of its points up to 0.044 from the "
-               "true sweep: split points in the solid corner under the swept crest of the lowest tooth, and shots at "
-               "creases that land on a flank of the last pose inside a tooth of another";
     return nullptr;
 }
 

@@ -30,6 +30,7 @@ struct Moment
     float distance;
     float slope; // Of the distance over t.
     vec3 normal;
+    vec3 side; // Where the distance kinks, the unit normal of the nearer side; elsewhere the normal.
 };
 
 Moment MomentAt(Sweep sweep, vec3 point, float t)
@@ -46,14 +47,15 @@ Moment MomentAt(Sweep sweep, vec3 point, float t)
     OutlineDistance outline = DistanceToLongOutline(vec2(radius, height), true);
     vec3 normal = outline.normal.x * outward + outline.normal.y * axis;
     float tilting = shrink * dot(outward, sweep.axisChange) * Cross(vec2(radius, height), outline.normal);
-    return Moment(t, outline.distance, tilting - dot(normal, VelocityAt(sweep, t)), normal);
+    return Moment(t, outline.distance, tilting - dot(normal, VelocityAt(sweep, t)), normal, normal);
 }
 
 // The least distance between a moment at which it falls and a later one at which it rises.
 //
 // The tangents at the two cross below the minimum, and close in on it as the bracket shrinks. Where a sharp rim of the
 // tool sweeps the surface, the minimum is a kink and neither side has its normal; but the blend of the two that has no
-// slope is the normal there, as it is in the smooth case. That blend is returned unnormalised.
+// slope is the normal there, as it is in the smooth case. That blend is returned unnormalised, with the normal of the
+// nearer side.
 Moment Descend(Sweep sweep, vec3 point, Moment falling, Moment rising, float ceiling)
 {
     float tolerance = maxError / 8192.0;
@@ -65,9 +67,9 @@ Moment Descend(Sweep sweep, vec3 point, Moment falling, Moment rising, float cei
         float lowest = falling.distance + falling.slope * crossing;
         float uncertainty = mix(abs(falling.distance - lowest), abs(rising.distance - lowest), level);
 
-        if (uncertainty < tolerance || (kConvexTool && lowest > max(ceiling, 0.0)))
-            return Moment(falling.t + crossing, lowest, 0.0, mix(falling.normal, rising.normal, level));
         Moment best = falling.distance < rising.distance ? falling : rising;
+        if (uncertainty < tolerance || (kConvexTool && lowest > max(ceiling, 0.0)))
+            return Moment(falling.t + crossing, lowest, 0.0, mix(falling.normal, rising.normal, level), best.normal);
         if (best.distance < -maxError || step == kMaxDescentSteps || g_momentsLeft == 0u)
             return best;
         --g_momentsLeft;
@@ -192,11 +194,21 @@ SweepDistance DepthInSweep(Sweep sweep, uint element, vec3 point, Moment deepest
     return SweepDistance(-length(pushed), pushed);
 }
 
+// Normals on either side of a kink whose blend is at least this long are taken as one.
+const float kLeastKink = 0.999;
+
+// Outside the sweep, the least distance over the move is the distance from the sweep, and the point is as far from the
+// nearest part of the tool at that moment. Where two parts of a tool that is not convex are equally near, at a kink,
+// it is as far from either: the shot along their blend, as far as its length shortens it, would land where their lines
+// meet, which is a corner of the tool within the sweep or beyond the tool. Outside a convex tool the distance has no
+// kink, and the normals of a bracket differ only where the distance is flat.
 SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
 {
     g_momentsLeft = MomentsAffordable();
     Moment best = NearestMoment(sweep, point, ceiling);
     if (!kConvexTool && best.distance < -kPushedOut)
         return DepthInSweep(sweep, element, point, best, ceiling);
+    if (!kConvexTool && best.distance > 0.0 && length(best.normal) < kLeastKink)
+        return SweepDistance(best.distance, best.side);
     return SweepDistance(best.distance / clamp(length(best.normal), 0.05, 1.0), best.normal);
 }
