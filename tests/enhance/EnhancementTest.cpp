@@ -452,6 +452,99 @@ TEST_F(Enhancement, AnExtrudedDiscSweepsItsWholeCylinder)
     }
 }
 
+TEST_F(Enhancement, AnOutlineOfManyLargePiecesLandsItsPointsOnItsSweep)
+{
+    // A disc of 28 corners with a slot down to its middle, extruded across y: its convex pieces fill all their slots,
+    // and more of them than an invocation of the kernel has loops for on every way along the pieces.
+    constexpr int kCorners = 28;
+    std::vector<glm::vec2> outline;
+    for (int k = 0; k < kCorners; ++k)
+    {
+        const float angle = glm::half_pi<float>() + glm::two_pi<float>() * (static_cast<float>(k) + 0.5f) / kCorners;
+        outline.emplace_back(6.0f * std::cos(angle), 7.0f + 6.0f * std::sin(angle));
+    }
+    const glm::vec2 first = outline.front(), last = outline.back();
+    outline.insert(outline.end(), {{0.5f, last.y}, {0.5f, 7.0f}, {-0.5f, 7.0f}, {-0.5f, first.y}, first});
+    ToolProfileRecord tool = ToolThrough(outline, false);
+    tool.extrusion = {-2.0f, 2.0f};
+    size_t slots = 0, turns = 0;
+    for (const Polygon2D& piece : Tools::ConvexPiecesOfOutline(Tools::MakeProfileForm(tool).profile))
+    {
+        slots += 1 + piece.size();
+        turns += 1 + 4 * piece.size() * piece.size() + 6 * piece.size();
+    }
+    ASSERT_GE(slots, Tools::kMostPieceSlots - 1);
+    ASSERT_GT(4 * 7 * turns, 65'535u) << "too many for every way";
+
+    const Path path{{-8, -3, 5}, {-8, -3, -4}, {0, 2, -5}, {9, 0, -4}};
+    Load(EngineJob().Cut(tool, path));
+    const auto fromPose = [&](const glm::dvec3& point, const glm::dvec3& tip)
+    {
+        const glm::dvec3 local = point - tip;
+        double nearest = HUGE_VAL;
+        bool inside = false;
+        for (size_t i = 0; i < outline.size(); ++i)
+        {
+            const glm::dvec2 a = outline[i], b = outline[(i + 1) % outline.size()], at(local.x, local.z);
+            const double along = std::clamp(glm::dot(at - a, b - a) / glm::dot(b - a, b - a), 0.0, 1.0);
+            nearest = std::min(nearest, glm::distance(at, glm::mix(a, b, along)));
+            if ((a.y > at.y) != (b.y > at.y) && at.x < glm::mix(a.x, b.x, (at.y - a.y) / (b.y - a.y)))
+                inside = !inside;
+        }
+        const double across = inside ? -nearest : nearest, beyond = std::abs(local.y) - 2.0;
+        return glm::length(glm::max(glm::dvec2(across, beyond), 0.0)) + std::min(std::max(across, beyond), 0.0);
+    };
+    // The least over the poses: outside the sweep its distance, inside it the depth in the deepest single pose,
+    // which the depth in the sweep is at least.
+    const auto fromPoses = [&](const glm::dvec3& point, int samples)
+    {
+        double least = HUGE_VAL;
+        for (size_t i = 2; i < path.size(); ++i)
+        {
+            const auto at = [&](double t) { return fromPose(point, glm::mix(path[i - 1], path[i], t)); };
+            int best = 0;
+            for (int k = 0; k <= samples; ++k)
+                best = at(k / double(samples)) < at(best / double(samples)) ? k : best;
+            double low = std::max(best - 1, 0) / double(samples), high = std::min(best + 1, samples) / double(samples);
+            for (int step = 0; step < 40; ++step)
+            {
+                const double third = (high - low) / 3.0;
+                at(low + third) < at(high - third) ? high -= third : low += third;
+            }
+            least = std::min({least, at(best / double(samples)), at(low)});
+        }
+        return least;
+    };
+
+    // Within the block, under the plunge's reach, near the sweep of the two slanted lines.
+    Points points;
+    for (const glm::vec4& point : RandomPoints(20'000, {{-14, -6, -5}, {15, 5, -2}}))
+        if (const double d = fromPoses(glm::dvec3(point), 100); d > -0.3 && d < 0.1 && points.size() < 1500)
+            points.push_back(point);
+    const Enhanced result = Enhance(points);
+    constexpr double kError = kTolerance / 250.0;
+    int inside = 0, landed = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const double before = fromPoses(glm::dvec3(points[i]), 1000);
+        const double moved = glm::distance(result.points[i], points[i]);
+        const double after = fromPoses(glm::dvec3(result.points[i]), 1000);
+        SCOPED_TRACE(testing::Message() << "point " << i << " at " << before);
+        if (before > 0.0)
+        {
+            EXPECT_NEAR(moved, before, kError) << "outside, the nearest pose is the distance";
+            EXPECT_NEAR(after, 0.0, kError);
+            continue;
+        }
+        ++inside;
+        EXPECT_GE(moved, -before - kError) << "no shallower than the deepest pose";
+        EXPECT_LE(after, kError) << "not beyond the sweep";
+        landed += after > -kError;
+    }
+    EXPECT_GT(inside, 300);
+    EXPECT_GE(landed, 0.97 * inside) << "on the sweep";
+}
+
 TEST_F(Enhancement, PointsLandOnEveryKindOfInitialMaterial)
 {
     const EngineJob job = EngineJob().Cut(EndMillRecord(4, 0, 20), kSlot);

@@ -7,10 +7,12 @@
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -363,11 +365,14 @@ struct Row
     MoveCase move;
     const char* skip = nullptr; ///< Why the row cannot pass yet; OSTREL_RUN_KNOWN_FAULTS in the environment runs it.
     const char* modelSkip = nullptr; ///< Why its exact model cannot pass yet, when its grid can.
+    std::optional<uint32_t> rounds;  ///< Of refinement, when the host asks for other than the default.
 };
 
 void PrintTo(const Row& row, std::ostream* out)
 {
     *out << row.cutter.name << " on " << row.move.name;
+    if (row.rounds)
+        *out << " refined " << *row.rounds << " times";
 }
 
 /// What is known not to work yet, by the fault behind it.
@@ -380,6 +385,11 @@ const char* KnownFault(const std::string& /*cutter*/, const std::string& /*move*
 const char* KnownModelFault(const std::string& /*cutter*/, const std::string& /*move*/)
 {
     return nullptr;
+}
+
+std::vector<MoveCase> Moves()
+{
+    return {Line3Axis(), Arc(), TiltedAxis(), TurningAxis(), TiltInPlace(), LatheTurning(), LatheDrilling()};
 }
 
 std::vector<Row> Rows()
@@ -397,33 +407,48 @@ std::vector<Row> Rows()
         Revolved("Thread200", ThreadMill(200)),
         SlantedCase(),
     };
-    const std::vector<MoveCase> moves{Line3Axis(),   Arc(),          TiltedAxis(),   TurningAxis(),
-                                      TiltInPlace(), LatheTurning(), LatheDrilling()};
     std::vector<Row> rows;
     for (const CutterCase& cutter : cutters)
-        for (const MoveCase& move : moves)
+        for (const MoveCase& move : Moves())
             rows.push_back({cutter, move, KnownFault(cutter.name, move.name), KnownModelFault(cutter.name, move.name)});
     return rows;
 }
 
-/// The distances of the vertices from a solid's surface. A cutter of many edges is judged at fewer of them, to keep the
-/// search affordable.
-std::vector<double> Deviations(const ReturnedMesh& mesh, const std::function<double(const glm::dvec3&)>& distance,
-                               const Cutter& cutter)
+/// The distances of sampled vertices from a solid's surface. A cutter of many edges is judged at fewer of them, to keep
+/// the search affordable.
+struct Deviations
 {
-    constexpr size_t kEdgeBudget = 40'000;
-    const size_t samples = std::max<size_t>(800, kEdgeBudget / cutter.outline.size());
-    const size_t stride = std::max<size_t>(1, mesh.vertices.size() / samples);
-    std::vector<double> deviations;
-    for (size_t i = 0; i < mesh.vertices.size(); i += stride)
-        deviations.push_back(std::abs(distance(mesh.vertices[i])));
-    return deviations;
-}
+    std::vector<double> distances;
+    double worst = 0.0;
+    glm::dvec3 farthest{}; ///< The sampled vertex that lies `worst` off.
 
-double ShareWithin(const std::vector<double>& deviations, double tolerance)
+    Deviations(const ReturnedMesh& mesh, const std::function<double(const glm::dvec3&)>& distance, const Cutter& cutter)
+    {
+        constexpr size_t kEdgeBudget = 40'000;
+        const size_t samples = std::max<size_t>(800, kEdgeBudget / cutter.outline.size());
+        const size_t stride = std::max<size_t>(1, mesh.vertices.size() / samples);
+        for (size_t i = 0; i < mesh.vertices.size(); i += stride)
+        {
+            distances.push_back(std::abs(distance(mesh.vertices[i])));
+            if (distances.back() > worst)
+            {
+                worst = distances.back();
+                farthest = mesh.vertices[i];
+            }
+        }
+    }
+
+    double ShareWithin(double tolerance) const
+    {
+        const auto near = std::ranges::count_if(distances, [&](double deviation) { return deviation <= tolerance; });
+        return static_cast<double>(near) / static_cast<double>(distances.size());
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Deviations& deviations)
 {
-    const auto near = std::ranges::count_if(deviations, [&](double deviation) { return deviation <= tolerance; });
-    return static_cast<double>(near) / static_cast<double>(deviations.size());
+    return out << "the farthest, " << deviations.worst << " off, at (" << deviations.farthest.x << ", "
+               << deviations.farthest.y << ", " << deviations.farthest.z << ")";
 }
 
 class EveryCutter : public testing::TestWithParam<Row>
@@ -472,23 +497,50 @@ TEST_P(EveryCutter, CutsWhatItSweeps)
     const auto chords = cutBy(Chorded(row.move.poses, kTolerance));
     ASSERT_TRUE(surface.IsClosed());
     EXPECT_LT(surface.Volume(), uncut - 1.0) << "it cuts";
-    const std::vector<double> grid = Deviations(surface, chords, row.cutter.solid);
-    EXPECT_GE(ShareWithin(grid, close), 0.999) << "only grazing lines may be further off";
-    EXPECT_EQ(ShareWithin(grid, within), 1.0);
+    const Deviations grid(surface, chords, row.cutter.solid);
+    EXPECT_GE(grid.ShareWithin(close), 0.999) << "only grazing lines may be further off";
+    EXPECT_EQ(grid.ShareWithin(within), 1.0) << grid;
     if (row.modelSkip && !std::getenv("OSTREL_RUN_KNOWN_FAULTS"))
         GTEST_SKIP() << row.modelSkip;
 
+    if (row.rounds)
+        OSV_SetStockEnhanceSettings(scene.view, {.refinementRounds = *row.rounds});
     const ReturnedMesh model = scene.Refined();
     const auto exact = cutBy(row.move.poses);
     EXPECT_TRUE(model.IsClosed());
-    const std::vector<double> deviations = Deviations(model, exact, row.cutter.solid);
-    EXPECT_GE(ShareWithin(deviations, kTolerance), 0.999);
-    EXPECT_EQ(ShareWithin(deviations, row.move.lathe ? kTolerance : cell / 2), 1.0);
+    const Deviations deviations(model, exact, row.cutter.solid);
+    EXPECT_GE(deviations.ShareWithin(kTolerance), 0.999) << deviations;
+    EXPECT_EQ(deviations.ShareWithin(row.move.lathe ? kTolerance : cell / 2), 1.0) << deviations;
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, EveryCutter, testing::ValuesIn(Rows()),
                          [](const auto& info)
                          { return std::string(info.param.cutter.name) + "On" + info.param.move.name; });
+
+/// A host that asks for more rounds of refinement, or none, gets a part as true as the default gives.
+std::vector<Row> RoundsRows()
+{
+    std::vector<Row> rows;
+    for (const uint32_t rounds : {0u, 5u})
+        for (const MoveCase& move : Moves())
+        {
+            const char* modelFault = nullptr;
+            if (rounds == 5 && move.name == std::string("Arc"))
+                modelFault = "the exact model puts 0.12 % of its points up to 0.036 off the arc's sweep: in the sliver "
+                             "near the arc's end between the swept wall of the notch and the trailing face, where the "
+                             "projection follows the last chord, 0.0185 off the arc, and split points stop short of "
+                             "that chord's sweep by up to 0.016";
+            rows.push_back({ExtrudedCase(), move, nullptr, modelFault, rounds});
+        }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, EveryCutter, testing::ValuesIn(RoundsRows()),
+                         [](const auto& info)
+                         {
+                             return std::string(info.param.cutter.name) + "On" + info.param.move.name + "Refined" +
+                                    std::to_string(*info.param.rounds) + "Times";
+                         });
 
 TEST(EveryCutter, DrillsOnTheSpindleAxisRemoveTheirClosedFormVolume)
 {

@@ -24,9 +24,9 @@ const float kPoseSamples = 16.0;
 const uint kPoseRefinements = 40u;
 const float kRunOnTolerances = 3.0; // How far the pieces run on beyond a sweep that the next carries on.
 const float kBendWindows = 2.0;     // The shorter chords of an arc that a piece is also swept along: halves.
-// The loops of an invocation stop short after 65,535 turns: the ways beyond a sweep's own chord are followed only
-// while the pieces are small enough for all of them, for the candidates that one invocation takes (C++ twin:
-// CandidateWork::kSlotsPerUnit over this kernel's group size).
+// The loops of an invocation stop short after 65,535 turns: the pieces take no more than the budget over the
+// candidates that one invocation takes (C++ twin: CandidateWork::kSlotsPerUnit over this kernel's group size), and
+// the ways beyond a sweep's own chord are followed only while the pieces are small enough for all of them.
 const uint kCandidatesPerInvocation = 4u;
 const uint kPieceLoopBudget = 48000u;
 const uint kWaysAlongPieces = 7u;
@@ -125,9 +125,11 @@ SweepDistance DistanceToPose(Sweep sweep, vec3 point, float t)
     return SweepDistance(length(offset), frame * offset);
 }
 
-// The pose nearest to the point. Outside a convex prism the distance from it is convex along the move, so the
-// coarse samples find the stretch that holds the least and the search narrows it down; within the prism it is the
-// pose that holds the point deepest.
+// The pose nearest to the point; within the prism it is the pose that holds the point deepest. The distance from a
+// convex prism is convex along a straight move, so the coarse samples find the stretch that holds the least and the
+// search narrows it down. That of an outline that turns both ways, or of a turning tool, may have a second dip
+// beside: where the point passes close by an edge of a notch, just beyond the pose that holds it. The search may
+// settle in that dip, outside the prism, so the best sample is kept where it is nearer or deeper.
 SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point, out float pose)
 {
     float best = 0.0;
@@ -152,7 +154,13 @@ SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point, out float pose)
             low += third;
     }
     pose = 0.5 * (low + high);
-    return DistanceToPose(sweep, point, pose);
+    SweepDistance searched = DistanceToPose(sweep, point, pose);
+    if (least < searched.distance)
+    {
+        pose = best;
+        return DistanceToPose(sweep, point, best);
+    }
+    return searched;
 }
 
 // How far the outline reaches along `direction`; an arc reaches furthest where its radius points that way.
@@ -410,12 +418,24 @@ bool StraddlingWay(uint element, int direction, Sweep sweep, out vec3 from, out 
     return true;
 }
 
+// How many turns of their loops a piece of so many corners takes on one way.
+uint PieceTurns(uint corners)
+{
+    return 1u + 4u * corners * corners + 6u * corners;
+}
+
 // The depth within the sweep of the pieces along the way from `from` to `to` in the frame, whose poses stray from the
-// straight way by `stray`, where the deepest so far is `deepest`.
-SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, PieceStray stray, mat3 frame, SweepDistance deepest)
+// straight way by `stray`, where the deepest so far is `deepest`. The pieces are taken while `budget`, in turns of
+// their loops, holds them; the rest are passed over, which leaves the deepest found so far.
+SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, PieceStray stray, mat3 frame, SweepDistance deepest,
+                              inout uint budget)
 {
     for (uint slot = 0u; slot < min(pieceSlots, kMostPieceSlots);)
     {
+        uint turns = PieceTurns(min(uint(PieceSlot(slot).x), kMostPieceCorners));
+        if (turns > budget)
+            break;
+        budget -= turns;
         Piece piece = LoadPiece(slot);
         vec3 normal;
         float distance = DistanceToPiecePrismSweep(local - from, to - from, stray, piece, normal);
@@ -432,7 +452,7 @@ uint PieceLoopTurns()
     for (uint slot = 0u; slot < min(pieceSlots, kMostPieceSlots);)
     {
         uint corners = min(uint(PieceSlot(slot).x), kMostPieceCorners);
-        turns += 1u + 4u * corners * corners + 6u * corners;
+        turns += PieceTurns(corners);
         slot += 1u + corners;
     }
     return turns;
@@ -445,11 +465,15 @@ uint PieceLoopTurns()
 // so that a face across the bend, like a floor under an arc in its plane, loses nothing: along the chord of an arc,
 // along its overlapping halves, and from its middle to that of the sweep beside, so that where the two meet is no
 // wall. Where the sweep beside carries the tool on, the pieces also run on straight a little way, less the stray.
+// The ways beyond the chord and the run-on are followed only while there is room for all of them; those two share
+// what is left of the budget, the chord first, so that large pieces that fill every slot keep at least the deepest
+// single pose.
 SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDistance deepest)
 {
     if (pieceSlots == 0u || !KeepsItsFrame(sweep))
         return deepest;
     bool roomForAllWays = kCandidatesPerInvocation * kWaysAlongPieces * PieceLoopTurns() <= kPieceLoopBudget;
+    uint budget = kPieceLoopBudget / kCandidatesPerInvocation;
     mat3 frame = FrameAt(sweep, 0.5);
     vec3 local = (point - TipAt(sweep, 0.0)) * frame;
     vec3 move = (TipAt(sweep, 1.0) - TipAt(sweep, 0.0)) * frame;
@@ -457,7 +481,7 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
     float sagitta = 0.25 * length(bulge);
     PieceStray stray = kNoStray;
     stray.bend = 0.25 * bulge;
-    deepest = DeepestInPieces(local, vec3(0.0), move, stray, frame, deepest);
+    deepest = DeepestInPieces(local, vec3(0.0), move, stray, frame, deepest, budget);
 
     // A wall that faces out of the bend is measured against the chord; shorter chords, which overlap by half, stray
     // less from the arc.
@@ -468,7 +492,7 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
             vec3 from = (TipAt(sweep, first) - TipAt(sweep, 0.0)) * frame;
             vec3 to = (TipAt(sweep, last) - TipAt(sweep, 0.0)) * frame;
             stray.bend = 0.25 * (last - first) * (last - first) * bulge;
-            deepest = DeepestInPieces(local, from, to, stray, frame, deepest);
+            deepest = DeepestInPieces(local, from, to, stray, frame, deepest, budget);
         }
 
     // Where the sweep beside carries the tool on round a bend, across the place where they meet.
@@ -479,7 +503,7 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
         {
             stray.bend = bend * frame;
             deepest = DeepestInPieces(local, (from - TipAt(sweep, 0.0)) * frame, (to - TipAt(sweep, 0.0)) * frame,
-                                      stray, frame, deepest);
+                                      stray, frame, deepest, budget);
         }
     }
 
@@ -494,7 +518,7 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
         vec3 to = after ? move + runOn : move;
         vec3 spread[kStraySpreads] = vec3[kStraySpreads](0.25 * bulge, turnBefore * frame, bendBefore * frame,
                                                          turnAfter * frame, bendAfter * frame);
-        deepest = DeepestInPieces(local, from, to, PieceStray(vec3(0.0), spread), frame, deepest);
+        deepest = DeepestInPieces(local, from, to, PieceStray(vec3(0.0), spread), frame, deepest, budget);
     }
     return deepest;
 }
