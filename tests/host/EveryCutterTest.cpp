@@ -375,18 +375,6 @@ void PrintTo(const Row& row, std::ostream* out)
         *out << " refined " << *row.rounds << " times";
 }
 
-/// What is known not to work yet, by the fault behind it.
-const char* KnownFault(const std::string& /*cutter*/, const std::string& /*move*/)
-{
-    return nullptr;
-}
-
-/// What is known not to work yet in the exact model of a row whose grid is right: nothing now.
-const char* KnownModelFault(const std::string& /*cutter*/, const std::string& /*move*/)
-{
-    return nullptr;
-}
-
 std::vector<MoveCase> Moves()
 {
     return {Line3Axis(), Arc(), TiltedAxis(), TurningAxis(), TiltInPlace(), LatheTurning(), LatheDrilling()};
@@ -410,7 +398,7 @@ std::vector<Row> Rows()
     std::vector<Row> rows;
     for (const CutterCase& cutter : cutters)
         for (const MoveCase& move : Moves())
-            rows.push_back({cutter, move, KnownFault(cutter.name, move.name), KnownModelFault(cutter.name, move.name)});
+            rows.push_back({cutter, move});
     return rows;
 }
 
