@@ -363,9 +363,9 @@ struct Row
 {
     CutterCase cutter;
     MoveCase move;
-    const char* skip = nullptr; ///< Why the row cannot pass yet; OSTREL_RUN_KNOWN_FAULTS in the environment runs it.
-    const char* modelSkip = nullptr; ///< Why its exact model cannot pass yet, when its grid can.
-    std::optional<uint32_t> rounds;  ///< Of refinement, when the host asks for other than the default.
+    /// Why its exact model cannot pass yet, when its grid can; OSTREL_RUN_KNOWN_FAULTS in the environment runs it.
+    const char* modelSkip = nullptr;
+    std::optional<uint32_t> rounds; ///< Of refinement, when the host asks for other than the default.
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -446,9 +446,6 @@ class EveryCutter : public testing::TestWithParam<Row>
 TEST_P(EveryCutter, CutsWhatItSweeps)
 {
     const Row& row = GetParam();
-    if (row.skip && !std::getenv("OSTREL_RUN_KNOWN_FAULTS"))
-        GTEST_SKIP() << row.skip;
-
     OSV_Hint(Hint::ToolAxisIsDirection, true);
     StockScene scene;
     OSV_Hint(Hint::ToolAxisIsDirection, false);
@@ -518,7 +515,7 @@ std::vector<Row> RoundsRows()
                              "near the arc's end between the swept wall of the notch and the trailing face, where the "
                              "projection follows the last chord, 0.0185 off the arc, and split points stop short of "
                              "that chord's sweep by up to 0.016";
-            rows.push_back({ExtrudedCase(), move, nullptr, modelFault, rounds});
+            rows.push_back({ExtrudedCase(), move, modelFault, rounds});
         }
     return rows;
 }
