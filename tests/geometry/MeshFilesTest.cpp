@@ -129,6 +129,17 @@ TEST(Stl, ReadsEverySpellingOfANumber)
         EXPECT_EQ(ParseStl(Bytes(oneLine.begin(), oneLine.end())), kTriangle.positions) << oneLine;
 }
 
+TEST(Stl, ReadsAPathAsUtf8AndOneThatIsNoUtf8InTheSystemsCodePage)
+{
+    const TempFolder folder;
+    const Bytes image = BuildBinaryStl(kTriangle.positions, kTriangle.indices);
+    const std::filesystem::path file = folder.Write(u"St\u00FCck.stl", std::string(image.begin(), image.end()));
+
+    EXPECT_EQ(ReadStlFile(PathToUtf8(file)), kTriangle.positions);
+    const std::string inCodePage = PathToUtf8(folder.Path()) + "/St" + '\xFC' + "ck.stl";
+    EXPECT_EQ(ReadStlFile(inCodePage), kTriangle.positions) << "no UTF-8: the code page's u with diaeresis";
+}
+
 TEST(Stl, TellsTheFormsApartByTheirFirstBytes)
 {
     const std::string facet = "facet normal 0 0 1\n\touter loop\n\t\tvertex 0 0 0\n\t\tvertex 1 0 0\n"
