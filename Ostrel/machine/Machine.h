@@ -145,8 +145,12 @@ public:
 
     const Kinematics& GetKinematics() const { return m_kinematics; }
     const MachineDescription& Description() const { return m_description; }
-    /// Whether the last definition was read; without one the machine is empty.
+    /// Whether a machine definition is loaded: the last one that the host gave was read. Without one the machine is
+    /// empty.
     bool HasDefinition() const { return m_hasDefinition; }
+    /// Whether the host has given a machine, read or not; the empty machine of a new view has not been given. A
+    /// session keeps what was given, so that a definition that failed to load can be looked at.
+    bool WasGiven() const { return m_wasGiven; }
     const RevolverMounts& GetRevolverMounts() const { return m_description.revolver.mounts; }
     /// Part i belongs to model entry i; empty until the models are loaded.
     const std::vector<MachinePart>& Parts() const { return m_parts; }
@@ -223,6 +227,7 @@ private:
 
     MachineDescription m_description;
     bool m_hasDefinition = false;
+    bool m_wasGiven = false;
     DefinedModels m_definedModels;
     Kinematics m_kinematics;
     std::vector<MachinePart> m_parts;

@@ -10,6 +10,7 @@ namespace Ostrel
 
 void Render::CreateGeometries(HostArray<GeometryRecord> records, bool inBackground)
 {
+    m_workspace->MarkInUse();
     for (const GeometryRecord& record : records)
         m_workspace->Geometries().AddGeometry(record);
     UpdateGeometryToggles();
