@@ -129,8 +129,8 @@ public:
 
     /// Appends a record for each group that has a mesh, then one for each part that has.
     void GetGeometries(std::vector<GeometryRecord>& records) const;
-    /// Fills `record` when a part has the id.
-    bool GetGeometry(const std::string& id, GeometryRecord& record) const;
+    /// Appends a record for each part, with a mesh or without: what the host may look up and update by id.
+    void GetPartRecords(std::vector<GeometryRecord>& records) const;
     /// Applies colour, visibility, axis, mounting and placement. False when no part has the record's id.
     bool UpdateGeometry(const GeometryRecord& record);
     /// Selects the parts with that id, and no others.
