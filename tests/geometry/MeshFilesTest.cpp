@@ -223,4 +223,26 @@ TEST(ParseUnsignedList, TakesTheLeadingNumberOfEachPieceBetweenCommas)
         EXPECT_EQ(ParseUnsignedList(text), values) << text;
 }
 
+TEST(ParseUnsignedWords, TakesNumbersBetweenCommasAndSpacesAndCountsThePiecesThatAreNone)
+{
+    const struct
+    {
+        std::string_view text;
+        std::vector<uint32_t> values;
+        size_t rejected;
+    } cases[] = {
+        {"1 2 5", {1, 2, 5}, 0},
+        {" 1,2 ,, 5\t\n", {1, 2, 5}, 0},
+        {"2;5 7", {7}, 1},
+        {"3mm x 4294967296 4294967295", {UINT32_MAX}, 3},
+        {"", {}, 0},
+    };
+    for (const auto& [text, values, rejected] : cases)
+    {
+        const UnsignedWords words = ParseUnsignedWords(text);
+        EXPECT_EQ(words.values, values) << text;
+        EXPECT_EQ(words.rejected, rejected) << text;
+    }
+}
+
 } // namespace
