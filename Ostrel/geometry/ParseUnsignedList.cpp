@@ -12,13 +12,6 @@ namespace
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 constexpr std::string_view kWordSeparators = ", \t\n\v\f\r";
 
-/// Whether a piece must be a number as a whole, or counts up to its first non-digit.
-enum class Piece
-{
-    Leading,
-    Whole
-};
-
 std::string_view Trimmed(std::string_view piece)
 {
     const size_t first = piece.find_first_not_of(kWhiteSpace);
@@ -27,8 +20,15 @@ std::string_view Trimmed(std::string_view piece)
     return piece.substr(first, piece.find_last_not_of(kWhiteSpace) + 1 - first);
 }
 
+/// The value of a piece's leading digits, and whether the piece is that number and nothing more.
+struct ParsedPiece
+{
+    std::optional<uint32_t> value;
+    bool whole = false;
+};
+
 /// As in C, a minus sign negates modulo 2^32.
-std::optional<uint32_t> ParsePiece(std::string_view piece, Piece form)
+ParsedPiece ParsePiece(std::string_view piece)
 {
     const bool negative = piece.starts_with('-');
     if (negative || piece.starts_with('+'))
@@ -36,13 +36,13 @@ std::optional<uint32_t> ParsePiece(std::string_view piece, Piece form)
 
     uint32_t value = 0;
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (error != std::errc{} || (form == Piece::Whole && end != piece.data() + piece.size()))
-        return std::nullopt;
-    return negative ? 0u - value : value;
+    if (error != std::errc{})
+        return {};
+    return {negative ? 0u - value : value, end == piece.data() + piece.size()};
 }
 
 /// Splits `text` at each of `separators` and converts the pieces that are not empty once trimmed.
-UnsignedWords ParsePieces(std::string_view text, std::string_view separators, Piece form)
+UnsignedWords ParsePieces(std::string_view text, std::string_view separators)
 {
     UnsignedWords list;
     while (!text.empty())
@@ -50,9 +50,10 @@ UnsignedWords ParsePieces(std::string_view text, std::string_view separators, Pi
         const size_t end = text.find_first_of(separators);
         if (const std::string_view piece = Trimmed(text.substr(0, end)); !piece.empty())
         {
-            if (const std::optional<uint32_t> value = ParsePiece(piece, form))
-                list.values.push_back(*value);
-            else
+            const ParsedPiece parsed = ParsePiece(piece);
+            if (parsed.value)
+                list.values.push_back(*parsed.value);
+            if (!parsed.whole)
                 ++list.rejected;
         }
         text.remove_prefix(end == text.npos ? text.size() : end + 1);
@@ -64,12 +65,12 @@ UnsignedWords ParsePieces(std::string_view text, std::string_view separators, Pi
 
 std::vector<uint32_t> ParseUnsignedList(std::string_view text)
 {
-    return ParsePieces(text, ",", Piece::Leading).values;
+    return ParsePieces(text, ",").values;
 }
 
 UnsignedWords ParseUnsignedWords(std::string_view text)
 {
-    return ParsePieces(text, kWordSeparators, Piece::Whole);
+    return ParsePieces(text, kWordSeparators);
 }
 
 } // namespace Ostrel

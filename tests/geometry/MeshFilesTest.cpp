@@ -233,8 +233,8 @@ TEST(ParseUnsignedWords, TakesNumbersBetweenCommasAndSpacesAndCountsThePiecesTha
     } cases[] = {
         {"1 2 5", {1, 2, 5}, 0},
         {" 1,2 ,, 5\t\n", {1, 2, 5}, 0},
-        {"2;5 7", {7}, 1},
-        {"3mm x 4294967296 4294967295", {UINT32_MAX}, 3},
+        {"2;5 7", {2, 7}, 1},
+        {"3mm x 4294967296 4294967295", {3, UINT32_MAX}, 3},
         {"", {}, 0},
     };
     for (const auto& [text, values, rejected] : cases)

@@ -187,7 +187,8 @@ TEST(HostMachine, ACustomSlotListMayBeWrittenWithSpacesOrCommasAndAPieceThatIsNo
     const decltype(held) inTwoAndFour{free[0], held[1], free[2], held[3]};
     EXPECT_EQ(offsets(uR"({"Type": "CUSTOM", "CUSTOM": "2 4"})", 0), inTwoAndFour);
     EXPECT_EQ(offsets(uR"({"Type": "CUSTOM", "CUSTOM": " 2,\t4 , 9"})", 0), inTwoAndFour);
-    EXPECT_EQ(offsets(uR"({"Type": "CUSTOM", "CUSTOM": "2;4"})", 1), free);
+    EXPECT_EQ(offsets(uR"({"Type": "CUSTOM", "CUSTOM": "4;2"})", 1),
+              (decltype(held){free[0], free[1], free[2], held[3]}));
 }
 
 TEST(HostMachine, AGroupedDefinitionWithoutItsMachineObjectIsAnEmptyMachineAtTheOrigin)

@@ -57,15 +57,17 @@ MountType ReadHolderType(const Json::Value& holder)
     return facing ? MountType::OtherFacing : MountType::Other;
 }
 
-/// The slots that a custom rule lists: "1 2 5", as the guide writes them, or "1, 2, 5". A piece that is no slot
-/// number would silently take a tool's placement in that slot away, so it is reported.
+/// The slots that a custom rule lists: "1 2 5", as the guide writes them, or "1, 2, 5". A piece that is not one
+/// number, such as "4;2", gives only its leading number, as it always did; the slots it hides would silently lose the
+/// holder's placement of their tools, so it is reported.
 std::vector<uint32_t> ReadCustomSlots(const Json::Value& rule, const std::string& holderId)
 {
     const std::string text = StringOf(rule["CUSTOM"]).value_or("");
     const UnsignedWords listed = ParseUnsignedWords(text);
     if (listed.rejected > 0)
-        AddError("The revolver holder \"" + holderId + "\" lists the slots \"" + text + "\", of which " +
-                 std::to_string(listed.rejected) + " are no slot numbers: separate the numbers by spaces or commas");
+        AddError("The revolver holder \"" + holderId + "\" lists the slots \"" + text + "\", in which " +
+                 std::to_string(listed.rejected) +
+                 " piece(s) are not one slot number each: separate the numbers by spaces or commas");
     return listed.values;
 }
 
