@@ -137,12 +137,6 @@ void HostGeometries::SelectGeometry(const std::string& id)
         m_changed |= geometry.instance.Select(geometry.entry.id == id);
 }
 
-std::optional<GeometryRecord> HostGeometries::GetGeometry(const std::string& id) const
-{
-    const Geometry* geometry = Find(id);
-    return geometry ? std::optional(ToHostGeometryRecord(geometry->entry)) : std::nullopt;
-}
-
 void HostGeometries::AppendRecords(std::vector<GeometryRecord>& records) const
 {
     for (const Geometry& geometry : m_geometries)

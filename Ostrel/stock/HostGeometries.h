@@ -40,7 +40,6 @@ public:
     /// Highlights the geometry with this id, and no other.
     void SelectGeometry(const std::string& id);
 
-    std::optional<GeometryRecord> GetGeometry(const std::string& id) const;
     void AppendRecords(std::vector<GeometryRecord>& records) const;
     bool Has(GeometryKind kind) const;
     bool HasShown(GeometryKind kind) const;
