@@ -2,6 +2,7 @@
 
 #include "Ostrel/stock/StockMeshBuilder.h"
 #include "Ostrel/tools/ToolRecord.h"
+#include "tests/support/ChordedProfile.h"
 #include "tests/support/LeastAlongMove.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -53,27 +54,7 @@ double PolygonDistance(const std::vector<glm::dvec2>& polygon, glm::dvec2 point)
 
 std::vector<glm::dvec2> OutlineOf(HostTool tool)
 {
-    constexpr double kChordAngle = 0.04;
-
-    const HostToolSection& section = tool.Entry().sections[0];
-    std::vector<glm::dvec2> outline;
-    for (const ProfileSegment& segment : std::span(section.segments, section.segmentCount))
-    {
-        const glm::dvec2 end(segment.x, segment.y);
-        if (segment.kind != SegmentKind::Line)
-        {
-            const glm::dvec2 centre(segment.cx, segment.cy);
-            const double sense = segment.kind == SegmentKind::Arc ? 1.0 : -1.0;
-            const double first = std::atan2(outline.back().y - centre.y, outline.back().x - centre.x);
-            const double turn = sense * (std::atan2(end.y - centre.y, end.x - centre.x) - first);
-            const double sweep = turn < 0.0 ? turn + glm::two_pi<double>() : turn;
-            for (double angle = kChordAngle; angle < sweep; angle += kChordAngle)
-                outline.push_back(centre + glm::distance(end, centre) * glm::dvec2(std::cos(first + sense * angle),
-                                                                                   std::sin(first + sense * angle)));
-        }
-        outline.push_back(end);
-    }
-    return outline;
+    return ChordedProfile(std::move(tool), 0.04);
 }
 
 SignedDistance SweepDistance(const HostTool& tool, const std::vector<Element>& path)

@@ -20,10 +20,17 @@ double LeastAlongMove(const Distance& distance, int samples, int halvings, doubl
     for (int k = -1; k <= samples + 1; ++k)
         values.push_back(distance(static_cast<double>(k) / samples));
 
+    // The lowest dips first, so that the least found soon passes over the rest.
+    std::vector<int> dips;
     for (int k = 0; k <= samples; ++k)
+        if (values[k + 1] <= values[k] && values[k + 1] <= values[k + 2])
+            dips.push_back(k);
+    std::ranges::sort(dips, [&](int a, int b) { return values[a + 1] < values[b + 1]; });
+
+    for (const int k : dips)
     {
         double best = values[k + 1];
-        if (best > values[k] || best > values[k + 2] || best > least + slack)
+        if (best > least + slack)
             continue;
         double t = static_cast<double>(k) / samples;
         for (double step = 0.5 / samples; step > 1.0 / (samples << halvings); step *= 0.5)

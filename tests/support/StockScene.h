@@ -31,6 +31,7 @@ double DistanceToBox(const glm::dvec3& point, const glm::dvec3& min, const glm::
 /// A copy of a returned mesh, with equal corners welded.
 struct ReturnedMesh
 {
+    ReturnedMesh() = default;
     explicit ReturnedMesh(const StockMeshResult& result);
 
     /// Positive when the triangles face outward.

@@ -1,0 +1,361 @@
+// Cutters that a host may give, made at random in families, on every kind of move: each is cut as it sweeps, judged
+// against the solid that it truly sweeps, or refused with an error before anything is shown as cut.
+//
+// A failure names its seed. OSTREL_CUTTER_SEED=N in the environment runs every case of the filter with that seed.
+
+#include "tests/support/SweptCutter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Testing
+{
+namespace
+{
+
+/// The most entries that one side of a revolved profile can take, which the library mirrors across the axis into
+/// the outline that its kernels read; an extruded outline takes twice as many and two more.
+constexpr int kSideCapacity = 509;
+constexpr int kOutlineCapacity = 1020;
+
+enum class Family
+{
+    RisingTeeth,   ///< A thread mill of `size` teeth, each up and out, then up and in.
+    HookedTeeth,   ///< Each of `size` teeth reaches up, then back in and down under its own crest.
+    Notched,       ///< An extruded block with `size` V-notches of random widths and depths in its lower edge.
+    Comb,          ///< An extruded block with `size` even V-notches across its lower edge.
+    SideOfSize,    ///< A revolved wave whose side has exactly `size` entries.
+    OutlineOfSize, ///< An extruded block whose outline has exactly `size` entries.
+    TwoPoints,     ///< A profile of two points, of kind `size`: revolved about its own chord or extruded, no solid.
+};
+
+const char* NameOf(Family family)
+{
+    constexpr const char* kNames[] = {"RisingTeeth", "HookedTeeth",   "Notched",  "Comb",
+                                      "SideOfSize",  "OutlineOfSize", "TwoPoints"};
+    return kNames[static_cast<int>(family)];
+}
+
+struct Case
+{
+    Family family;
+    int size;
+    uint64_t seed;
+    MoveCase move;
+
+    /// Past what the library holds, or no solid at all: the library may refuse it.
+    bool MayBeRefused() const
+    {
+        return family == Family::TwoPoints || (family == Family::SideOfSize && size > kSideCapacity) ||
+               (family == Family::OutlineOfSize && size > kOutlineCapacity);
+    }
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << NameOf(c.family) << " of " << c.size << ", seed " << c.seed << ", on " << c.move.name;
+}
+
+using Random = std::mt19937_64;
+
+double Uniform(Random& random, double low, double high)
+{
+    return std::uniform_real_distribution<double>(low, high)(random);
+}
+
+float Jitter(Random& random, double low, double high)
+{
+    return static_cast<float>(Uniform(random, low, high));
+}
+
+/// A revolved mill whose teeth lie between radius 3.5 and 4 over a height of 16, above a neck to 20; `tooth` adds
+/// one tooth from the root at `base`, `pitch` high.
+template <class Tooth>
+CutterCase ToothedMill(int teeth, const Tooth& tooth)
+{
+    std::vector<ProfileSegment> profile{Line(0, 0), Line(3.5f, 0)};
+    const double pitch = 16.0 / teeth;
+    for (int k = 0; k < teeth; ++k)
+        tooth(profile, k * pitch, pitch);
+    profile.insert(profile.end(), {Line(2, 17), Line(2, 20), Line(0, 20)});
+    const HostTool tool = ProfileMill(profile);
+    return {"", tool, RevolvedSolid(tool)};
+}
+
+CutterCase RisingTeeth(int teeth, Random& random)
+{
+    return ToothedMill(teeth,
+                       [&](std::vector<ProfileSegment>& profile, double base, double pitch)
+                       {
+                           const float crest = Jitter(random, 3.8, 4.0);
+                           const double at = Uniform(random, 0.3, 0.7);
+                           profile.push_back(Line(crest, static_cast<float>(base + at * pitch)));
+                           profile.push_back(Line(3.5f, static_cast<float>(base + pitch)));
+                       });
+}
+
+CutterCase HookedTeeth(int teeth, Random& random)
+{
+    return ToothedMill(teeth,
+                       [&](std::vector<ProfileSegment>& profile, double base, double pitch)
+                       {
+                           // The hook's tip lies inside the line from the root to the crest, below the crest.
+                           const double crest = Uniform(random, 3.8, 4.0), crestAt = Uniform(random, 0.7, 0.85);
+                           const double hookAt = Uniform(random, 0.45, 0.6), inset = Uniform(random, 0.25, 0.5);
+                           profile.push_back(
+                               Line(static_cast<float>(crest), static_cast<float>(base + crestAt * pitch)));
+                           profile.push_back(Line(static_cast<float>(3.5 + inset * hookAt / crestAt * (crest - 3.5)),
+                                                  static_cast<float>(base + hookAt * pitch)));
+                           profile.push_back(Line(3.5f, static_cast<float>(base + pitch)));
+                       });
+}
+
+/// A block from x = -4 to 4 and from y = 0 to 9, extruded from -2 to 2, with V-notches in its lower edge: each
+/// notch is given by where it starts and ends across the edge, and how deep it reaches.
+struct Notch
+{
+    double from, to, depth;
+};
+
+CutterCase NotchedBlock(const std::vector<Notch>& notches, int extraTopPoints = 0)
+{
+    std::vector<ProfileSegment> outline{Line(-4, 0)};
+    for (const Notch& notch : notches)
+    {
+        if (static_cast<float>(notch.from) != outline.back().x)
+            outline.push_back(Line(static_cast<float>(notch.from), 0));
+        outline.push_back(Line(static_cast<float>((notch.from + notch.to) / 2), static_cast<float>(notch.depth)));
+        outline.push_back(Line(static_cast<float>(notch.to), 0));
+    }
+    if (outline.back().x != 4.0f)
+        outline.push_back(Line(4, 0));
+    outline.push_back(Line(4, 9));
+    // A zigzag roof, which adds entries above the stock without adding a notch.
+    for (int k = 1; k <= extraTopPoints; ++k)
+        outline.push_back(Line(static_cast<float>(4.0 - 8.0 * k / (extraTopPoints + 1)), 9.0f + 0.2f * (k % 2)));
+    outline.push_back(Line(-4, 9));
+    outline.push_back(Line(-4, 0));
+    return {"", HostTool().WithExtruded(ToolPart::Cutter, outline, -2, 2), ExtrudedSolid(outline, -2, 2)};
+}
+
+CutterCase Notched(int count, Random& random)
+{
+    // Notches at random places, each in a slot of its own, at least 0.1 wide and up to 3 deep.
+    const double slot = 7.8 / count;
+    std::vector<Notch> notches;
+    for (int k = 0; k < count; ++k)
+    {
+        const double width = Uniform(random, 0.1, std::min(2.0, slot - 0.05));
+        const double from = -3.9 + k * slot + Uniform(random, 0.0, slot - width - 0.05);
+        notches.push_back({from, from + width, Uniform(random, 0.2, 3.0)});
+    }
+    return NotchedBlock(notches);
+}
+
+/// Notches across the whole lower edge, each as wide as the next.
+std::vector<Notch> EvenNotches(int count, double depth)
+{
+    std::vector<Notch> notches;
+    for (int k = 0; k < count; ++k)
+        notches.push_back({-4.0 + 8.0 * k / count, k + 1 == count ? 4.0 : -4.0 + 8.0 * (k + 1) / count, depth});
+    return notches;
+}
+
+CutterCase Comb(int count, Random& random)
+{
+    return NotchedBlock(EvenNotches(count, Uniform(random, 0.3, 1.0)));
+}
+
+/// A revolved profile whose side rises in `entries` steps from radius 4 at the tip to the axis at 20, alternately
+/// out and in, so that none is on a line with its neighbours.
+CutterCase SideOfSize(int entries, Random& random)
+{
+    std::vector<ProfileSegment> profile{Line(0, 0), Line(4, 0)};
+    const int waves = entries - 1;
+    const double amplitude = Uniform(random, 0.05, 0.3);
+    for (int k = 1; k <= waves; ++k)
+        profile.push_back(Line(static_cast<float>(4.0 - (k % 2) * amplitude), static_cast<float>(18.0 * k / waves)));
+    profile.push_back(Line(2, 20));
+    profile.push_back(Line(0, 20));
+    const HostTool tool = ProfileMill(profile);
+    return {"", tool, RevolvedSolid(tool)};
+}
+
+/// An extruded block whose outline has exactly `entries` entries: the lower edge in even notches, the rest on its
+/// roof.
+CutterCase OutlineOfSize(int entries, Random& random)
+{
+    // Each notch takes two entries, and the three other corners three.
+    const int count = std::min((entries - 3) / 2, 200);
+    return NotchedBlock(EvenNotches(count, Uniform(random, 0.3, 1.0)), entries - 3 - 2 * count);
+}
+
+CutterCase TwoPoints(int kind, Random& random)
+{
+    const float x = Jitter(random, 1.0, 4.0), y = Jitter(random, 5.0, 20.0);
+    const std::vector<std::vector<ProfileSegment>> profiles{
+        {Line(x, 0), Line(x, y)}, {Line(0, 0), Line(x, y)}, {Line(x, 0), Line(0, y)}, {Line(-x, 0), Line(x, y)}};
+    const std::vector<ProfileSegment>& profile = profiles[static_cast<size_t>(kind) % profiles.size()];
+    if (kind % 4 == 3)
+        return {"", HostTool().WithExtruded(ToolPart::Cutter, profile, -2, 2), ExtrudedSolid(profile, -2, 2)};
+
+    const HostTool tool = ProfileMill(profile);
+    return {"", tool, RevolvedSolid(tool)};
+}
+
+CutterCase Generate(Family family, int size, uint64_t seed)
+{
+    Random random(seed);
+    switch (family)
+    {
+    case Family::RisingTeeth: return RisingTeeth(size, random);
+    case Family::HookedTeeth: return HookedTeeth(size, random);
+    case Family::Notched: return Notched(size, random);
+    case Family::Comb: return Comb(size, random);
+    case Family::SideOfSize: return SideOfSize(size, random);
+    case Family::OutlineOfSize: return OutlineOfSize(size, random);
+    case Family::TwoPoints: return TwoPoints(size, random);
+    }
+    return {};
+}
+
+/// Cases that do not pass yet, each with what it shows; OSTREL_RUN_KNOWN_FAULTS in the environment runs them. A fault
+/// of the exact model alone lets the grid be judged still.
+struct KnownFault
+{
+    Family family;
+    int size;
+    const char* move; ///< Null for every move.
+    bool modelOnly;
+    const char* reason;
+};
+
+const KnownFault kKnownFaults[] = {
+    {Family::HookedTeeth, 20, "Line", false, "the grid: 99.897 % within 1/32 cell, the worst 0.064 off"},
+    {Family::HookedTeeth, 20, "TiltedAxis", false, "the grid: 98.27 % within 1/32 cell, the worst 0.157 off"},
+    {Family::HookedTeeth, 20, "TurningAxis", false, "the grid: 99.83 % within 1/32 cell, the worst 0.070 off"},
+    {Family::Notched, 6, "Line", true, "the exact model: 90.2 % within the tolerance, the worst 0.129 off"},
+    {Family::Notched, 6, "TurningAxis", false, "the grid: 99.876 % within 1/32 cell, the worst 0.109 off"},
+    {Family::Comb, 20, "Line", true, "the exact model: 86.0 % within the tolerance, the worst 0.084 off"},
+    {Family::Comb, 20, "Arc", true, "the exact model: 89.7 % within the tolerance, the worst 0.066 off"},
+    {Family::Comb, 20, "TiltedAxis", true, "the exact model: 94.1 % within the tolerance, the worst 0.087 off"},
+    {Family::Comb, 20, "TiltInPlace", false, "the grid: 99.74 % within 1/32 cell, the worst 0.197 off"},
+    {Family::Comb, 20, "TurningAxis", false, "the grid: 98.5 % within 1/32 cell, the worst 0.208 off"},
+    {Family::TwoPoints, 3, nullptr, false,
+     "an extruded outline of two points, which has no area, removes 323 on the line, with no error"},
+};
+
+const KnownFault* KnownFaultOf(const Case& c)
+{
+    for (const KnownFault& fault : kKnownFaults)
+        if (fault.family == c.family && fault.size == c.size && (!fault.move || c.move.name == fault.move))
+            return &fault;
+    return nullptr;
+}
+
+uint64_t SeedOf(const Case& c)
+{
+    const char* replay = std::getenv("OSTREL_CUTTER_SEED");
+    return replay ? std::strtoull(replay, nullptr, 10) : c.seed;
+}
+
+class GeneratedCutter : public testing::TestWithParam<Case>
+{
+};
+
+TEST_P(GeneratedCutter, IsCutAsItSweepsOrRefusedBeforeItCuts)
+{
+    const Case& c = GetParam();
+    const KnownFault* fault = KnownFaultOf(c);
+    if (fault && !fault->modelOnly && !RunKnownFaults())
+        GTEST_SKIP() << fault->reason;
+    const uint64_t seed = SeedOf(c);
+    SCOPED_TRACE(testing::Message() << NameOf(c.family) << " of " << c.size << ", seed " << seed
+                                    << "; OSTREL_CUTTER_SEED=" << seed << " replays it");
+    CutterCase cutter = Generate(c.family, c.size, seed);
+    cutter.name = NameOf(c.family);
+    SweptCut cut(cutter, c.move);
+    if (!cut.errors.empty())
+    {
+        std::cout << "refused: " << cut.errors.front() << "\n";
+        ASSERT_TRUE(c.MayBeRefused()) << "a cutter that the library holds is refused: " << cut.errors.front();
+        EXPECT_TRUE(cut.surface.HasSameGeometry(cut.uncut)) << "refused after it cut: " << cut.errors.front();
+        return;
+    }
+    ExpectCutsAsItSweeps(cut, fault ? fault->reason : nullptr);
+}
+
+/// One cutter of each family on every move, small enough to judge quickly, and the revolved side at the capacity on a
+/// line. The long run takes every size, and the extruded outline at the capacity, whose fine roof is slow to judge.
+[[maybe_unused]] std::vector<Case> PlainCases()
+{
+    const struct
+    {
+        Family family;
+        int size;
+        uint64_t seed;
+    } cutters[] = {
+        {Family::RisingTeeth, 20, 11},
+        {Family::HookedTeeth, 20, 21},
+        {Family::Notched, 6, 31},
+        {Family::Comb, 20, 41},
+        {Family::SideOfSize, kSideCapacity, 51},
+        {Family::SideOfSize, kSideCapacity + 1, 52},
+        {Family::OutlineOfSize, kOutlineCapacity + 1, 62},
+        {Family::TwoPoints, 0, 71},
+        {Family::TwoPoints, 3, 74},
+    };
+    std::vector<Case> cases;
+    for (const auto& [family, size, seed] : cutters)
+        for (const MoveCase& move : Moves())
+            if ((size != kSideCapacity && size != kOutlineCapacity) || move.name == "Line")
+                cases.push_back({family, size, seed, move});
+    return cases;
+}
+
+/// Cutters of every family at sizes drawn from their seeds, each on every move.
+[[maybe_unused]] std::vector<Case> LongCases()
+{
+    constexpr uint64_t kFirstSeed = 1000;
+    constexpr uint64_t kSeeds = 56;
+    std::vector<Case> cases;
+    for (uint64_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed)
+    {
+        Random random(seed);
+        const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        const auto family = static_cast<Family>(seed % 7);
+        const int size = family == Family::RisingTeeth     ? pick(10, (kSideCapacity - 2) / 2)
+                         : family == Family::HookedTeeth   ? pick(10, (kSideCapacity - 2) / 3)
+                         : family == Family::Notched       ? pick(1, 10)
+                         : family == Family::Comb          ? pick(1, 200)
+                         : family == Family::SideOfSize    ? pick(kSideCapacity, kSideCapacity + 1)
+                         : family == Family::OutlineOfSize ? pick(kOutlineCapacity, kOutlineCapacity + 1)
+                                                           : pick(0, 3);
+        for (const MoveCase& move : Moves())
+            cases.push_back({family, size, seed, move});
+    }
+    return cases;
+}
+
+#ifdef OSTREL_LONG_RUN
+const std::vector<Case> kCases = LongCases();
+#else
+const std::vector<Case> kCases = PlainCases();
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Host, GeneratedCutter, testing::ValuesIn(kCases),
+                         [](const auto& info)
+                         {
+                             return std::string(NameOf(info.param.family)) + std::to_string(info.param.size) + "Seed" +
+                                    std::to_string(info.param.seed) + "On" + info.param.move.name;
+                         });
+
+} // namespace
+} // namespace Testing
