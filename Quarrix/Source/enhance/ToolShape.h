@@ -40,7 +40,7 @@ inline constexpr uint32_t kMostSegmentsVisitedWhole = 64;
 
 /// As many triangles as an outline is cut into. The projection kernel takes the pieces as a count of corners followed
 /// by the corners, in at most `kMostPieceSlots` slots. GLSL twins: kMostPieceSlots and kMostPieceCorners in
-/// ProjectPointsOntoToolsweepThreading.comp.
+/// ConvexPieces.glsl.
 inline constexpr size_t kMostOutlinePieces = 32;
 inline constexpr size_t kMostPieceSlots = 128;
 inline constexpr size_t kMostPieceCorners = 16;
