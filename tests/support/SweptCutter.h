@@ -72,6 +72,18 @@ struct Cutter
         return pitch;
     }
 
+    /// Of an extruded outline, the shortest distance between two of its corners: notches that pass a point as the
+    /// outline moves in its plane are that narrow, and the search over poses must not step over one. Revolved
+    /// outlines have their teeth in `Pitch`.
+    double Spacing() const
+    {
+        double spacing = HUGE_VAL;
+        for (size_t i = 0; !revolved && i < outline.size(); ++i)
+            for (size_t j = i + 1; j < outline.size(); ++j)
+                spacing = std::min(spacing, glm::distance(outline[i], outline[j]));
+        return spacing;
+    }
+
     /// How far the solid reaches from the origin of its frame.
     double Reach() const
     {
@@ -137,7 +149,7 @@ inline double SweepDistance(const Cutter& cutter, const std::vector<Pose>& poses
     constexpr int kSamplesPerPitch = 4;
     constexpr int kHalvings = 14;
     const double reach = cutter.Reach();
-    const double pitch = cutter.Pitch();
+    const double pitch = cutter.Pitch(), spacing = cutter.Spacing();
     double least = HUGE_VAL;
     for (size_t i = 1; i < poses.size(); ++i)
     {
@@ -145,7 +157,11 @@ inline double SweepDistance(const Cutter& cutter, const std::vector<Pose>& poses
         const glm::dvec3 axis = glm::normalize(poses[i].axis);
         const double slide = std::abs(glm::dot(poses[i].tip - poses[i - 1].tip, axis)) +
                              reach * glm::distance(glm::normalize(poses[i - 1].axis), axis);
-        const int sampleCount = std::max(kLeastSamples, static_cast<int>(std::ceil(kSamplesPerPitch * slide / pitch)));
+        // And how far it may pass a point in any way.
+        const double pass = glm::distance(poses[i].tip, poses[i - 1].tip) +
+                            reach * glm::distance(glm::normalize(poses[i - 1].axis), axis);
+        const int sampleCount = std::max({kLeastSamples, static_cast<int>(std::ceil(kSamplesPerPitch * slide / pitch)),
+                                          static_cast<int>(std::ceil(kSamplesPerPitch * pass / spacing))});
 
         // A lower bound from the line of the tip; an arc's chord says nothing of how far the arc strays.
         const glm::dvec3 start = poses[i - 1].tip, travel = poses[i].tip - start;

@@ -3,6 +3,7 @@
 
 uniform uint ValidElementTypes;
 uniform uvec2 linkSweeps; // The first and the last sweep of this tool.
+uniform bool toolConvex;  // The outline turns one way only.
 
 // The point in the tool's frame at t; z is its height over the tool's plane.
 vec3 InToolFrame(Sweep sweep, vec3 point, float t)

@@ -7,8 +7,6 @@ layout(local_size_x = 32) in;
 #include "Kernel.glsl"
 #include "ProjectWorkUnit.glsl"
 
-uniform bool toolConvex; // The outline turns one way only.
-
 #include "OutlineSheetSweep.glsl"
 #include "ConvexPrismSweep.glsl"
 #include "PiecesSweepDepth.glsl"
