@@ -7,6 +7,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 PUBLIC = "Ostrel/include"
+# What kernels and C++ both read: constants written once, in GLSL that is C++ as well.
+SHARED_GLSL = "Shaders/common"
 PLATFORM_HEADERS = re.compile(r"X11/|sys/|fontconfig/|(windows|unistd|dlfcn|fcntl|ft2build|GLFW/glfw3native)\.h")
 
 
@@ -24,6 +26,8 @@ def faults():
             for quote, name in re.findall(r'^#\s*include\s*(["<])(.+?)[">]', source.read_text(), re.M):
                 if quote == "<":
                     sound = folder == "Platform" or not PLATFORM_HEADERS.match(name)
+                elif name.startswith(SHARED_GLSL + "/"):
+                    sound = folder not in ("Platform", PUBLIC)
                 else:
                     path = f"{PUBLIC}/{name}" if (ROOT / PUBLIC / name).exists() else name
                     sound = any(path.startswith(above + "/") for above in allowed)

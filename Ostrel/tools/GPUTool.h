@@ -2,6 +2,7 @@
 
 #include "Ostrel/host/AABB.h"
 #include "Ostrel/tools/ToolSection.h"
+#include "Quarrix/Source/gl/KernelLimits.h"
 
 #include <glm/vec2.hpp>
 
@@ -64,8 +65,7 @@ public:
     /// GLSL twin: ToolProfile.glsl.
     struct ToolDataUBO
     {
-        /// As many as a uniform block of 16 KiB holds, the size that every implementation gives.
-        static constexpr std::uint32_t kCapacity = 1020;
+        static constexpr std::uint32_t kCapacity = Qrx::KernelLimits::kProfileCapacity;
 
         std::uint32_t sideCount = 0;  ///< The entries taken from the section.
         std::uint32_t pointCount = 0; ///< With those that mirror an open revolved profile into a closed outline.

@@ -871,20 +871,19 @@ TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCutIntoTrianglesWithinIt)
     EXPECT_TRUE(Tools::TriangulateOutline(Tools::MakeProfileForm(rounded).profile).empty()) << "an arc's chords";
 }
 
-TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCoveredByConvexPiecesThatKeepEachWallWhole)
+/// Whether a point lies within a counter-clockwise convex polygon, at least `margin` (scaled by the edge) inside.
+bool WithinConvex(const Polygon2D& piece, glm::vec2 point, float margin)
 {
-    // The fork above: its notch's two inward corners cut it into a left leg, a right leg with the foot, and a bridge.
-    const std::vector<glm::vec2> fork{{-4, 0}, {-1, 0}, {-1, 3}, {1, 3}, {1, 1}, {4, 0}, {4, 9}, {-4, 9}, {-4, 0}};
-    const Tools::Tool tool = Tools::MakeProfileForm(ToolThrough(fork, false));
-    const auto pieces = Tools::ConvexPiecesOfOutline(tool.profile);
-    const auto within = [](const Polygon2D& piece, glm::vec2 point, float margin)
-    {
-        for (size_t i = 0; i < piece.size(); ++i)
-            if (Cross2D(piece[(i + 1) % piece.size()] - piece[i], point - piece[i]) < margin)
-                return false;
-        return true;
-    };
-    ASSERT_FALSE(pieces.empty());
+    for (size_t i = 0; i < piece.size(); ++i)
+        if (Cross2D(piece[(i + 1) % piece.size()] - piece[i], point - piece[i]) < margin)
+            return false;
+    return true;
+}
+
+/// Convex, counter-clockwise, within the outline (no corner of the outline inside any piece, and each piece's centre
+/// inside the outline), and in the kernel's slots.
+void ExpectConvexPiecesWithin(const std::vector<Polygon2D>& pieces, const std::vector<glm::vec2>& outline)
+{
     size_t slots = 0;
     for (const Polygon2D& piece : pieces)
     {
@@ -894,12 +893,32 @@ TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCoveredByConvexPiecesThatKeepEachW
             const glm::vec2 a = piece[i], b = piece[(i + 1) % piece.size()], c = piece[(i + 2) % piece.size()];
             EXPECT_GT(Cross2D(b - a, c - b), 0.0f) << "convex and counter-clockwise";
         }
-        // Within the fork: not over its notch, and no corner of the fork inside the piece.
-        EXPECT_FALSE(within(piece, {0.0f, 2.0f}, -1e-5f));
-        for (const glm::vec2 corner : fork)
-            EXPECT_FALSE(within(piece, corner, 1e-5f));
+        for (const glm::vec2 corner : outline)
+            EXPECT_FALSE(WithinConvex(piece, corner, 1e-5f));
+        const glm::vec2 centre = PolygonCentroid(piece);
+        int crossings = 0;
+        for (size_t i = 1; i < outline.size(); ++i)
+        {
+            const glm::vec2 p = outline[i - 1], q = outline[i];
+            crossings +=
+                (p.y > centre.y) != (q.y > centre.y) && centre.x < p.x + (q.x - p.x) * (centre.y - p.y) / (q.y - p.y);
+        }
+        EXPECT_EQ(crossings % 2, 1) << "its centre within the outline";
     }
     EXPECT_LE(slots, Tools::kMostPieceSlots);
+}
+
+TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCoveredByConvexPiecesThatKeepEachWallWhole)
+{
+    // The fork above: its notch's two inward corners cut it into a left leg, a right leg with the foot, and a bridge.
+    const std::vector<glm::vec2> fork{{-4, 0}, {-1, 0}, {-1, 3}, {1, 3}, {1, 1}, {4, 0}, {4, 9}, {-4, 9}, {-4, 0}};
+    const Tools::Tool tool = Tools::MakeProfileForm(ToolThrough(fork, false));
+    const auto pieces = Tools::ConvexPiecesOfOutline(tool.profile);
+    const auto within = WithinConvex;
+    ASSERT_FALSE(pieces.empty());
+    ExpectConvexPiecesWithin(pieces, fork);
+    for (const Polygon2D& piece : pieces)
+        EXPECT_FALSE(within(piece, {0.0f, 2.0f}, -1e-5f)) << "over the notch";
 
     // Each wall lies whole in one piece with a band beside it, where triangles would split its corners into slivers;
     // the corner at the slanted foot's tip, and the foot, in the right leg.
@@ -921,6 +940,46 @@ TEST(EngineTools, AnOutlineThatTurnsBothWaysIsCoveredByConvexPiecesThatKeepEachW
             return true;
         };
         EXPECT_TRUE(std::ranges::any_of(pieces, holds));
+    }
+}
+
+TEST(EngineTools, AnOutlineOfManyVNotchesIsCoveredByConvexPiecesThatKeepEachWallWhole)
+{
+    // A block of 8 x 9 with V-notches 0.5 deep in its lower edge, each taking half of its share of the edge: more
+    // inward corners than every choice of cuts through them can be tried for.
+    for (const int notches : {5, 10})
+    {
+        SCOPED_TRACE(testing::Message() << notches << " notches");
+        const float share = 8.0f / static_cast<float>(notches);
+        std::vector<glm::vec2> outline{{-4, 0}};
+        for (int k = 0; k < notches; ++k)
+        {
+            const float middle = -4.0f + share * (static_cast<float>(k) + 0.5f);
+            outline.insert(outline.end(), {{middle - share / 4, 0}, {middle, 0.5f}, {middle + share / 4, 0}});
+        }
+        outline.insert(outline.end(), {{4, 0}, {4, 9}, {-4, 9}, {-4, 0}});
+        const auto pieces = Tools::ConvexPiecesOfOutline(Tools::MakeProfileForm(ToolThrough(outline, false)).profile);
+        ExpectConvexPiecesWithin(pieces, outline);
+
+        // Each wall lies whole in one piece with a band beside it, up to near its ends.
+        for (size_t i = 1; i < outline.size(); ++i)
+        {
+            const glm::vec2 a = outline[i - 1], b = outline[i];
+            const glm::vec2 inward = 0.02f * glm::normalize(glm::vec2(a.y - b.y, b.x - a.x));
+            SCOPED_TRACE(testing::Message() << "wall from " << a.x << "," << a.y);
+            EXPECT_TRUE(std::ranges::any_of(pieces,
+                                            [&](const Polygon2D& piece)
+                                            {
+                                                return std::ranges::all_of(
+                                                    std::array{0.1f, 0.5f, 0.9f},
+                                                    [&](float along)
+                                                    {
+                                                        const glm::vec2 on = glm::mix(a, b, along);
+                                                        return WithinConvex(piece, on, -1e-5f) &&
+                                                               WithinConvex(piece, on + inward, -1e-5f);
+                                                    });
+                                            }));
+        }
     }
 }
 

@@ -160,7 +160,8 @@ Tool MakeOutlineForm(const ToolProfileRecord& record)
     if (!segments.empty() && !Utils::NearlyEqual2D(segments.back().end, record.start))
     {
         const auto mirroredCount = static_cast<uint32_t>(2 * segments.size() + 2);
-        segments = ReadSegments(record, mirroredCount < ToolProfileRecord::kMaxPoints ? mirroredCount : 0);
+        // A side of as many points as the record holds mirrored fills it exactly.
+        segments = ReadSegments(record, mirroredCount <= ToolProfileRecord::kMaxPoints ? mirroredCount : 0);
         if (segments.size() >= 2 && Utils::NearlyEqual2D(segments.back().end, segments[segments.size() - 2].end))
             segments.pop_back();
     }

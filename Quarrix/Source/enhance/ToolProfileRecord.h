@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quarrix/Source/gl/KernelLimits.h"
+
 #include <glm/vec2.hpp>
 
 #include <array>
@@ -12,8 +14,7 @@ namespace QRX_API
 /// for the first) to point i, straight or the shorter way round its centre.
 struct ToolProfileRecord
 {
-    /// As many as a uniform block of 16 KiB holds, the size that every implementation gives.
-    static constexpr uint32_t kMaxPoints = 1020;
+    static constexpr uint32_t kMaxPoints = Qrx::KernelLimits::kProfileCapacity;
     /// Both coordinates of the centre of a straight segment; NaN does as well.
     static constexpr float kNoCenter = -2'000'000.0f;
 

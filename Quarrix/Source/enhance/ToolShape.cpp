@@ -7,6 +7,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace Qrx::Tools
 {
@@ -150,41 +152,187 @@ bool HoldsPolygon(const Polygon2D& convex, const Polygon2D& polygon)
                                });
 }
 
-/// The convex parts that the lines of the inward corners' edges cut out of the outline: at each such corner the line
-/// of either edge, or none. Each wall of the outline lies in one of them with what is beside it up to the next
-/// inward corner.
-std::vector<Polygon2D> LargeConvexPieces(const Polygon2D& corners)
+struct InwardCorner
 {
-    std::vector<std::pair<glm::vec2, glm::vec2>> reflex; // Each inward corner, and the way of the edge that leaves it.
-    std::vector<glm::vec2> arriving;
+    glm::vec2 at;
+    glm::vec2 arriving; ///< The way of the edge that ends in it.
+    glm::vec2 leaving;  ///< The way of the edge that leaves it.
+};
+
+std::vector<InwardCorner> InwardCorners(const Polygon2D& corners)
+{
+    std::vector<InwardCorner> inward;
     for (size_t i = 0; i < corners.size(); ++i)
     {
         const glm::vec2 before = corners[(i + corners.size() - 1) % corners.size()];
         const glm::vec2 after = corners[(i + 1) % corners.size()];
         if (Cross2D(corners[i] - before, after - corners[i]) < 0.0f)
-        {
-            reflex.emplace_back(corners[i], after - corners[i]);
-            arriving.push_back(corners[i] - before);
-        }
+            inward.push_back({corners[i], corners[i] - before, after - corners[i]});
     }
-    if (reflex.empty())
-        return {corners};
-    if (reflex.size() > kMostReflexCornersCovered)
-        return {};
+    return inward;
+}
 
+/// The convex parts that the lines of the inward corners' edges cut out of the outline: at each such corner the line
+/// of either edge, or none. Each wall of the outline lies in one of them with what is beside it up to the next
+/// inward corner. Only for a few inward corners, as the choices multiply with each.
+std::vector<Polygon2D> PiecesOfEveryChoice(const Polygon2D& corners, const std::vector<InwardCorner>& inward)
+{
     std::vector<Polygon2D> pieces;
     size_t choices = 1;
-    for (size_t k = 0; k < reflex.size(); ++k)
+    for (size_t k = 0; k < inward.size(); ++k)
         choices *= 3;
     for (size_t choice = 0; choice < choices; ++choice)
     {
         Polygon2D piece = corners;
-        for (size_t k = 0, rest = choice; k < reflex.size() && !piece.empty(); ++k, rest /= 3)
+        for (size_t k = 0, rest = choice; k < inward.size() && !piece.empty(); ++k, rest /= 3)
             if (rest % 3 != 0)
-                piece = ClipLeftOf(piece, reflex[k].first, rest % 3 == 1 ? arriving[k] : reflex[k].second);
+                piece = ClipLeftOf(piece, inward[k].at, rest % 3 == 1 ? inward[k].arriving : inward[k].leaving);
         piece = ConvexOrEmpty(piece);
         if (!piece.empty())
             pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+/// The convex hull, counter-clockwise.
+Polygon2D ConvexHull(Polygon2D points)
+{
+    std::ranges::sort(points, [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    Polygon2D hull(2 * points.size());
+    size_t count = 0;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const size_t floor = count;
+        for (const glm::vec2 point : points)
+        {
+            while (count >= floor + 2 && Cross2D(hull[count - 1] - hull[count - 2], point - hull[count - 1]) <= 0.0f)
+                --count;
+            hull[count++] = point;
+        }
+        --count; // The last of one chain is the first of the other.
+        std::ranges::reverse(points);
+    }
+    hull.resize(count);
+    return hull;
+}
+
+/// Whether some edge of the outline passes through the inside of a convex piece, more than the corner tolerance deep.
+std::optional<size_t> EdgeThroughPiece(const Polygon2D& corners, const Polygon2D& piece)
+{
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
+        const glm::vec2 a = corners[i], b = corners[(i + 1) % corners.size()];
+        float first = 0.0f, last = 1.0f;
+        for (size_t k = 0; k < piece.size() && first < last; ++k)
+        {
+            const glm::vec2 from = piece[k], along = piece[(k + 1) % piece.size()] - from;
+            // The height over the piece's edge, less the tolerance, along the outline's edge: h(t) = atA + t (atB -
+            // atA).
+            const float margin = kCornerTolerance * glm::length(along);
+            const float atA = Cross2D(along, a - from) - margin, atB = Cross2D(along, b - from) - margin;
+            if (atA < 0.0f && atB < 0.0f)
+                first = last;
+            else if (atA < 0.0f)
+                first = std::max(first, atA / (atA - atB));
+            else if (atB < 0.0f)
+                last = std::min(last, atA / (atA - atB));
+        }
+        if (first < last)
+            return i;
+    }
+    return std::nullopt;
+}
+
+/// The convex piece within the outline that keeps one wall whole with as much beside it as a cut through each inward
+/// corner leaves: the outline's hull on the inner side of the wall, cut at each inward corner within it, nearest
+/// first, along the line of either edge of the corner or along the wall's own way, whichever keeps the wall and the
+/// most of the piece. None when no cut keeps the wall.
+Polygon2D PieceAlongWall(const Polygon2D& corners, const std::vector<InwardCorner>& inward, size_t wall)
+{
+    const glm::vec2 start = corners[wall], end = corners[(wall + 1) % corners.size()], way = end - start;
+    const auto keepsWall = [&](glm::vec2 from, glm::vec2 along)
+    {
+        const float margin = -kCornerTolerance * glm::length(along);
+        return Cross2D(along, start - from) >= margin && Cross2D(along, end - from) >= margin;
+    };
+    const auto within = [&](const Polygon2D& piece, glm::vec2 point)
+    {
+        for (size_t k = 0; k < piece.size(); ++k)
+        {
+            const glm::vec2 along = piece[(k + 1) % piece.size()] - piece[k];
+            if (Cross2D(along, point - piece[k]) <= kCornerTolerance * glm::length(along))
+                return false;
+        }
+        return true;
+    };
+
+    Polygon2D piece = ClipLeftOf(ConvexHull(corners), start, way);
+    std::vector<InwardCorner> nearestFirst = inward;
+    const glm::vec2 middle = 0.5f * (start + end);
+    std::ranges::sort(nearestFirst, [&](const InwardCorner& a, const InwardCorner& b)
+                      { return glm::distance(a.at, middle) < glm::distance(b.at, middle); });
+    for (const InwardCorner& corner : nearestFirst)
+    {
+        if (!within(piece, corner.at))
+            continue;
+        // The outside at the corner lies on the right of each of these lines.
+        std::vector<glm::vec2> cuts{corner.arriving, corner.leaving};
+        if (Cross2D(-way, corner.leaving) <= 0.0f && Cross2D(-way, -corner.arriving) <= 0.0f)
+            cuts.push_back(-way); // Parallel to the wall, which lies on its left.
+        Polygon2D best;
+        float bestArea = 0.0f;
+        for (const glm::vec2 along : cuts)
+        {
+            if (!keepsWall(corner.at, along))
+                continue;
+            Polygon2D cut = ClipLeftOf(piece, corner.at, along);
+            const float area = cut.size() >= 3 ? PolygonDoubleArea(cut) : 0.0f;
+            if (area > bestArea)
+            {
+                best = std::move(cut);
+                bestArea = area;
+            }
+        }
+        if (best.empty())
+            return {};
+        piece = std::move(best);
+    }
+
+    // An edge that no inward corner's cut kept out.
+    for (size_t cuts = 0; cuts < corners.size(); ++cuts)
+    {
+        const auto edge = EdgeThroughPiece(corners, piece);
+        if (!edge)
+            return ConvexOrEmpty(piece);
+        const glm::vec2 from = corners[*edge], along = corners[(*edge + 1) % corners.size()] - from;
+        if (!keepsWall(from, along))
+            return {};
+        piece = ClipLeftOf(piece, from, along);
+        if (piece.size() < 3)
+            return {};
+    }
+    return {};
+}
+
+/// Large convex pieces within the outline, so that each wall lies whole in one of them with what is beside it up to
+/// the next inward corner.
+std::vector<Polygon2D> LargeConvexPieces(const Polygon2D& corners)
+{
+    const std::vector<InwardCorner> inward = InwardCorners(corners);
+    if (inward.empty())
+        return {corners};
+
+    std::vector<Polygon2D> pieces;
+    if (inward.size() <= kMostReflexCornersCovered)
+        pieces = PiecesOfEveryChoice(corners, inward);
+    else
+    {
+        for (size_t wall = 0; wall < corners.size(); ++wall)
+            if (Polygon2D piece = PieceAlongWall(corners, inward, wall); !piece.empty())
+                pieces.push_back(std::move(piece));
+        // The largest first, should they not all find room.
+        std::ranges::stable_sort(pieces, std::greater{},
+                                 [](const Polygon2D& piece) { return PolygonDoubleArea(piece); });
     }
 
     // A piece within another adds nothing.
@@ -262,10 +410,8 @@ std::vector<Polygon2D> ConvexPiecesOfOutline(const Tool::Profile& profile)
             slots += 1 + piece.size();
         }
     };
-    const Polygon2D corners = OutlineCorners(profile);
-    if (corners.size() <= kMostOutlinePieces + 2)
-        for (const Polygon2D& piece : LargeConvexPieces(corners))
-            add(piece);
+    for (const Polygon2D& piece : LargeConvexPieces(OutlineCorners(profile)))
+        add(piece);
     for (const auto& triangle : TriangulateOutline(profile))
         add(Polygon2D(triangle.begin(), triangle.end()));
     return pieces;

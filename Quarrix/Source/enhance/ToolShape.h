@@ -40,11 +40,12 @@ inline constexpr uint32_t kMostSegmentsVisitedWhole = 64;
 
 /// As many triangles as an outline is cut into. The projection kernel takes the pieces as a count of corners followed
 /// by the corners, in at most `kMostPieceSlots` slots. GLSL twins: kMostPieceSlots and kMostPieceCorners in
-/// ProjectPointsOntoToolsweepThreading.comp.
+/// ConvexPieces.glsl.
 inline constexpr size_t kMostOutlinePieces = 32;
 inline constexpr size_t kMostPieceSlots = 128;
 inline constexpr size_t kMostPieceCorners = 16;
-/// Outlines with up to this many corners that turn inward get the large convex pieces beside their triangles.
+/// Outlines with up to this many corners that turn inward get the large convex pieces of every choice of cuts through
+/// those corners; others get one along each wall.
 inline constexpr size_t kMostReflexCornersCovered = 4;
 
 /// Triangles within a closed outline of straight segments, cut off as ears, counter-clockwise, at most
@@ -52,8 +53,8 @@ inline constexpr size_t kMostReflexCornersCovered = 4;
 /// them is a depth within the sweep of the outline. None for an outline with arcs, whose chords may leave it.
 std::vector<std::array<glm::vec2, 3>> TriangulateOutline(const Tool::Profile& profile);
 
-/// Convex polygons within such an outline, counter-clockwise, that may overlap: first the largest that the lines of
-/// its inward corners cut out of it, then its triangles. The depth of a point within the sweep of the outline is at
+/// Convex polygons within such an outline, counter-clockwise, that may overlap: first the largest that cuts through
+/// its inward corners leave of it, then its triangles. The depth of a point within the sweep of the outline is at
 /// least that within the sweep of any piece, and a large piece keeps a wall's neighbourhood whole, where triangles
 /// would split it into slivers. They fit `kMostPieceSlots`; none for an outline with arcs.
 std::vector<Polygon2D> ConvexPiecesOfOutline(const Tool::Profile& profile);

@@ -1,8 +1,7 @@
 // Reading a tool's profile, in cells. C++ twin: GPUTool::ToolDataUBO.
 // The includer defines ProfileStart and ProfileEntry, or includes ProfileBlock.glsl.
 
-// The most entries that a profile block holds: a block of 16 KiB, which every implementation holds.
-const uint kProfileCapacity = 1020u;
+#include "KernelLimits.glsl"
 
 // Arcs are followed by chords that stray from them by no more than one step of the field.
 const float kArcTolerance = 1.0 / 128.0;

@@ -1,5 +1,6 @@
 // The outline of the tool in its own plane. C++ twins: Qrx::Tools::Tool::Profile and Qrx::Tools::ToolShape.
 
+#include "KernelLimits.glsl"
 #include "Outline.glsl"
 
 layout(std140, binding = 8) uniform Profile
@@ -10,7 +11,7 @@ layout(std140, binding = 8) uniform Profile
     uint pointCount;
     vec2 start;
     vec2 extrusion; // A planar outline's extent along cross(axis, side); a single height when it has no thickness.
-    vec4 segments[1020]; // End point, then arc centre or NaN. C++ twin: ToolProfileRecord::kMaxPoints.
+    vec4 segments[kProfileCapacity]; // End point, then arc centre or NaN.
     vec2 revolveAxis;    // The axis of a revolved profile's points, as (side, axis) of the tool's frame.
     vec2 unused;
 } tool;

@@ -1,0 +1,72 @@
+// One budget for the loops of an invocation. C++ twin: Qrx::LoopBudget (Quarrix/Source/gl/LoopBudget.h).
+//
+// Some drivers end an invocation silently once all its loops have run 65,535 iterations; a real GPU has no such cap,
+// but its driver kills a dispatch that runs for seconds. So every loop that walks a profile, an outline or a chain of
+// sweeps pays for its iterations with `Spend` and stops when that fails. An invocation that runs out notes in the
+// flag buffer which element and which line it left, and the host, which reads the flags with the other results of
+// the dispatch, splits that work and runs it again. Nothing is left uncut without a word.
+//
+// Use:
+//     BeginLoopBudget(element, line);     once, when the invocation knows what it works on first
+//     WorkOn(element, line);              whenever it goes on to other work, which the flag then names
+//     while (... && Spend(cost)) { }      in every costly loop, or `if (!Spend(cost)) break;` in its body
+//     if (OutOfBudget()) return;          after a loop whose result is then incomplete; carve nothing of it
+
+#include "KernelLimits.glsl"
+
+// The host writes the budget and clears the rest before the dispatches whose flags it reads.
+layout(std430, binding = 11) coherent buffer LoopBudgetFlags
+{
+    uint granted;      // Iterations an invocation may spend; at most kLoopBudget.
+    uint overruns;     // Invocations that ran out.
+    uint firstElement; // The least element that an invocation ran out on; ~0 while none did.
+    uint lineOfFirst;  // A line of that element that was left, in the kernel's own numbering.
+}
+g_loopBudgetFlags;
+
+uint g_loopBudgetLeft = 0u;
+bool g_loopBudgetOut = false;
+uint g_loopBudgetElement = 0u;
+uint g_loopBudgetLine = 0u;
+
+/// The work that a flag names from now on.
+void WorkOn(uint element, uint line)
+{
+    g_loopBudgetElement = element;
+    g_loopBudgetLine = line;
+}
+
+/// Gives the invocation the whole budget. The driver's count is of the invocation, so it is begun once.
+void BeginLoopBudget(uint element, uint line)
+{
+    g_loopBudgetLeft = min(g_loopBudgetFlags.granted, kLoopBudget);
+    WorkOn(element, line);
+}
+
+void NoteOverrun()
+{
+    if (g_loopBudgetOut)
+        return;
+    g_loopBudgetOut = true;
+    atomicAdd(g_loopBudgetFlags.overruns, 1u);
+    if (atomicMin(g_loopBudgetFlags.firstElement, g_loopBudgetElement) > g_loopBudgetElement)
+        g_loopBudgetFlags.lineOfFirst = g_loopBudgetLine;
+}
+
+/// Takes `iterations` from what is left; false, and the invocation is flagged, when they are not there.
+bool Spend(uint iterations)
+{
+    if (!g_loopBudgetOut && iterations <= g_loopBudgetLeft)
+    {
+        g_loopBudgetLeft -= iterations;
+        return true;
+    }
+    NoteOverrun();
+    return false;
+}
+
+/// Whether some loop of this invocation stopped short.
+bool OutOfBudget()
+{
+    return g_loopBudgetOut;
+}
