@@ -260,12 +260,13 @@ void HostGeometries::Pose(const Kinematics& kinematics, const glm::mat4& machine
     m_needsPosing = false;
 }
 
-Qrx::AABB HostGeometries::SceneBounds() const
+Qrx::AABB HostGeometries::BoundsIn(const glm::mat4& frame) const
 {
+    const glm::dmat4 fromScene = glm::inverse(glm::dmat4(frame));
     Qrx::AABB bounds;
     for (const Geometry& geometry : m_geometries)
         if (const Mesh* mesh = geometry.instance.sourceMesh.get(); mesh && geometry.instance.IsShown())
-            bounds.Extend(mesh->indexedMesh.Bounds().Transformed(mesh->model));
+            bounds.Extend(mesh->indexedMesh.Bounds().Transformed(glm::mat4(fromScene * glm::dmat4(mesh->model))));
     return bounds;
 }
 
