@@ -36,12 +36,29 @@ TEST(Commands, AViewStartsWithTheseAnswers)
 {
     EXPECT_EQ(Affirmed(nullptr), Ids());
     EXPECT_EQ(OSV_Command(nullptr, Command::Redraw), 1);
-    EXPECT_EQ(Affirmed(Scene(Placement::Offscreen).view), (Ids{0, 2, 3, 9, 12, 13, 14, 15, 22, 35, 36}));
+    EXPECT_EQ(Affirmed(Scene(Placement::Offscreen).view), (Ids{2, 3, 9, 12, 13, 14, 15, 22, 35, 36}));
 
     const Scene hidden;
-    EXPECT_EQ(Affirmed(hidden.view), (Ids{0, 2, 3, 9, 12, 13, 14, 15, 16, 36}));
+    EXPECT_EQ(Affirmed(hidden.view), (Ids{2, 3, 9, 12, 13, 14, 15, 16, 36}));
     for (uint32_t command = 0; command <= 58; ++command)
         EXPECT_EQ(OSV_Command(hidden.view, Command{command}), 0) << "without camera or renderers";
+}
+
+TEST(Commands, AViewHasAMachineOnceTheHostHasGivenOneEvenOneThatCouldNotBeRead)
+{
+    const std::function<void(Render*)> machines[] = {
+        [](Render* view) { OSV_CreateDefaultMachine(view, MachineUnit::Metric); },
+        [](Render* view) { OSV_CreateMachine(view, u"[1, 2]", DefinitionLayout::Definition, MachineUnit::Metric); },
+        [](Render* view) { OSV_LoadMachine(view, u"nowhere/", DefinitionLayout::Definition, MachineUnit::Metric); },
+    };
+    for (const auto& give : machines)
+    {
+        const Scene scene;
+        EXPECT_FALSE(OSV_Question(scene.view, Question::HasMachine));
+        give(scene.view);
+        EXPECT_TRUE(Eventually([&] { return OSV_Question(scene.view, Question::HasMachine); }));
+        TakeErrorMessages();
+    }
 }
 
 TEST(Commands, EachChangesExactlyItsOwnAnswers)

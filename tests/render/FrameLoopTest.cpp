@@ -95,7 +95,7 @@ TEST(FrameLoop, QuestionsAndStopConditionsAreAnsweredWhileTheViewIsHeld)
     Inside(scene,
            [&](Render&)
            {
-               EXPECT_TRUE(OSV_Question(scene.view, Question::HasMachine));
+               EXPECT_TRUE(OSV_Question(scene.view, Question::DragRotates));
                EXPECT_FALSE(OSV_Question(scene.view, Question::CollisionCheckRunning));
                EXPECT_FALSE(OSV_Question(scene.view, Question{1000}));
                EXPECT_EQ(OSV_SetStopConditions(scene.view, conditions), 0);

@@ -126,7 +126,7 @@ OSV_API int32_t OSV_ReleaseKeyBindings(Render* view);
 
 enum class Question : uint32_t
 {
-    HasMachine = 0, ///< Every view has at least the empty machine.
+    HasMachine = 0, ///< The host has given a machine, also one whose definition could not be read.
     MachineShown = 1,
     ToolpathShown = 2,
     StockShown = 3,

@@ -114,7 +114,7 @@ bool Render::Answer(Question question)
     SetupSimulation* setup = m_workspace->Setup();
     switch (question)
     {
-    case Question::HasMachine: return true;
+    case Question::HasMachine: return m_machine->WasGiven();
     case Question::SimulationRunning: return m_playback.running && m_workspace->HasStock();
     case Question::FixtureShown: return m_workspace->Geometries().HasShown(GeometryKind::Fixture);
     case Question::WorkpieceShown: return m_workspace->Geometries().HasShown(GeometryKind::Workpiece);
