@@ -8,13 +8,11 @@
 namespace Ostrel
 {
 
-void Render::CreateGeometries(HostArray<GeometryRecord> records, bool inBackground)
+void Render::CreateGeometries(HostArray<GeometryRecord> records)
 {
     for (const GeometryRecord& record : records)
         m_workspace->Geometries().AddGeometry(record);
     UpdateGeometryToggles();
-    if (!inBackground)
-        WaitUntil([this] { return GeometriesSettled(); });
 }
 
 std::vector<GeometryRecord> Render::GetGeometries() const
