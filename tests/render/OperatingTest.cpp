@@ -145,7 +145,8 @@ TEST_F(Operating, PanelsReachTheStockAndTheCollisionCheck)
 {
     Click(Icon(kQuality));
     Click({1012 + 17, 37});
-    EXPECT_EQ(OSV_GetStock(scene.view).quality, 0.1f);
+    EXPECT_TRUE(Eventually([&] { return OSV_GetStock(scene.view).quality == 0.1f; }))
+        << OSV_GetStock(scene.view).quality;
     Click(Icon(kQuality));
 
     OSV_SetUnits(scene.view, 1);
