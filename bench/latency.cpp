@@ -11,8 +11,12 @@
 /// The stock's getters of the initial volume and of the last Lucidra maps read what the view publishes; the maps are
 /// copied out for the host and freed again, as a host does.
 ///
-/// Each run prints, for each of the eleven calls, the median, the 99th percentile and the longest wait, in
-/// milliseconds.
+/// The other exports that need no result follow in each round, each given what it read at the start so that it changes
+/// nothing: the window handle, the GL description, the getters of the settings, the stop conditions, the toolpath's
+/// mode, the precision and the stock, the setters of the cutting plane and of the collision, highlight, removal and
+/// compare settings, and a step of the speed by nothing.
+///
+/// Each run prints, for each call, the median, the 99th percentile and the longest wait, in milliseconds.
 
 #include "bench/FinishingJob.h"
 
@@ -51,12 +55,33 @@ enum Call
     TaskSetter,       ///< One that leaves a task for the next frame.
     VolumeGetter,     ///< Of the stock's initial volume, from what the view publishes.
     LucidraGetter,    ///< Of the last comparison's maps, copied out.
+    // The other calls that need no result, each with what it read before, so that it changes nothing.
+    HandleGetter,
+    GlInfo,
+    StopGetter,
+    ModeGetter,
+    PrecisionGetter,
+    StockGetter,
+    PlaneSetter,
+    PlaneGetter,
+    DetectionSetter,
+    DetectionGetter,
+    HighlightSetter,
+    HighlightGetter,
+    RemovalSetter,
+    RemovalGetter,
+    CompareSetter,
+    CompareGetter,
+    SpeedStep, ///< Of nothing.
     Progress,
     kCalls
 };
-constexpr const char* kCallNames[kCalls] = {"question",      "setter",         "mode_setter",       "units_setter",
-                                            "command",       "table_getter",   "geometries_getter", "task_setter",
-                                            "volume_getter", "lucidra_getter", "progress"};
+constexpr const char* kCallNames[kCalls] = {
+    "question",          "setter",           "mode_setter",      "units_setter",     "command",        "table_getter",
+    "geometries_getter", "task_setter",      "volume_getter",    "lucidra_getter",   "window_handle",  "gl_info",
+    "stop_getter",       "mode_getter",      "precision_getter", "stock_getter",     "plane_setter",   "plane_getter",
+    "detection_setter",  "detection_getter", "highlight_setter", "highlight_getter", "removal_setter", "removal_getter",
+    "compare_setter",    "compare_getter",   "speed_step",       "progress"};
 
 double Milliseconds(Clock::duration duration)
 {
@@ -69,7 +94,9 @@ class Prober
 public:
     explicit Prober(Render* view)
         : m_view(view), m_conditions(OSV_GetStopConditions(view)), m_mode(OSV_GetToolpathMode(view)),
-          m_precision(OSV_GetGeometryPrecision(view))
+          m_precision(OSV_GetGeometryPrecision(view)), m_plane(OSV_GetCuttingPlane(view)),
+          m_detection(OSV_GetCollisionDetectionSettings(view)), m_highlight(OSV_GetCollisionHighlightSettings(view)),
+          m_removal(OSV_GetStockRemovalSettings(view)), m_compare(OSV_GetStockCompare(view))
     {
         m_thread = std::thread([this] { Run(); });
     }
@@ -120,6 +147,28 @@ private:
             Time(TaskSetter, [&] { OSV_SetGeometryPrecision(m_view, m_precision, 0); });
             Time(VolumeGetter, [&] { OSV_GetInitialStockVolume(m_view); });
             Time(LucidraGetter, [&] { OSV_DeleteLucidraResult(OSV_GetLucidraResult(m_view)); });
+            Time(HandleGetter,
+                 [&]
+                 {
+                     Ostrel::WindowHandle window = nullptr;
+                     OSV_GetWindowHandle(m_view, &window);
+                 });
+            Time(GlInfo, [&] { OSV_DestroyGLInfo(OSV_GetGLInfo(m_view)); });
+            Time(StopGetter, [&] { OSV_GetStopConditions(m_view); });
+            Time(ModeGetter, [&] { OSV_GetToolpathMode(m_view); });
+            Time(PrecisionGetter, [&] { OSV_GetGeometryPrecision(m_view); });
+            Time(StockGetter, [&] { OSV_GetStock(m_view); });
+            Time(PlaneSetter, [&] { OSV_SetCuttingPlane(m_view, m_plane); });
+            Time(PlaneGetter, [&] { OSV_GetCuttingPlane(m_view); });
+            Time(DetectionSetter, [&] { OSV_SetCollisionDetectionSettings(m_view, m_detection); });
+            Time(DetectionGetter, [&] { OSV_GetCollisionDetectionSettings(m_view); });
+            Time(HighlightSetter, [&] { OSV_SetCollisionHighlightSettings(m_view, m_highlight); });
+            Time(HighlightGetter, [&] { OSV_GetCollisionHighlightSettings(m_view); });
+            Time(RemovalSetter, [&] { OSV_SetStockRemovalSettings(m_view, m_removal); });
+            Time(RemovalGetter, [&] { OSV_GetStockRemovalSettings(m_view); });
+            Time(CompareSetter, [&] { OSV_SetStockCompare(m_view, &m_compare); });
+            Time(CompareGetter, [&] { OSV_GetStockCompare(m_view); });
+            Time(SpeedStep, [&] { OSV_UpdateSpeed(m_view, 0.0); });
             if (round % kCallsPerProgress == 0)
             {
                 const std::lock_guard lock(m_mutex);
@@ -155,6 +204,11 @@ private:
     const StopConditions m_conditions;
     const ToolpathMode m_mode;
     const double m_precision; ///< In millimetres, as the job sets it.
+    const HostCuttingPlane m_plane;
+    const CollisionDetectionSettings m_detection;
+    const CollisionHighlightSettings m_highlight;
+    const StockRemovalSettings m_removal;
+    const StockCompareSettings m_compare;
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
 

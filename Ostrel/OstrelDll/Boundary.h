@@ -5,7 +5,9 @@
 
 #include <type_traits>
 
-/// What every export passes through, so that no exception leaves the library and no call races with a frame.
+/// What every export passes through, so that no exception leaves the library and no call reaches a view that is
+/// closing. No export takes the view lock: each reads and writes what the view shares with host threads (HostSide.h),
+/// and one that needs a frame's work waits for that alone (FrameTasks.h).
 namespace Ostrel
 {
 
@@ -31,32 +33,8 @@ Result Guarded(Result failure, Body&& body, ErrorSource source = ErrorSource()) 
     }
 }
 
-/// As Guarded, with the view locked while `body` runs. A view that is null or closing gives `failure`. The requests
-/// that the host left before come first, and what the body changed is published to the exports that do without the
-/// lock before the lock is let go.
-///
-///     return WithView(view, -1, [&] { view->GotoLine(line); });
-template <class Result, class Body>
-Result WithView(Render* view, Result failure, Body&& body, ErrorSource source = ErrorSource()) noexcept
-{
-    if (!view)
-        return failure;
-
-    const FrameSignals::Call call(view->Signals());
-    const std::lock_guard lock(view->Lock());
-    if (view->IsClosing())
-        return failure;
-    const auto takeRequests = [view] { view->ApplyHostRequests(); };
-    Guarded(0, takeRequests, source);
-    const Result result = Guarded(failure, body, source);
-    const auto publish = [view] { view->PublishReadings(); };
-    if (!view->IsClosing())
-        Guarded(0, publish, source);
-    return result;
-}
-
 /// As Guarded, for a body that touches only what the view shares without its lock (HostShared.h, HostRequests.h,
-/// PlaybackRequests.h): it never waits for a frame. A view that is null or closing gives `failure`.
+/// PlaybackRequests.h), or waits for a frame through a task. A view that is null or closing gives `failure`.
 ///
 ///     return WithoutViewLock(view, 0.0, [&] { return view->Readings().geometryPrecision; });
 template <class Result, class Body>

@@ -1,5 +1,6 @@
-// The geometries' exports copy what the host passes and leave a task (HostRequests) for the next frame; a creation that
-// is not in the background and an update wait for their task alone, holding no lock. The getters wait for the tasks
+// The geometries' exports leave a task (HostRequests) for the next frame, with a copy of what the host passes when they
+// do not wait for it; a creation that is not in the background and an update wait for their task alone, holding no
+// lock. The getters wait for the tasks
 // that change the geometries, then read the published snapshot of them; the precision's getter reads the readings, in
 // which its setter's task is foreseen. None takes the view lock.
 
@@ -27,15 +28,22 @@ int OSV_CreateGeometries(Render* view, HostArray<GeometryRecord> geometries, boo
 {
     const auto create = [&]
     {
-        auto copy = std::make_shared<const OwnedGeometries>(geometries);
-        view->LeaveTask(
-            {[copy](Render& target) { target.CreateGeometries(copy->Records(), true); }, {}, Changes::Geometries});
-        // Without `background` the call returns once the files are read and the geometries placed.
-        while (
-            !background &&
-            !view->AskFrame([](Render& target) { return target.GeometriesSettled(); }, Changes::Nothing).value_or(true))
+        if (background)
         {
+            auto copy = std::make_shared<const OwnedGeometries>(geometries);
+            view->LeaveTask(
+                {[copy](Render& target) { target.CreateGeometries(copy->Records()); }, {}, Changes::Geometries});
+            return;
         }
+        // Returns once the files are read and the geometries placed; in the listener, once they are added.
+        bool added = false;
+        const auto settled = [&](Render& target, bool last)
+        {
+            if (!std::exchange(added, true))
+                target.CreateGeometries(geometries);
+            return last || target.GeometriesSettled();
+        };
+        view->RunTaskUntil(settled, Changes::Geometries);
     };
     return WithoutViewLock(view, 1, create);
 }

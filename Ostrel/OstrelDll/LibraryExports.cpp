@@ -1,6 +1,6 @@
 // The library's life, its views and its error list. Creating and closing a view run on the host's thread and start or
-// join the render thread; the window handle is read under the view lock, and the listener is swapped atomically. The
-// GL description is fixed once the view has started.
+// join the render thread; the listener is swapped atomically, and the window handle and the GL description are fixed
+// once the view has started.
 
 #include "Ostrel/Library.h"
 
@@ -170,11 +170,9 @@ OSV_API void OSV_SetCallbackListener(Render* view, CallbackListener* listener)
 
 OSV_API int32_t OSV_GetWindowHandle(Render* view, WindowHandle* window)
 {
+    // The window stays the same while the view lives, so this needs no frame.
     if (view && window)
-    {
-        const std::lock_guard lock(view->Lock());
         *window = view->GetWindowHandle();
-    }
     return 0;
 }
 

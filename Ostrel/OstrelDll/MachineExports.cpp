@@ -62,8 +62,9 @@ int OSV_LoadMachineModels(Render* view, HostArray<HostMachineModel> models)
 
 int OSV_LoadMachineModelsPath(Render* view, const char16_t* path)
 {
-    const auto apply = [folder = FromHostText(path)](Render& target) { target.LoadMachineModelsFromFolder(folder); };
-    return WithoutViewLock(view, 1, [&] { view->LeaveTask({apply, {}}); });
+    // As from memory, the call returns once the folder is read: the host may change it afterwards.
+    const auto load = [folder = FromHostText(path)](Render& target) { target.LoadMachineModelsFromFolder(folder); };
+    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
 }
 
 int OSV_MountMachineSlots(Render* view, uint32_t count, const uint32_t* holders, const uint32_t* slots)

@@ -1,14 +1,14 @@
-// The stock's exports take no view lock but OSV_CutStock's, which it gives up while it waits for its cut.
+// The stock's exports take no view lock.
 //
 // Getters read the readings that the view publishes (HostSide): the removal and compare settings, the definition, the
 // volumes, the Lucidra maps and the refined mesh, which the render thread publishes at the end of each frame and, in
 // the middle of one, before it tells the listener of what they read. Setters leave requests (the removal and compare
-// settings) or tasks (the enhance settings, a cancel, a recalculation, a reset, the end of a refinement) for the next
-// frame, and foresee in the readings what their getters read back at once.
+// settings) or tasks (the enhance settings, a cancel, a recalculation, a reset) for the next frame, and foresee in the
+// readings what their getters read back at once.
 //
-// The exports that wait for a result (a new stock applied, the surface read back, the dexels served, a refinement
-// started, the mesh of an export, the comparison under way ended) leave a task that looks for it once a frame, and wait
-// for that holding no lock (Render::RunTaskUntil).
+// The exports that wait for a result (a new stock applied, a host's cut made, the surface read back, the dexels served,
+// a refinement started or ended, the mesh of an export, the comparison under way ended) leave a task that looks for it
+// once a frame, and wait for that holding no lock (Render::RunTaskUntil).
 
 #include "Ostrel/Stock.h"
 
@@ -106,12 +106,12 @@ int OSV_SetStockEnhanceSettings(Render* view, StockEnhanceSettings settings)
 
 int OSV_CutStock(Render* view, CutRequest segments, const ToolTableEntry* tool)
 {
-    return tool ? WithView(view, -1, [&] { view->CutStock(segments, *tool); }) : -1;
+    return tool ? WithoutViewLock(view, -1, [&] { view->CutStock(segments, *tool); }) : -1;
 }
 
 int OSV_CancelStockCalculation(Render* view)
 {
-    return LeaveStockTask(view, -1, [](Render& frame) { frame.Workspace().CancelCut(); });
+    return LeaveStockTask(view, -1, [](Render& frame) { frame.CancelStockCalculation(); });
 }
 
 void OSV_RecalculateStock(Render* view)
@@ -165,7 +165,7 @@ void OSV_RunMeshRefinement(Render* view)
 
 void OSV_AbortMeshRefinement(Render* view)
 {
-    LeaveStockTask(view, 0, [](Render& frame) { frame.AbortMeshRefinement(); });
+    WithoutViewLock(view, 0, [&] { view->AbortMeshRefinement(); });
 }
 
 StockMeshResult OSV_GetRefinedMesh(Render* view, const float* offset)

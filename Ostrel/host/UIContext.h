@@ -32,6 +32,11 @@ struct UIContext
     /// Takes the sum of all wheel notches so far, and derives `wheelDelta`.
     void TurnWheel(double total);
 
+    bool IsCursorInWindow() const
+    {
+        return cursor.x > 0.0f && cursor.y > 0.0f && cursor.x < windowSize.x && cursor.y < windowSize.y;
+    }
+
     // Window
     Platform::GlWindow* window = nullptr;
     Platform::WindowHandle nativeWindow = nullptr;

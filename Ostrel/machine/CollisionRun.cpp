@@ -88,8 +88,8 @@ void CollisionRun::SeeThrough(const Request& request)
         AddCurrentException();
     }
 
-    // The host would take the abort of a look-ahead for that of the full run that replaced it.
-    if (!finished && Active() == request.kind)
+    // A look-ahead run is the playback's own, and the host hears nothing of it: it started no run.
+    if (!finished && request.kind == Kind::Full)
         m_listener.Notify(ListenerCode::CollisionAborted, 0);
     {
         const std::lock_guard lock(m_mutex);
@@ -114,11 +114,11 @@ bool CollisionRun::Follow(const Request& request)
     {
         const CutStage previous = std::exchange(stage, m_checker.WaitWhile(stage, request.abort, kProgressPeriod));
         if (stage == CutStage::Pending)
-            ReportProgress(m_checker.Progress());
+            ReportProgress(m_checker.Progress(), full);
         else if (full && previous == CutStage::Pending)
         {
             Publish(limits);
-            ReportProgress(kComplete);
+            ReportProgress(kComplete, full);
         }
     }
 
@@ -140,10 +140,11 @@ void CollisionRun::Publish(std::span<const LimitReportEntry> limits)
     m_report = std::move(report);
 }
 
-void CollisionRun::ReportProgress(uint32_t percent)
+void CollisionRun::ReportProgress(uint32_t percent, bool toListener)
 {
     ReportTask(m_sink, TaskKind::CollisionProgress, percent);
-    m_listener.Notify(ListenerCode::CollisionProgress, static_cast<int32_t>(percent));
+    if (toListener)
+        m_listener.Notify(ListenerCode::CollisionProgress, static_cast<int32_t>(percent));
 }
 
 } // namespace Ostrel

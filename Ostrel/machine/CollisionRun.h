@@ -55,7 +55,8 @@ private:
     /// False when it was aborted.
     bool Follow(const Request& request);
     void Publish(std::span<const LimitReportEntry> limits);
-    void ReportProgress(uint32_t percent);
+    /// The progress bar hears of every run, the host's listener only of the host's.
+    void ReportProgress(uint32_t percent, bool toListener);
 
     LimitEventChecker& m_checker;
     CallbackListener& m_listener;

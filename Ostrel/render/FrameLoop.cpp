@@ -165,6 +165,10 @@ void Render::UpdateSimulation()
 
 void Render::DrawOrIdle()
 {
+    // Once the cursor comes into the scene, picking needs the depth of a picture that shows it as it is now.
+    if (m_frame.pickingDepthStale && !m_hints.hidden && NeedsPickingDepth())
+        RequestRedraw();
+
     // Drivers do not survive drawing into a window that the host has destroyed, so this is asked as late as it can be.
     const bool drawing = CollectChanges() && !m_hints.hidden && !m_window->ShouldClose();
     if (drawing)

@@ -10,15 +10,16 @@
 namespace Ostrel
 {
 
-void TaskWait::Run(const std::function<void()>& body)
+bool FrameTicket::Run(const std::function<bool()>& step)
 {
     {
         const std::lock_guard lock(m_mutex);
-        if (m_abandoned)
-            return;
+        if (m_abandoned || m_done)
+            return true;
         try
         {
-            body();
+            if (!step())
+                return false;
         }
         catch (...)
         {
@@ -26,20 +27,31 @@ void TaskWait::Run(const std::function<void()>& body)
         }
         m_done = true;
     }
-    m_ran.notify_all();
+    m_completed.notify_all();
+    return true;
 }
 
-bool TaskWait::Wait(std::stop_token closing)
+void FrameTicket::Complete(bool answer)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_answer = answer;
+        m_done = true;
+    }
+    m_completed.notify_all();
+}
+
+bool FrameTicket::Wait(std::stop_token closing)
 {
     bool done = false;
     Platform::WaitServingWindows(
         [&](std::chrono::milliseconds timeout)
         {
             std::unique_lock lock(m_mutex);
-            m_ran.wait_for(lock, closing, timeout, [this] { return m_done; });
+            m_completed.wait_for(lock, closing, timeout, [this] { return m_done; });
             if (!m_done && !closing.stop_requested())
                 return false;
-            // A task that has not run by now never will: its body must not outlive the caller's arguments.
+            // A step that has not completed the ticket by now never will: it must not outlive the caller's arguments.
             m_abandoned = !m_done;
             done = m_done;
             return true;
@@ -49,67 +61,88 @@ bool TaskWait::Wait(std::stop_token closing)
     return done;
 }
 
+bool FrameTicket::IsComplete() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_done;
+}
+
+bool FrameTicket::Answer() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_answer;
+}
+
 void Render::LeaveTask(FrameTask task)
 {
     m_host.LeaveRequest(std::move(task));
-    m_signals.RequestFrame();
 }
 
 bool Render::RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes)
 {
-    return RunTask(std::move(body), changes, true);
+    return RunTaskUntil(
+        [&](Render& view, bool)
+        {
+            body(view);
+            return true;
+        },
+        changes);
 }
 
-bool Render::RunTask(std::function<void(Render&)> body, uint8_t changes, bool askForFrame)
+void Render::LeaveStep(std::shared_ptr<FrameTicket> ticket, std::function<bool(Render&)> step, uint8_t changes,
+                       bool firstRound)
 {
-    auto wait = std::make_shared<TaskWait>();
-    m_host.LeaveRequest(
-        FrameTask{[wait, body = std::move(body)](Render& view) { wait->Run([&] { body(view); }); }, {}, changes});
+    // A step that is not done runs again in the next frame, which comes at its own pace, or a long wait would make the
+    // loop spin; and getters do not wait for those later rounds.
+    const auto run = [this, ticket, step, changes](Render& view)
+    {
+        if (!ticket->Run([&] { return step(view); }))
+            LeaveStep(ticket, step, changes, false);
+    };
+    FrameTask task{run, {}, changes, firstRound};
+    if (firstRound)
+        m_host.LeaveRequest(std::move(task));
+    else
+        m_host.LeaveForTheNextFrame(std::move(task));
+}
 
-    // Inside the host's listener there is no frame to wait for: the render thread runs the task itself, as does a
-    // thread that holds the lock, which no frame could take from it.
-    if (IsRenderThread() || m_lock.IsHeldByThisThread())
+bool Render::RunTaskUntil(const std::function<bool(Render&, bool last)>& step, uint8_t changes)
+{
+    // The render thread, in the host's listener, has no frame to wait for: it runs the step once, and the step does
+    // there what it can.
+    const bool last = IsRenderThread();
+    auto ticket = std::make_shared<FrameTicket>();
+    LeaveStep(
+        ticket, [&step, last](Render& view) { return step(view, last) || last; }, changes, true);
+
+    // While it waits, an idle view keeps the full rate.
+    ++m_waitingCalls;
+    struct Leave
+    {
+        std::atomic<unsigned>& calls;
+        ~Leave() { --calls; }
+    } leave{m_waitingCalls};
+
+    // So does a thread that holds the lock, which no frame could take from it; it gives the lock up while it waits.
+    if (last || m_lock.IsHeldByThisThread())
     {
         std::unique_lock<ViewLock> lock(m_lock, std::defer_lock);
         if (!m_lock.IsHeldByThisThread())
             lock.lock();
         ApplyHostRequests();
-    }
-    else if (askForFrame)
-        m_signals.RequestFrame();
-    return wait->Wait(m_signals.ClosingToken());
-}
-
-bool Render::RunTaskUntil(const std::function<bool(Render&, bool last)>& step)
-{
-    // The render thread, in the host's listener, has no frame to wait for.
-    const bool last = IsRenderThread();
-    bool done = false;
-    for (bool firstRound = true; !done; firstRound = false)
-    {
-        // Each round checks once a frame; later rounds leave the pace to the frame loop, or a long wait would make it
-        // spin.
-        const uint64_t finishedFrames = m_signals.FinishedFrames();
-        if (!RunTask([&](Render& view) { done = step(view, last) || last; }, Changes::Nothing, firstRound))
-            return false;
-        if (done)
-            break;
-        if (m_lock.IsHeldByThisThread())
+        if (!last && !ticket->IsComplete())
         {
             const ViewLock::Released released(m_lock);
-            m_signals.WaitForFrameAfter(finishedFrames);
+            return ticket->Wait(m_signals.ClosingToken());
         }
-        else
-            m_signals.WaitForFrameAfter(finishedFrames);
-        if (IsClosing())
-            return false;
     }
-    return true;
+    return ticket->Wait(m_signals.ClosingToken());
 }
 
 bool Render::AwaitTasks(uint8_t reads)
 {
-    if (!m_host.Requests().HasUnsettledTasks(reads))
+    const std::shared_ptr<FrameTicket> settled = m_host.Requests().TicketForSettled(reads);
+    if (!settled)
         return true;
 
     if (IsRenderThread() || m_lock.IsHeldByThisThread())
@@ -122,7 +155,7 @@ bool Render::AwaitTasks(uint8_t reads)
         return true;
     }
     m_signals.RequestFrame();
-    return m_host.Requests().AwaitSettled(reads, m_signals.ClosingToken());
+    return settled->Wait(m_signals.ClosingToken());
 }
 
 void Render::PublishTables()

@@ -11,9 +11,10 @@
 #include <mutex>
 #include <stop_token>
 
-/// How an export changes the big structures of a view without its lock: it leaves a task that the next frame runs
-/// first thing, among the host's other requests and in their order, and, when its result is needed, waits for that
-/// task alone, holding no lock. What getters read without waiting is published as an immutable snapshot.
+/// How an export changes the big structures of a view without its lock, and the one way in which an export waits for
+/// a frame: it leaves a task that the next frame runs first thing, among the host's other requests and in their order,
+/// and, when it needs the result, waits on that task's ticket alone, holding no lock. The frame completes the ticket;
+/// closing the view ends the wait. What getters read without waiting is published as an immutable snapshot.
 namespace Ostrel
 {
 
@@ -43,38 +44,51 @@ struct FrameTask
 
     /// What else of what getters read the task changes; they wait for it.
     uint8_t changes = Changes::Everything;
+
+    /// Getters wait for it. The later rounds of a step that a frame runs again change nothing that they read.
+    bool counted = true;
 };
 
 /// Tasks counted by what they change: one count for each bit of Changes.
 using TaskCounts = std::array<std::size_t, Changes::kKinds>;
 
-/// Adds a task that changes `changes` to `counts`.
-inline void CountTask(uint8_t changes, TaskCounts& counts)
+/// Adds `task` to `counts` by what it changes.
+inline void CountTask(const FrameTask& task, TaskCounts& counts)
 {
-    for (int kind = 0; kind < Changes::kKinds; ++kind)
-        counts[kind] += ((changes | Changes::Any) >> kind) & 1;
+    for (int kind = 0; kind < Changes::kKinds && task.counted; ++kind)
+        counts[kind] += ((task.changes | Changes::Any) >> kind) & 1;
 }
 
-/// What an export that waits for its task shares with that task. The task's body runs only while the export still
-/// waits for it, and the export does not return while it runs, so the body may read the caller's arguments in place.
+/// What a call that waits for the frame waits on, and all that it shares with the frame: the frame runs the call's
+/// steps and completes the ticket, with the call's answer where it has one; closing the view ends the wait. A step runs
+/// only while its caller still waits, and the caller does not return while one runs, so a step may read the caller's
+/// arguments in place.
 ///
-/// Its mutex is held while the body runs, under the view lock and before whatever the body takes; the waiting export
-/// holds no other lock when it takes it.
-class TaskWait
+/// Its mutex is held while a step runs, under the view lock and before whatever the step takes; the waiting call holds
+/// no other lock when it takes it.
+class FrameTicket
 {
 public:
-    /// Runs `body`, unless its export has stopped waiting, and wakes the export. What `body` throws goes to the export.
-    void Run(const std::function<void()>& body);
+    /// Runs `step` unless its caller has stopped waiting, and completes the ticket when the step returns true or
+    /// throws; what it throws goes to the caller. True when no further step is wanted.
+    bool Run(const std::function<bool()>& step);
 
-    /// Waits until the task has run, serving the thread's windows meanwhile. False when the view closes first; the
-    /// task will then not run any more. Rethrows what the task's body threw.
+    /// Completes the ticket with `answer`, which the caller reads with Answer.
+    void Complete(bool answer = true);
+
+    /// Waits until the ticket is complete, serving the thread's windows meanwhile. False when the view closes first,
+    /// after which no step runs any more. Rethrows what a step threw.
     bool Wait(std::stop_token closing);
 
+    bool IsComplete() const;
+    bool Answer() const;
+
 private:
-    std::mutex m_mutex;
-    std::condition_variable_any m_ran;
+    mutable std::mutex m_mutex;
+    std::condition_variable_any m_completed;
     std::exception_ptr m_error;
     bool m_done = false;
+    bool m_answer = false;
     bool m_abandoned = false;
 };
 

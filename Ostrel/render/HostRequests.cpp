@@ -1,6 +1,5 @@
 #include "Ostrel/render/HostRequests.h"
 
-#include "Platform/WindowSystem.h"
 #include "Quarrix/Source/math/UnitScale.h"
 
 #include <algorithm>
@@ -172,7 +171,7 @@ uint64_t HostRequests::Leave(HostRequest::Any request, SharedValue<ViewReadings>
     const std::lock_guard lock(m_mutex);
     readings.Update([&](ViewReadings& shown) { Foresee(request, shown); });
     if (const FrameTask* task = std::get_if<FrameTask>(&request))
-        CountTask(task->changes, m_unsettledTasks);
+        CountTask(*task, m_unsettledTasks);
     m_pending.push_back({++m_tickets, std::move(request)});
     return m_tickets;
 }
@@ -201,25 +200,29 @@ void HostRequests::Settle(const TaskCounts& tasks)
 {
     if (tasks[std::countr_zero(Changes::Any)] == 0)
         return;
+    std::vector<std::shared_ptr<FrameTicket>> settled;
     {
         const std::lock_guard lock(m_mutex);
         for (int kind = 0; kind < Changes::kKinds; ++kind)
             m_unsettledTasks[kind] -= std::min(tasks[kind], m_unsettledTasks[kind]);
+        const auto ready = [&](const auto& wait) { return !HasUnsettled(wait.first); };
+        for (const auto& wait : m_settleWaits)
+            if (ready(wait))
+                settled.push_back(wait.second);
+        std::erase_if(m_settleWaits, ready);
     }
-    m_settled.notify_all();
+    for (const std::shared_ptr<FrameTicket>& ticket : settled)
+        ticket->Complete();
 }
 
-bool HostRequests::AwaitSettled(uint8_t changes, std::stop_token closing)
+std::shared_ptr<FrameTicket> HostRequests::TicketForSettled(uint8_t changes)
 {
-    bool settled = false;
-    Platform::WaitServingWindows(
-        [&](std::chrono::milliseconds timeout)
-        {
-            std::unique_lock lock(m_mutex);
-            settled = m_settled.wait_for(lock, closing, timeout, [&] { return !HasUnsettled(changes); });
-            return settled || closing.stop_requested();
-        });
-    return settled;
+    const std::lock_guard lock(m_mutex);
+    if (!HasUnsettled(changes))
+        return nullptr;
+    auto ticket = std::make_shared<FrameTicket>();
+    m_settleWaits.emplace_back(changes, ticket);
+    return ticket;
 }
 
 void HostRequests::Publish(ViewReadings readings, SharedValue<ViewReadings>& target)

@@ -11,8 +11,8 @@
 #include "Ostrel/render/HostShared.h"
 #include "Ostrel/render/PlaybackRequests.h"
 
-#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <variant>
@@ -120,9 +120,8 @@ public:
     bool HasUnsettledTasks(uint8_t changes) const;
     void Settle(const TaskCounts& tasks);
 
-    /// Waits until no task that changes any of `changes` is unsettled, serving the thread's windows meanwhile; false
-    /// when `closing` comes first.
-    bool AwaitSettled(uint8_t changes, std::stop_token closing);
+    /// A ticket that is completed once no task that changes any of `changes` is unsettled; null when none is now.
+    std::shared_ptr<FrameTicket> TicketForSettled(uint8_t changes);
 
     /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it.
     void Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
@@ -134,8 +133,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<HostRequest::Ticketed> m_pending;
     uint64_t m_tickets = 0; ///< Given so far.
-    std::condition_variable_any m_settled;
     TaskCounts m_unsettledTasks{};
+    std::vector<std::pair<uint8_t, std::shared_ptr<FrameTicket>>> m_settleWaits; ///< By what they wait for.
 
     bool HasUnsettled(uint8_t changes) const; ///< Under m_mutex.
 };

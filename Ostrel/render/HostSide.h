@@ -4,6 +4,7 @@
 #include "Ostrel/Geometry.h"
 #include "Ostrel/Playback.h"
 #include "Ostrel/Tools.h"
+#include "Ostrel/render/FrameSignals.h"
 #include "Ostrel/render/FrameTasks.h"
 #include "Ostrel/render/HostCopies.h"
 #include "Ostrel/render/HostRequests.h"
@@ -27,11 +28,22 @@ namespace Ostrel
 class HostSide
 {
 public:
+    /// A request wakes the frame loop through `signals`.
+    explicit HostSide(FrameSignals& signals) : m_signals(signals) {}
+
     // ---- Requests and tasks: HostRequests' mutex, then the readings'
 
-    /// The view applies `request` before the next frame or export under the view lock does anything else, and the
-    /// readings show it at once. Returns the request's ticket, by which a caller may wait for a position to be taken.
-    uint64_t LeaveRequest(HostRequest::Any request) { return m_requests.Leave(std::move(request), m_readings); }
+    /// The view applies `request` first thing in the next frame, which comes at once, and the readings show it at
+    /// once. Returns the request's ticket, by which a caller may wait for a position to be taken.
+    uint64_t LeaveRequest(HostRequest::Any request)
+    {
+        const uint64_t ticket = LeaveForTheNextFrame(std::move(request));
+        m_signals.RequestFrame();
+        return ticket;
+    }
+
+    /// As LeaveRequest, for the frame that comes at its own pace.
+    uint64_t LeaveForTheNextFrame(HostRequest::Any request) { return m_requests.Leave(std::move(request), m_readings); }
 
     /// The requests and tasks that wait, and the counts of tasks that are not settled yet.
     HostRequests& Requests() { return m_requests; }
@@ -81,6 +93,7 @@ public:
     RefinedMeshHandOut& RefinedMesh() { return m_refinedMesh; }
 
 private:
+    FrameSignals& m_signals;
     PlaybackRequests m_playback;
     SharedValue<StopConditions> m_stopConditions;
     SharedValue<ViewReadings> m_readings;

@@ -1,7 +1,6 @@
 #include "Ostrel/render/PlaybackRequests.h"
 
 #include "Ostrel/toolpath/ToolpathData.h"
-#include "Platform/WindowSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,42 +18,18 @@ double ShareOf(double value, double total)
 
 } // namespace
 
-void PlaybackRequests::Leave(const Request& request, std::optional<uint64_t> ticket)
+void PlaybackRequests::Leave(Request request)
 {
     const std::lock_guard lock(m_mutex);
-    m_pending = request;
-    m_pendingTicket = std::max(m_pendingTicket, ticket.value_or(0));
+    if (request.taken)
+        m_waiting.push_back(std::exchange(request.taken, nullptr));
+    m_pending = std::move(request);
 }
 
 std::optional<PlaybackRequests::Request> PlaybackRequests::Pending() const
 {
     const std::lock_guard lock(m_mutex);
     return m_pending;
-}
-
-std::optional<bool> PlaybackRequests::WaitForTake(uint64_t ticket)
-{
-    std::optional<bool> changed;
-    Platform::WaitServingWindows(
-        [&](std::chrono::milliseconds timeout)
-        {
-            std::unique_lock lock(m_mutex);
-            if (!m_changed.wait_for(lock, timeout, [&] { return m_taken >= ticket || m_closed; }))
-                return false;
-            if (!m_closed)
-                changed = m_positionChanged;
-            return true;
-        });
-    return changed;
-}
-
-void PlaybackRequests::Close()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_closed = true;
-    }
-    m_changed.notify_all();
 }
 
 void PlaybackRequests::SetHasToolpath()
@@ -71,7 +46,7 @@ bool PlaybackRequests::HasToolpath() const
 
 std::optional<double> ToPosition(const PlaybackRequests::Request& request, const ToolpathData* toolpath)
 {
-    const auto [value, mode] = request;
+    const auto& [value, mode, taken] = request;
     if (!std::isfinite(value) || value < 0.0)
         return std::nullopt;
     if (mode == ProgressMode::TimeFraction)

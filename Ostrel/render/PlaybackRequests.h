@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Ostrel/Playback.h"
+#include "Ostrel/render/FrameTasks.h"
 
-#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Ostrel
 {
@@ -13,8 +16,8 @@ namespace Ostrel
 class ToolpathData;
 
 /// The playback position that the host asks for, between the export and the frame that takes it over. Exports leave a
-/// request under the record's own mutex; the frame takes it at its start and wakes whoever waits for it at once, so
-/// that a caller waits for that and for nothing else of the frame. Every wait ends when the view closes.
+/// request under the record's own mutex; the frame takes it at its start and completes the ticket of whoever waits for
+/// it at once, so that a caller waits for that and for nothing else of the frame.
 class PlaybackRequests
 {
 public:
@@ -23,37 +26,36 @@ public:
     {
         double value = 0.0;
         ProgressMode mode = ProgressMode::TimeFraction;
+
+        /// Of a caller that waits: completed when the frame takes this request, or one that replaced it, with whether
+        /// that moved the position. May be null.
+        std::shared_ptr<FrameTicket> taken;
     };
 
-    /// Replaces the request that waits, if any. A caller that will wait for it gives the ticket that its request had
-    /// among the host's requests (HostRequests), which are applied in the order of their tickets.
-    void Leave(const Request& request, std::optional<uint64_t> ticket = std::nullopt);
+    /// Replaces the request that waits, if any; whoever waits for that one waits for this one now.
+    void Leave(Request request);
 
     std::optional<Request> Pending() const;
 
     /// Takes the request that waits, if any: `apply` makes it the position, under the record's mutex, and returns
-    /// whether it moved the position, which the waiting caller is then told. False when there was none.
+    /// whether it moved the position, which the waiting callers are then told. False when there was none.
     template <class Apply>
     bool Take(Apply&& apply)
     {
+        std::vector<std::shared_ptr<FrameTicket>> waiting;
+        bool changed = false;
         {
             const std::lock_guard lock(m_mutex);
             if (!m_pending)
                 return false;
-            m_positionChanged = apply(*m_pending);
+            changed = apply(*m_pending);
             m_pending.reset();
-            m_taken = m_pendingTicket;
+            waiting = std::exchange(m_waiting, {});
         }
-        m_changed.notify_all();
+        for (const std::shared_ptr<FrameTicket>& ticket : waiting)
+            ticket->Complete(changed);
         return true;
     }
-
-    /// Waits until the frame has taken the request of `ticket`, or one that replaced it, and tells whether that moved
-    /// the position; nothing when the view closes first.
-    std::optional<bool> WaitForTake(uint64_t ticket);
-
-    /// Ends every wait, now and later.
-    void Close();
 
     /// Once a toolpath has come, requests wait for the frame; it does not go away again.
     void SetHasToolpath();
@@ -61,13 +63,9 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::optional<Request> m_pending;
-    uint64_t m_pendingTicket = 0;   ///< The latest that a request left here had.
-    uint64_t m_taken = 0;           ///< The ticket of the last request taken.
-    bool m_positionChanged = false; ///< By the last request taken.
+    std::vector<std::shared_ptr<FrameTicket>> m_waiting; ///< For the pending request.
     bool m_hasToolpath = false;
-    bool m_closed = false;
 };
 
 /// The share of the toolpath's time that a request stands for; nothing when it cannot be told.

@@ -22,7 +22,8 @@
 #include "Platform/GlWindow.h"
 #include "Platform/WindowSystem.h"
 
-#include <random>
+#include <atomic>
+#include <chrono>
 
 namespace Ostrel
 {
@@ -32,11 +33,23 @@ namespace
 /// Expiring the mesh cache walks a folder tree, so only about one view in this many does it.
 constexpr unsigned kClosesPerCacheExpiry = 10;
 
+/// Whether this close is one of those, by a generator that cannot throw, as a destructor needs (splitmix64, seeded
+/// by the clock, so that processes that close few views take their turns).
+bool IsCacheExpiryDue()
+{
+    static std::atomic<uint64_t> state = std::chrono::steady_clock::now().time_since_epoch().count();
+    uint64_t z = state.fetch_add(0x9E3779B97F4A7C15) + 0x9E3779B97F4A7C15;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return (z ^ (z >> 31)) % kClosesPerCacheExpiry == 0;
+}
+
 } // namespace
 
 Render::Render(WindowHandle hostWindow, const ViewHints& hints)
-    : m_hostWindow(hostWindow), m_hints(hints), m_channels(hostWindow, m_lock), m_tools(std::make_unique<ToolTable>()),
-      m_machine(std::make_unique<Machine>()), m_workspace(std::make_unique<SimulationWorkspace>()),
+    : m_hostWindow(hostWindow), m_hints(hints), m_channels(hostWindow, m_lock), m_host(m_signals),
+      m_tools(std::make_unique<ToolTable>()), m_machine(std::make_unique<Machine>()),
+      m_workspace(std::make_unique<SimulationWorkspace>()),
       m_checker(std::make_unique<LimitEventChecker>(m_context.labels)),
       m_collisionRun(std::make_unique<CollisionRun>(*m_checker, m_channels, m_channels.Sink()))
 {
@@ -57,7 +70,7 @@ Render::Render(WindowHandle hostWindow, const ViewHints& hints)
 Render::~Render()
 {
     StopView();
-    if (std::random_device()() % kClosesPerCacheExpiry == 0)
+    if (IsCacheExpiryDue())
         CleanOptimizedMeshCache();
 }
 
@@ -86,41 +99,11 @@ bool Render::StartView()
 void Render::StopView()
 {
     m_signals.Close();
-    m_host.Playback().Close();
     if (m_renderThread.joinable())
         m_renderThread.join();
     m_signals.WaitForCallsToEnd();
     m_collisionRun->Shutdown();
     m_presentation.reset();
-}
-
-bool Render::WaitUntil(const std::function<bool()>& done)
-{
-    for (bool firstRound = true; !IsClosing(); firstRound = false)
-    {
-        if (done())
-            return true;
-        if (IsRenderThread())
-            break;
-
-        // Later rounds leave the pace to the frame loop, or a long wait would make it spin.
-        if (firstRound)
-            m_signals.RequestFrame();
-
-        const uint64_t finishedFrames = m_signals.FinishedFrames();
-        ++m_waitingCalls;
-        {
-            const ViewLock::Released released(m_lock);
-            m_signals.WaitForFrameAfter(finishedFrames);
-        }
-        --m_waitingCalls;
-    }
-    return false;
-}
-
-WindowHandle Render::GetWindowHandle() const
-{
-    return m_presentation ? m_presentation->Handle() : m_context.nativeWindow;
 }
 
 } // namespace Ostrel

@@ -30,6 +30,7 @@
 #include "Ostrel/ui/UICommand.h"
 #include "Platform/Window.h"
 
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -124,14 +125,12 @@ public:
     /// Once this is true the view's objects may be gone, and exports fail.
     bool IsClosing() const { return m_signals.IsClosing(); }
 
-    // ---- Waiting (Render.cpp)
-
-    /// Gives the lock up until `done`, which is tested under the lock after every frame, is true. False when the view
-    /// closes first, after which the caller must leave the view's objects alone; and false in place of waiting when
-    /// the caller is the render thread itself, inside the host's listener.
-    bool WaitUntil(const std::function<bool()>& done);
+    // ---- Threads (Render.cpp)
 
     bool IsRenderThread() const { return std::this_thread::get_id() == m_renderThreadId; }
+
+    /// The window that the user sees, which stays the same while the view lives; null when there is none (any more).
+    WindowHandle GetWindowHandle() const { return m_shownWindow; }
 
     // ---- The records shared with host threads, each under its own lock (HostSide.h)
 
@@ -141,17 +140,23 @@ public:
     /// As the readings answer it, but for whether a collision run is under way, which is asked of the run itself.
     bool PublishedAnswer(Question question) const;
 
-    // ---- Tasks that the host leaves for the frame, and the waits for them (FrameTasks.cpp)
+    // ---- Tasks that the host leaves for the frame, and the one way to wait for them (FrameTasks.cpp)
 
     /// Leaves `task` for the next frame and returns; what it fails with goes to the error list.
     void LeaveTask(FrameTask task);
 
-    /// Leaves a task that runs `body` and waits for it without holding any lock. False when the view closes first,
-    /// in which case `body` does not run; rethrows what `body` threw.
+    /// The one way in which a call waits for the frame: runs `step` as a task, and again in each frame after the one
+    /// that ran it, until it returns true, and waits on that task's ticket alone, holding no lock. For a result that
+    /// frames bring about, as a surface read back or a cut made. Its second argument says that no frame will come, as
+    /// in the host's listener, where nothing waits: the step then does what it can and leaves the rest to the frames.
+    /// False when the view closes first, after which the step does not run any more; rethrows what it threw. Getters
+    /// of what its first round `changes` wait for the readings and snapshots that show it.
+    bool RunTaskUntil(const std::function<bool(Render&, bool last)>& step, uint8_t changes = Changes::Nothing);
+
+    /// RunTaskUntil for a body that one frame completes.
     bool RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes = Changes::Everything);
 
-    /// The result of `body`, run as a task that the caller waits for; nothing when the view closes first; getters of
-    /// what it `changes` wait for the readings and snapshots that show it.
+    /// The result of `body`, run as a task that the caller waits for; nothing when the view closes first.
     template <class Body>
     auto AskFrame(Body&& body, uint8_t changes = Changes::Everything)
         -> std::optional<std::invoke_result_t<Body&, Render&>>
@@ -162,15 +167,9 @@ public:
     }
 
     /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
-    /// do not show yet, until they do: what a setter left a task for reads back at once. False when the view closes
-    /// first.
+    /// do not show yet, on a ticket that the frame which publishes them completes: what a setter left a task for reads
+    /// back at once. False when the view closes first.
     bool AwaitTasks(uint8_t reads);
-
-    /// Runs `step` as a task, and again in each frame after the one that ran it, until it returns true, and waits for
-    /// that holding no lock: for a result that frames bring about, as a surface read back or a request taken. Its
-    /// second argument says that no frame will come, as in the host's listener, and that it must end now. False when
-    /// the view closes first.
-    bool RunTaskUntil(const std::function<bool(Render&, bool last)>& step);
 
     // ---- The stock's exports that wait for a result, each for that alone and holding no lock
     //      (handlers/StockHandlers.cpp, handlers/SessionExport.cpp)
@@ -188,6 +187,13 @@ public:
     /// Returns once the run's request has been taken, after the run under way has ended; or, with nothing to refine,
     /// once the host has been told so.
     void RunMeshRefinement();
+
+    /// Returns once the host's cut is in the stock, while the frames go on; at once without a stock, and in the
+    /// listener.
+    void CutStock(CutRequest segments, const ToolTableEntry& tool);
+
+    /// Returns once the refinement under way has ended; in the listener, once it is asked to end.
+    void AbortMeshRefinement();
 
     /// Returns once the stock's mesh is there to be written; false when no export could start.
     bool ExportSolid(const std::filesystem::path& path);
@@ -235,9 +241,6 @@ public:
 
     /// Null in a hidden view.
     Camera* GetCamera() const { return m_camera.get(); }
-
-    /// The window that the user sees; null when there is none any more.
-    WindowHandle GetWindowHandle() const;
 
     /// Millimetres per unit of the host.
     double UnitFactor() const { return m_unitFactor; }
@@ -306,17 +309,17 @@ public:
     void SetStockDefinition(const HostStockDefinition& definition);
     HostStockDefinition GetStock() const;
     void SetStockEnhanceSettings(const StockEnhanceSettings& settings);
-    /// Returns once the cut is over, giving the lock up meanwhile; at once without a stock.
-    void CutStock(CutRequest segments, const ToolTableEntry& tool);
 
-    void AbortMeshRefinement();
+    /// Stops the cut where it is; a position that the host asked for in the same frame waits for the next.
+    void CancelStockCalculation();
 
     /// Starts to write the stock in the host's units; false without a stock and while another export runs.
     bool StartSolidExport(const std::filesystem::path& path);
 
     // ---- Workpieces and fixtures (handlers/GeometryHandlers.cpp)
 
-    void CreateGeometries(HostArray<GeometryRecord> records, bool inBackground);
+    /// Their files are read meanwhile; GeometriesSettled tells when that is done.
+    void CreateGeometries(HostArray<GeometryRecord> records);
 
     /// The machine's components, then the host's geometries.
     std::vector<GeometryRecord> GetGeometries() const;
@@ -391,8 +394,10 @@ public:
     void ApplyColorTheme();
 
 private:
-    /// As RunTaskAndWait; `askForFrame` wakes the frame loop, else the task waits for the frame that comes.
-    bool RunTask(std::function<void(Render&)> body, uint8_t changes, bool askForFrame);
+    /// Leaves a task that runs `step`, and again in each frame after it until the step completes `ticket`. The first
+    /// round wakes the frame loop, and getters of what it `changes` wait for it.
+    void LeaveStep(std::shared_ptr<FrameTicket> ticket, std::function<bool(Render&)> step, uint8_t changes,
+                   bool firstRound);
 
     // ---- Window and thread (RenderWindow.cpp)
 
@@ -568,8 +573,10 @@ private:
     void DrawTool();
     void DrawToolpath();
     void DrawOverlays();
-    /// Gives the lock up while the GPU finishes what has been drawn. Exports run meanwhile.
-    void AwaitPicture();
+    /// Whether the next frame's input may read the depth of this picture.
+    bool NeedsPickingDepth() const;
+    /// Copies the scene's depth for picking, when the cursor can point into it.
+    void KeepDepthForPicking();
     void Present();
 
     // ---- Session files (handlers/SessionExport.cpp)
@@ -623,13 +630,14 @@ private:
     HostChannels m_channels;
     std::thread m_renderThread;
     std::thread::id m_renderThreadId;
+    std::atomic<WindowHandle> m_shownWindow = nullptr; ///< Set by the render thread once its window exists.
+    std::atomic<unsigned> m_waitingCalls = 0;          ///< Exports that wait for frames to bring a result about.
 
     HostSide m_host;
 
     // ======== The render thread's: under the view lock ========
 
     TaskCounts m_appliedTasks{}; ///< Since the readings were last published.
-    unsigned m_waitingCalls = 0; ///< Exports that wait in WaitUntil.
 
     // ---- Window and input
 

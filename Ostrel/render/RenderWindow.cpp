@@ -86,11 +86,11 @@ void Render::RenderThreadMain(std::promise<bool> started)
 
     const bool closedByUser = created && RunFrameLoop();
     m_signals.Close();
-    m_host.Playback().Close();
 
     const std::lock_guard lock(m_lock);
     if (m_window)
         DestroySceneObjects();
+    m_shownWindow = nullptr;
     m_context.window = nullptr;
     m_context.nativeWindow = nullptr;
     m_window.reset();
@@ -111,6 +111,7 @@ bool Render::CreateRenderWindow()
         m_window->AttachUnseen(m_hostWindow);
     else if (m_context.hostWindow)
         m_window->Embed(m_hostWindow);
+    m_shownWindow = m_presentation ? m_presentation->Handle() : m_context.nativeWindow;
 
     m_glDescription = {GlString(GL_VENDOR), GlString(GL_RENDERER), GlString(GL_VERSION)};
     OnWindowSize(m_window->GetSize());

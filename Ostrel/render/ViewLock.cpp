@@ -24,15 +24,18 @@ void ViewLock::lock()
     m_holder = std::this_thread::get_id();
 }
 
+void ViewLock::Release()
+{
+    const std::lock_guard guard(m_mutex);
+    m_holder = std::thread::id();
+    ++m_turn;
+    m_turnChanged.notify_all();
+}
+
 void ViewLock::unlock()
 {
     const auto deferred = std::exchange(m_deferred, {});
-    {
-        const std::lock_guard guard(m_mutex);
-        m_holder = std::thread::id();
-        ++m_turn;
-        m_turnChanged.notify_all();
-    }
+    Release();
     for (const auto& action : deferred)
         action();
 }

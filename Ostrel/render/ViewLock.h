@@ -11,19 +11,22 @@
 namespace Ostrel
 {
 
-/// The one lock of a view. The render thread holds it for a frame and an export for a call, so everything the view owns
-/// is guarded by it, except what a worker thread shares.
+/// The lock of what the render thread owns of a view. The render thread holds it for a frame; the 3D mouse's thread
+/// takes it to move the camera, and a task that an export in the host's listener runs on the render thread takes it
+/// between the frame's steps. Host threads never take it: what they share with the view has locks of its own
+/// (HostSide.h), and what needs a frame they leave as a task.
 ///
-/// It is granted in order of arrival, so that a busy frame loop cannot starve the host. It is not recursive.
+/// It is granted in order of arrival, so that a busy frame loop cannot starve the 3D mouse. It is not recursive.
 class ViewLock
 {
 public:
     /// Gives the held lock up for a scope: around a dialog, a sleep, or the join of a thread that may call the host.
-    /// Exports run meanwhile, so whatever they can change must be looked at afresh afterwards.
+    /// The 3D mouse may move the camera meanwhile. What was left to run unlocked waits until the lock is let go for
+    /// good, so that the host's listener is called between the frame's steps.
     class Released
     {
     public:
-        explicit Released(ViewLock& lock) : m_lock(lock) { m_lock.unlock(); }
+        explicit Released(ViewLock& lock) : m_lock(lock) { m_lock.Release(); }
         ~Released() { m_lock.lock(); }
 
         Released(const Released&) = delete;
@@ -39,10 +42,13 @@ public:
     bool IsHeldByThisThread() const { return m_holder == std::this_thread::get_id(); }
 
     /// Runs `action`, which must not throw, on this thread and outside the lock: at once when the thread does not hold
-    /// it, else as soon as it lets go.
+    /// it, else as soon as it lets go of it (not when it gives it up for a scope).
     void RunUnlocked(std::function<void()> action);
 
 private:
+    /// Lets go, keeping what was left to run unlocked.
+    void Release();
+
     std::mutex m_mutex;
     std::condition_variable m_turnChanged;
     uint64_t m_nextTicket = 0;

@@ -2,6 +2,8 @@
 
 #include "Ostrel/stock/CutRequest.h"
 
+#include <utility>
+
 namespace Ostrel
 {
 
@@ -20,6 +22,13 @@ bool RequestedCut::IsOpen() const
 bool RequestedCut::WantsPlaybackPosition() const
 {
     return !m_hold && (m_state == State::AwaitingPosition || m_state == State::Returning);
+}
+
+void RequestedCut::Request()
+{
+    m_reportOwed |= m_cancelUnreported;
+    m_cancelUnreported = false;
+    m_state = State::AwaitingPosition;
 }
 
 void RequestedCut::Repeat(bool jobChanges)
@@ -61,6 +70,9 @@ void RequestedCut::StockRestored()
 
 void RequestedCut::Cancel()
 {
+    // One report ends this request and a cancelled one that it replaced.
+    m_cancelUnreported |= IsOpen();
+    m_reportOwed = false;
     if (m_state != State::Idle)
     {
         m_leftReportedPosition = true;
@@ -94,6 +106,9 @@ void RequestedCut::HostCutQueued()
 
 bool RequestedCut::Observe(const CutObservation& observation)
 {
+    if (std::exchange(m_reportOwed, false))
+        return true;
+
     // Without a stock whatever was asked is over at once. A request that waits for the playback to run does not hold
     // up the report of a host's cut.
     const bool requestEnds = observation.active ? IsUnderWay() : IsOpen();
@@ -121,6 +136,7 @@ bool RequestedCut::Observe(const CutObservation& observation)
     if (requestEnds)
         m_state = State::Idle;
     m_hostCutUnreported = false;
+    m_cancelUnreported = false;
     return true;
 }
 

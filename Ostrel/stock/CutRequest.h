@@ -37,7 +37,7 @@ public:
     // ---- Events
 
     /// The host or the user asked for a playback position, or for the stock to be cut anew.
-    void Request() { m_state = State::AwaitingPosition; }
+    void Request();
 
     /// The host asked for the position that it has already: the request is repeated only if the stock has left that
     /// position since its report, or is about to (`jobChanges`: new tools or a new toolpath are coming).
@@ -49,7 +49,8 @@ public:
     /// The current record went back to the uncut stock: the stock must go to the playback position again.
     void StockRestored();
 
-    /// The host cancelled: the cut stops where it is and is reported as it stands.
+    /// The host cancelled: the cut stops where it is and is reported as it stands, on its own even when a new
+    /// request follows before that report is due.
     void Cancel();
 
     /// The playback starts over: the stock does not follow the position until a cut is asked for.
@@ -75,6 +76,9 @@ public:
     /// A requested cut has not been reported yet.
     bool IsOpen() const;
 
+    /// A requested cut is open and was not cancelled: a new request replaces a cut under way.
+    bool IsCutting() const { return IsOpen() && !m_cancelUnreported; }
+
     /// The stock waits to be told the playback position.
     bool WantsPlaybackPosition() const;
 
@@ -90,6 +94,8 @@ private:
     bool m_hold = false;
     bool m_hostCutsPending = false;
     bool m_hostCutUnreported = false;
+    bool m_cancelUnreported = false; ///< A request was cancelled, and its report has not left yet.
+    bool m_reportOwed = false;       ///< To a cancelled request that a new one replaced; the next frame sends it.
 };
 
 } // namespace Ostrel

@@ -173,13 +173,17 @@ StockSimulation::HostCutTicket SetupSimulation::CutStock(CutRequest segments, co
 
 void SetupSimulation::UpdateHostCuts()
 {
-    // Each cut of the host's starts once the one before it has been handed over.
-    if (!m_current.IsSettled())
+    // Each cut of the host's starts once the one before it is over, also while the record follows a playback, which
+    // may not settle for as long as it plays: the host waits for its cut.
+    if (m_current.HasHostCutUnderWay())
         return;
-    if (!m_current.StartNextHostCut())
+    if (m_current.StartNextHostCut())
+    {
+        if (!m_current.IsSettled())
+            Builder().ExpectHandOver(true); // A host that reads the surface once its cut is over gets the cut one.
+    }
+    else if (m_current.IsSettled())
         m_request.HostCutsCut();
-    else if (!m_current.IsSettled())
-        Builder().ExpectHandOver(true); // A host that reads the surface once its cut is over gets the cut one.
 }
 
 bool SetupSimulation::UpdateCurrentRecord(bool sample)

@@ -97,8 +97,8 @@ public:
     /// While it is on, requests wait.
     void SetStockHold(bool hold) { m_request.SetHold(hold); }
 
-    /// Whether a requested cut has not been reported yet.
-    bool IsCutting() const { return m_request.IsOpen(); }
+    /// Whether a requested cut is under way: not reported yet, nor cancelled.
+    bool IsCutting() const { return m_request.IsCutting(); }
 
     /// Whether the stock waits to be told the playback position.
     bool WantsPlaybackPosition() const { return m_request.WantsPlaybackPosition(); }

@@ -122,8 +122,8 @@ public:
     /// The same, and estimates the work of every element again.
     void Invalidate();
 
-    /// Queues these moves to be cut too, once the target is reached, one queued cut after the other. They stay cut
-    /// until the stock is next recreated, and the toolpath stays as it is.
+    /// Queues these moves to be cut too, one queued cut after the other, beside the cut towards the target. They stay
+    /// cut until the stock is next recreated, and the toolpath stays as it is.
     HostCutTicket QueueHostCut(std::vector<QRX_API::Toolpath::LinearElement> elements, GPUTool cutter);
 
     /// The queued cut has been cut to its end, or dropped, or the stock was made anew under it.
@@ -132,8 +132,12 @@ public:
     /// The stock is reset or replaced: nobody waits for the host's cuts queued so far, which are still cut on it.
     void EndHostCutWaits();
 
-    /// Once the record has settled: the next queued cut starts. False when none was queued.
+    /// Once the queued cut before it is over: the next one starts, also while the target moves on. False when none was
+    /// queued.
     bool StartNextHostCut();
+
+    /// A queued cut has started and is not over yet.
+    bool HasHostCutUnderWay() const;
 
     /// Stops where the cut is, and drops the queued cuts; that field is still handed to the builder.
     void CancelCut();

@@ -88,6 +88,11 @@ void StockSimulation::EndHostCutWaits()
     m_cut->EndHostCutWaits();
 }
 
+bool StockSimulation::HasHostCutUnderWay() const
+{
+    return m_cut->HostCut() != nullptr;
+}
+
 bool StockSimulation::StartNextHostCut()
 {
     if (!m_cut->HasWaitingHostCut())
@@ -202,11 +207,14 @@ void StockSimulation::AdvanceCut()
     const Clock::time_point deadline = Clock::now() + kCuttingTimePerFrame;
     const CutContext context{m_field, MakePassUniforms(), m_settings.colorByTool, m_settings.colorByOperation,
                              m_includeParts};
+    // The host's cut comes first: its caller waits for it, and a target that the playback moves on is never reached
+    // for long. Material that is cut away is gone whichever cut came first.
+    const bool hostCutsOver = m_cut->CutHostCut(m_field, context.pass, deadline);
     const bool reached = ToolpathJob().CutBatches(context, m_target, deadline);
     if (m_includeParts)
         UpdatePartContacts();
 
-    m_running = !(reached && m_cut->CutHostCut(m_field, context.pass, deadline));
+    m_running = !(reached && hostCutsOver);
 }
 
 bool StockSimulation::ReportProgress()

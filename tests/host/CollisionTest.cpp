@@ -235,18 +235,21 @@ TEST_F(CollisionTest, ATiltedHolderIsCheckedWhereTheRotaryAxesPutIt)
     EXPECT_THAT(Check(nod), ElementsAre(testing::StartsWith("holder"))) << "it tilts on the spot, and back";
 }
 
-TEST_F(CollisionTest, PlaybacksLookAheadKeepsTheReportAndAnnouncesNoEnd)
+TEST_F(CollisionTest, PlaybacksLookAheadKeepsTheReportAndTellsTheHostNothing)
 {
     OSV_SetStopConditions(view, {.toolAndModels = 1});
     EXPECT_THAT(Check(From(0, -5).Rapid({80, 0, -5})), ElementsAre("rapid 1-1"));
+    const size_t progress = events.Values(ListenerCode::CollisionProgress).size();
 
-    // Without a stock the look-ahead cannot end by itself.
+    // Without a stock the look-ahead cannot end by itself; the host that started no run hears nothing of its end.
     OSV_Command(view, Command::RemoveStock);
     OSV_Command(view, Command::Play);
     ASSERT_TRUE(Eventually([&] { return OSV_AbortCollisionDetection(view) == 0; }));
-    EXPECT_TRUE(events.WaitFor(ListenerCode::CollisionAborted));
+    ASSERT_TRUE(Eventually([&] { return OSV_AbortCollisionDetection(view) == -1; })) << "the look-ahead never ended";
     EXPECT_THAT(Report(), ElementsAre("rapid 1-1"));
     EXPECT_EQ(events.Values(ListenerCode::CollisionFinished).size(), 1u);
+    EXPECT_EQ(events.Values(ListenerCode::CollisionAborted).size(), 0u);
+    EXPECT_EQ(events.Values(ListenerCode::CollisionProgress).size(), progress);
 }
 
 TEST_F(CollisionTest, ATurningToolsRapidsAreCheckedToo)

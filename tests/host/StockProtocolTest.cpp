@@ -248,6 +248,21 @@ TEST_F(StockProtocol, CancellingEndsACut)
     EXPECT_NEAR(scene.Surface().Volume(), kBlockVolume, kVolumeTolerance);
 }
 
+// A cancel is reported on its own, also when the host asks for a position right after it.
+TEST_F(StockProtocol, ACancelAndThePositionAfterItAreReportedApart)
+{
+    scene.Set(EndlessJob());
+    scene.Set(Block());
+    scene.Seek(1.0);
+    ASSERT_TRUE(scene.events.WaitFor(ListenerCode::CutProgress));
+    OSV_CancelStockCalculation(scene.view);
+    scene.Seek(0.0);
+    ASSERT_TRUE(WaitForCut()) << "the cancel";
+    ASSERT_TRUE(WaitForCut()) << "the position after it";
+    EXPECT_NEAR(scene.Surface().Volume(), kBlockVolume, kVolumeTolerance);
+    EXPECT_EQ(FinishedCuts(), 2u);
+}
+
 TEST_F(StockProtocol, TheStockShowsAHostCutWhenTheCallReturns)
 {
     StockScene shown(Placement::Embedded);

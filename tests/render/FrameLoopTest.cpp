@@ -70,6 +70,23 @@ TEST(FrameLoop, AnIdleViewSleepsAndDrawsNothing)
     EXPECT_LT(busy, wall / 4);
 }
 
+// What the host leaves for the view wakes the loop from its idle sleep, so that it takes effect in the next frame.
+TEST(FrameLoop, ARequestWakesTheSleepingLoop)
+{
+    FrameSignals signals;
+    HostSide host(signals);
+    for (const HostRequest::Any& request : {HostRequest::Any(HostRequest::Decimals{3}), HostRequest::Any(Command::Play),
+                                            HostRequest::Any(FrameTask{[](Render&) {}, {}})})
+    {
+        signals.BeginFrame();
+        host.LeaveRequest(request);
+        const auto start = std::chrono::steady_clock::now();
+        signals.SleepUntil(start + std::chrono::minutes(2));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1)) << "it slept its whole length";
+        EXPECT_EQ(host.Requests().Take().size(), 1u);
+    }
+}
+
 TEST(FrameLoop, ClosingEndsAWaitThatNothingElseWould)
 {
     Scene scene;
@@ -77,9 +94,8 @@ TEST(FrameLoop, ClosingEndsAWaitThatNothingElseWould)
     const auto wait = [&, view = scene.view]
     {
         const FrameSignals::Call call(view->Signals());
-        const std::lock_guard lock(view->Lock());
         waiting.count_down();
-        return view->WaitUntil([] { return false; });
+        return view->RunTaskUntil([](Render&, bool) { return false; });
     };
     auto result = std::async(std::launch::async, wait);
     waiting.wait();

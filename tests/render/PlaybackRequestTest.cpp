@@ -161,6 +161,23 @@ TEST_F(PlaybackRequests, AreTakenInTheOrderOfTheHostsCalls)
     EXPECT_NEAR(TimeOf(scene), 2.5, 1e-9);
 }
 
+// The host's request and the user's drag of the slider meet in one frame: the request is taken, and the drag a frame
+// later, as the user's last word.
+TEST_F(PlaybackRequests, ASliderDragFollowsTheHostsRequestOfTheSameFrame)
+{
+    Scene scene;
+    OSV_SetToolpath(scene.view, &toolpath);
+    EXPECT_EQ(scene.Seek(0.1), 1);
+    Inside(scene,
+           [](Render& view)
+           {
+               view.Host().LeaveRequest(Ostrel::PlaybackRequests::Request{0.3, ProgressMode::TimeFraction});
+               view.Ui().SetPlaybackTime(0.7);
+           });
+    AwaitFrames(scene, 2);
+    EXPECT_DOUBLE_EQ(TimeOf(scene), 7.0);
+}
+
 TEST_F(PlaybackRequests, SpeedGrowsAwayFromStandstill)
 {
     const Scene scene;

@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <sstream>
 #include <thread>
@@ -922,6 +925,31 @@ constexpr const char* kFrequent[] = {"OSV_SetToolTable",      "OSV_SetToolpath",
                                      "OSV_Command(run)",      "OSV_SetProgress",          "OSV_CutStock",
                                      "OSV_RunMeshRefinement", "OSV_RunCollisionDetection"};
 
+/// Ends the process, with the seed and what each thread did last, once a call of one of `traces` has run for
+/// `patience`; checks every eighth of it until `stop`.
+void WatchCalls(std::stop_token stop, const std::vector<Trace>& traces, std::chrono::seconds patience, uint64_t seed)
+{
+    std::mutex mutex;
+    std::condition_variable_any woken;
+    std::unique_lock lock(mutex);
+    while (!stop.stop_requested())
+    {
+        woken.wait_for(lock, stop, patience / 8, [] { return false; });
+        for (const Trace& trace : traces)
+        {
+            const auto running = trace.Running();
+            if (!running || *running < patience)
+                continue;
+            std::fprintf(stderr, "A call did not return in %llds; seed %llu. The last calls of each thread:\n",
+                         static_cast<long long>(patience.count()), static_cast<unsigned long long>(seed));
+            for (size_t index = 0; index < traces.size(); ++index)
+                std::fprintf(stderr, "  thread %zu:\n%s", index, traces[index].Last().c_str());
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+}
+
 class RandomHost
 {
 public:
@@ -1044,31 +1072,7 @@ private:
                      });
     }
 
-    /// Ends the process, with the seed and what each thread did last, when a call runs longer than allowed.
-    void Watch(std::stop_token stop)
-    {
-        std::mutex mutex;
-        std::condition_variable_any woken;
-        std::unique_lock lock(mutex);
-        while (!stop.stop_requested())
-        {
-            woken.wait_for(lock, stop, m_settings.patience / 8, [] { return false; });
-            for (const Trace& trace : m_traces)
-            {
-                const auto running = trace.Running();
-                if (!running || *running < m_settings.patience)
-                    continue;
-                const std::string heading = "A call did not return in " + std::to_string(m_settings.patience.count()) +
-                                            "s; seed " + std::to_string(m_settings.seed) +
-                                            ". The last calls of each thread:\n";
-                std::fputs(heading.c_str(), stderr);
-                for (size_t index = 0; index < m_traces.size(); ++index)
-                    std::fprintf(stderr, "  thread %zu:\n%s", index, m_traces[index].Last().c_str());
-                std::fflush(stderr);
-                std::abort();
-            }
-        }
-    }
+    void Watch(std::stop_token stop) { WatchCalls(stop, m_traces, m_settings.patience, m_settings.seed); }
 
     RandomHostSettings m_settings;
     Files m_files;
@@ -1080,11 +1084,290 @@ private:
     RandomHostOutcome m_outcome;
 };
 
+/// The exports whose headers do not say that they wait: whatever the view does, each returns at once.
+constexpr std::string_view kAtOnce[] = {"OSV_GetErrors",
+                                        "OSV_SetInt",
+                                        "OSV_GetInt",
+                                        "OSV_Hint",
+                                        "OSV_SetCallbackListener",
+                                        "OSV_GetWindowHandle",
+                                        "OSV_GetGLInfo",
+                                        "OSV_SetView",
+                                        "OSV_SetProjection",
+                                        "OSV_PanView",
+                                        "OSV_RotateView",
+                                        "OSV_SetCamera",
+                                        "OSV_SetCuttingPlane",
+                                        "OSV_GetCuttingPlane",
+                                        "OSV_GetCollisionReport",
+                                        "OSV_SetCollisionDetectionSettings",
+                                        "OSV_GetCollisionDetectionSettings",
+                                        "OSV_SetCollisionHighlightSettings",
+                                        "OSV_GetCollisionHighlightSettings",
+                                        "OSV_SelectGeometry",
+                                        "OSV_RemoveGeometry",
+                                        "OSV_SetGeometryPrecision",
+                                        "OSV_GetGeometryPrecision",
+                                        "OSV_GetStrings",
+                                        "OSV_SetDecimals",
+                                        "OSV_SetUnits",
+                                        "OSV_GetColorTheme",
+                                        "OSV_Question",
+                                        "OSV_Command",
+                                        "OSV_Command(run)",
+                                        "OSV_MountMachineSlots",
+                                        "OSV_SetMachineOrigin",
+                                        "OSV_SetAxisTransformation",
+                                        "OSV_GotoLine",
+                                        "OSV_GotoEntity",
+                                        "OSV_GotoCommand",
+                                        "OSV_UpdateSpeed",
+                                        "OSV_SetStopConditions",
+                                        "OSV_GetStopConditions",
+                                        "OSV_GetStock",
+                                        "OSV_GetInitialStockVolume",
+                                        "OSV_GetFinalStockVolume",
+                                        "OSV_SetStockRemovalSettings",
+                                        "OSV_GetStockRemovalSettings",
+                                        "OSV_SetStockEnhanceSettings",
+                                        "OSV_CancelStockCalculation",
+                                        "OSV_RecalculateStock",
+                                        "OSV_InvalidateStock",
+                                        "OSV_GetRefinedMesh",
+                                        "OSV_SetStockCompare",
+                                        "OSV_GetStockCompare",
+                                        "OSV_SetToolpathMode",
+                                        "OSV_GetToolpathMode",
+                                        "OSV_SetToolpathOperationVisibility"};
+
+/// What would end the library or a view under the others' feet; the busy host closes its view itself, at the end.
+constexpr std::string_view kNotAtAnyTime[] = {"OSV_InitOpenGL+Terminate", "OSV_SetCallbackListener"};
+
+/// Those that read the view's arrays under the slot's results lock, which a host thread may hold while it waits for a
+/// frame: the listener, which may be the frame's thread, leaves them alone.
+constexpr std::string_view kHoldResults[] = {"OSV_GetCollisionReport", "OSV_GetCompensationTable",  "OSV_GetDexelData",
+                                             "OSV_GetGeometries",      "OSV_GetStockRenderingData", "OSV_GetToolTable"};
+
+bool IsIn(std::span<const std::string_view> names, std::string_view name)
+{
+    return std::ranges::find(names, name) != names.end();
+}
+
+size_t ThreadCount()
+{
+    size_t count = 0;
+    std::error_code error;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task", error))
+        ++count;
+    return count;
+}
+
+/// Back and forth across the stock, long enough to be playing whenever a call comes.
+ToolpathBuilder BusyToolpath()
+{
+    ToolpathBuilder path;
+    path.Tool("T1", {-20.0, -8.0, 5.0}).Feed({-20.0, -8.0, -2.0});
+    for (int move = 1; move < 400; ++move)
+        path.Feed({move % 2 ? 20.0 : -20.0, -8.0 + 16.0 * move / 400, -2.0});
+    return path;
+}
+
+/// One view that cuts, plays in a loop, refines, runs collisions, compares and is resized, while two host threads and
+/// its listener call every export in a seeded order. Each call is timed: one whose header does not say that it waits
+/// must return within kAtOnceLimit; any call within the patience; closing within kCloseLimit, leaving no thread.
+class BusyHost
+{
+public:
+    static constexpr auto kAtOnceLimit = std::chrono::milliseconds(50);
+    /// Longer than the scheduler keeps a thread from the processor here, and as long as a frame of a view that cuts.
+    static constexpr auto kFrameLength = std::chrono::milliseconds(250);
+    static constexpr auto kCloseLimit = std::chrono::seconds(2);
+
+    explicit BusyHost(const RandomHostSettings& settings) : m_settings(settings), m_traces(settings.threads + 1) {}
+
+    RandomHostOutcome Run()
+    {
+        if (!OSV_InitOpenGL())
+            return Fail("OSV_InitOpenGL failed");
+        OSV_Hint(Hint::HiddenWindow, 0);
+        OSV_Hint(Hint::OffscreenPresentation, 0);
+        Slot& slot = m_pool.At(0);
+
+        // The driver and the parallel loops keep threads of their own once they have run, so the threads are
+        // counted after a view like this one has come and gone.
+        if (Render* first = OSV_CreateView(slot.window->Handle()))
+        {
+            MakeBusy(first);
+            OSV_CloseView(first);
+        }
+        const size_t threadsBefore = ThreadCount();
+        slot.view = OSV_CreateView(slot.window->Handle());
+        if (!slot.view)
+            return Fail("OSV_CreateView failed");
+        m_listener.host = this;
+        OSV_SetCallbackListener(slot.view, &m_listener);
+        MakeBusy(slot.view);
+        {
+            std::jthread watchdog([this](std::stop_token stop) { Watch(stop); });
+            {
+                std::vector<std::jthread> workers;
+                for (unsigned index = 0; index < m_settings.threads; ++index)
+                    workers.emplace_back([this, index] { Work(index); });
+            }
+            const Clock::time_point start = Clock::now();
+            m_closing = true;
+            OSV_CloseView(slot.view);
+            const Clock::duration closing = Clock::now() - start;
+            if (closing > kCloseLimit)
+                Fault("OSV_CloseView took " + Milliseconds(closing));
+            slot.view = nullptr;
+        }
+        if (const size_t threadsAfter = ThreadCount(); threadsAfter > threadsBefore)
+            Fault("closing left " + std::to_string(threadsAfter - threadsBefore) + " threads");
+        OSV_TerminateOpenGL();
+        m_outcome.calls = m_calls;
+        m_outcome.viewsOpened = 1;
+        m_outcome.notifications = m_listener.notifications;
+        return m_outcome;
+    }
+
+private:
+    /// Calls an export in each notification, on whichever thread notifies.
+    class Listener final : public CallbackListener
+    {
+    public:
+        void Notify(ListenerCode, int32_t) override
+        {
+            const uint64_t count = ++notifications;
+            if (!host->m_closing)
+                host->CallExport(host->m_traces.back(), count, true);
+        }
+
+        BusyHost* host = nullptr;
+        std::atomic<uint64_t> notifications = 0;
+    };
+
+    RandomHostOutcome Fail(std::string fault)
+    {
+        m_outcome.faults.push_back(std::move(fault));
+        return m_outcome;
+    }
+
+    static std::string Milliseconds(Clock::duration duration)
+    {
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()) + " ms";
+    }
+
+    void Fault(std::string fault)
+    {
+        const std::lock_guard lock(m_faultMutex);
+        m_outcome.faults.push_back(fault + " (seed " + std::to_string(m_settings.seed) + ")");
+    }
+
+    void MakeBusy(Render* view)
+    {
+        HostTools tools{FlatMill(4, 30)};
+        const HostToolTable table = tools.Table();
+        OSV_SetToolTable(view, &table);
+        const HostToolpath toolpath = m_toolpath.Host();
+        OSV_SetToolpath(view, &toolpath);
+        HostStockDefinition stock{
+            .kind = StockKind::BoxByCorners, .boxMinimum = {-30, -30, -12}, .boxMaximum = {30, 30, 0}, .quality = 0.0f};
+        OSV_CreateStock(view, stock);
+        const StockCompareSettings compare{true, 0.1f, 0.1f};
+        OSV_SetStockCompare(view, &compare);
+        for (const Command command : {Command::ShowInterface, Command::RunSimulation, Command::Play})
+            OSV_Command(view, command);
+        if (!OSV_Question(view, Question::Looping))
+            OSV_Command(view, Command::ToggleLoop);
+        OSV_RunCollisionDetection(view);
+        OSV_RunMeshRefinement(view);
+    }
+
+    void Work(unsigned index)
+    {
+        OddValues odd(m_settings.seed * 1000003 + index);
+        for (unsigned call = 0; call < m_settings.callsPerThread; ++call)
+        {
+            // Now and then the view is set going again, and its window resized, as a host does with its own.
+            if (odd.Chance(0.05))
+            {
+                m_traces[index].Begin("busy again");
+                MakeBusy(m_pool.At(0).view);
+                m_traces[index].End();
+            }
+            if (odd.Chance(0.05))
+            {
+                const int width = 200 + static_cast<int>(odd.Below(400));
+                const int height = 150 + static_cast<int>(odd.Below(300));
+                WindowHandle shown = nullptr;
+                OSV_GetWindowHandle(m_pool.At(0).view, &shown);
+                m_pool.At(0).window->Resize(shown, width, height);
+            }
+            CallExport(m_traces[index], odd.Below(std::numeric_limits<uint32_t>::max()), false);
+            ++m_calls;
+        }
+    }
+
+    /// Calls the export that `draw` picks with values drawn from it, and times it.
+    void CallExport(Trace& trace, uint64_t draw, bool inListener)
+    {
+        OddValues odd(m_settings.seed ^ (draw * 0x9E3779B97F4A7C15));
+        const Export* chosen = nullptr;
+        while (!chosen || IsIn(kNotAtAnyTime, chosen->name) || (inListener && IsIn(kHoldResults, chosen->name)))
+            chosen = &kExports[odd.Below(std::size(kExports))];
+        Slot& slot = m_pool.At(0);
+        Call call{slot.view, slot, odd, m_files, [this](std::string fault) { Fault(std::move(fault)); }, false};
+        const std::string what = std::string(chosen->name) + (inListener ? " in the listener" : "");
+        if (!inListener)
+            trace.Begin(what);
+        const Clock::time_point start = Clock::now();
+        chosen->run(call);
+        const Clock::duration took = Clock::now() - start;
+        if (!inListener)
+            trace.End();
+        // A thread of a loaded machine may lose the processor for tens of milliseconds now and then, whatever it
+        // does; a call that waits for the frame waits whenever the frame is busy. So a call of those that return at
+        // once may exceed the limit once, not twice, and never by as much as a frame of this view takes.
+        if (IsIn(kAtOnce, chosen->name) && took > kAtOnceLimit)
+        {
+            const std::lock_guard lock(m_faultMutex);
+            const bool again = !m_slowOnce.insert(what).second;
+            if (again || took > kFrameLength)
+                m_outcome.faults.push_back(what + " took " + Milliseconds(took) +
+                                           (again ? ", not for the first time" : "") + " (seed " +
+                                           std::to_string(m_settings.seed) + ")");
+        }
+        if (took > m_settings.patience)
+            Fault(what + " took " + Milliseconds(took) + ", longer than any work of it");
+    }
+
+    /// A call that runs longer than any work of it waits for something that never comes.
+    void Watch(std::stop_token stop) { WatchCalls(stop, m_traces, m_settings.patience, m_settings.seed); }
+
+    RandomHostSettings m_settings;
+    Files m_files;
+    ViewPool m_pool;
+    ToolpathBuilder m_toolpath = BusyToolpath();
+    Listener m_listener;
+    std::vector<Trace> m_traces; ///< One for each host thread; the listener's calls are timed alone.
+    std::atomic<bool> m_closing = false;
+    std::atomic<uint64_t> m_calls = 0;
+    std::mutex m_faultMutex;
+    std::set<std::string> m_slowOnce; ///< The calls that took longer than kAtOnceLimit once.
+    RandomHostOutcome m_outcome;
+};
+
 } // namespace
 
 RandomHostOutcome RunRandomHost(const RandomHostSettings& settings)
 {
     return RandomHost(settings).Run();
+}
+
+RandomHostOutcome RunBusyHost(const RandomHostSettings& settings)
+{
+    return BusyHost(settings).Run();
 }
 
 } // namespace Testing

@@ -46,4 +46,9 @@ struct RandomHostOutcome
 
 RandomHostOutcome RunRandomHost(const RandomHostSettings& settings);
 
+/// One view that cuts, plays in a loop, refines, runs collisions, compares and is resized, while `threads` host threads
+/// and its listener call every export in a seeded order. A call that its header does not say waits must return within
+/// 50 ms, any call within `patience`, and closing within 2 s, leaving no thread behind.
+RandomHostOutcome RunBusyHost(const RandomHostSettings& settings);
+
 } // namespace Testing

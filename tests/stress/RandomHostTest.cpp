@@ -44,5 +44,26 @@ TEST(RandomHost, SurvivesEveryExportCalledAtRandomFromSeveralThreads)
     OSV_DestroyErrors(errors);
 }
 
+// Two host threads and the listener call every export at any time against a view that is as busy as it gets; the
+// longer run sets OSTREL_BUSY_HOST_CALLS and OSTREL_BUSY_HOST_SEED.
+//
+// Not in the plain run yet: closing such a view takes 2.6 to 6.2 s here when three of these run at once, and one run
+// in four had a call that did not return within its patience. `ctest -C Long -L long` runs it.
+TEST(HostAtAnyTime, DISABLED_EveryCallReturnsAsItsHeaderSaysAndClosingEnds)
+{
+    RandomHostSettings settings;
+    settings.seed = FromEnvironment("OSTREL_BUSY_HOST_SEED", 20261229);
+    settings.threads = 2;
+    settings.callsPerThread = static_cast<unsigned>(FromEnvironment("OSTREL_BUSY_HOST_CALLS", 60));
+    settings.patience = std::chrono::seconds(FromEnvironment("OSTREL_BUSY_HOST_PATIENCE", 120));
+
+    const RandomHostOutcome outcome = RunBusyHost(settings);
+    std::cout << "seed " << settings.seed << ": " << outcome.calls << " calls, " << outcome.notifications
+              << " notifications\n";
+    EXPECT_EQ(outcome.faults, std::vector<std::string>()) << "seed " << settings.seed;
+    EXPECT_EQ(outcome.calls, uint64_t(settings.threads) * settings.callsPerThread);
+    OSV_DestroyErrors(OSV_GetErrors());
+}
+
 } // namespace
 } // namespace Testing

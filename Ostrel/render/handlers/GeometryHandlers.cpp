@@ -8,14 +8,12 @@
 namespace Ostrel
 {
 
-void Render::CreateGeometries(HostArray<GeometryRecord> records, bool inBackground)
+void Render::CreateGeometries(HostArray<GeometryRecord> records)
 {
     m_workspace->MarkInUse();
     for (const GeometryRecord& record : records)
         m_workspace->Geometries().AddGeometry(record);
     UpdateGeometryToggles();
-    if (!inBackground)
-        WaitUntil([this] { return GeometriesSettled(); });
 }
 
 std::vector<GeometryRecord> Render::GetGeometries() const

@@ -16,7 +16,6 @@ void Render::ApplyHostRequests()
     struct
     {
         Render& view;
-        uint64_t ticket = 0;
 
         void operator()(ToolpathMode mode) { view.m_ui->Edit()->animationMode = static_cast<uint32_t>(mode); }
         void operator()(const StockRemovalSettings& settings) { view.SetStockRemovalSettings(settings); }
@@ -49,7 +48,7 @@ void Render::ApplyHostRequests()
             view.SetCamera(placement.axes, placement.centre, placement.size);
         }
 
-        void operator()(const PlaybackRequests::Request& position) { view.m_host.Playback().Leave(position, ticket); }
+        void operator()(const PlaybackRequests::Request& position) { view.m_host.Playback().Leave(position); }
         void operator()(HostRequest::GotoLine line) { view.GotoLine(line.line); }
         void operator()(HostRequest::GotoEntity entity) { view.GotoEntity(entity.entityId); }
         void operator()(GotoTarget target) { view.GotoCommand(target); }
@@ -62,10 +61,9 @@ void Render::ApplyHostRequests()
     for (const HostRequest::Ticketed& waiting : m_host.Requests().Take())
     {
         if (const FrameTask* task = std::get_if<FrameTask>(&waiting.request))
-            CountTask(task->changes, m_appliedTasks);
+            CountTask(*task, m_appliedTasks);
         try
         {
-            apply.ticket = waiting.ticket;
             std::visit(apply, waiting.request);
         }
         catch (...)

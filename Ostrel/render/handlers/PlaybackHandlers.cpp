@@ -15,7 +15,7 @@ bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
     // Without a toolpath the request stays pending until there is one, as the share of time that it stands for then.
     // With one it is converted by the frame that takes it over, with the toolpath of that frame. Either way it comes
     // in its order among the host's other requests, as the moves that a goto reckons from the one before.
-    const PlaybackRequests::Request request{value, mode};
+    const PlaybackRequests::Request request{value, mode, nullptr};
     if (!m_host.Playback().HasToolpath())
     {
         if (const std::optional<double> position = ToPosition(request, nullptr))
@@ -25,9 +25,13 @@ bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
     if (!std::isfinite(value) || value < 0.0 || mode > ProgressMode::Distance)
         return false;
 
-    const uint64_t ticket = m_host.LeaveRequest(request);
     if (!wait)
+    {
+        m_host.LeaveRequest(request);
         return false;
+    }
+    auto taken = std::make_shared<FrameTicket>();
+    m_host.LeaveRequest(PlaybackRequests::Request{value, mode, taken});
 
     // Inside the host's listener the render thread takes its own request, there being no frame to wait for.
     if (IsRenderThread() && !m_lock.IsHeldByThisThread())
@@ -37,9 +41,7 @@ bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
         TakePendingPosition();
         PublishReadings();
     }
-    else
-        m_signals.RequestFrame();
-    return m_host.Playback().WaitForTake(ticket).value_or(false);
+    return taken->Wait(m_signals.ClosingToken()) && taken->Answer();
 }
 
 int Render::CurrentMove() const

@@ -89,16 +89,23 @@ void Render::SetStockEnhanceSettings(const StockEnhanceSettings& settings)
 
 void Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
 {
-    // The tool is the host's alone and lives only for this call; the setups keep what they cut with.
-    ToolRecord record;
-    record.SetFromHostTool(tool);
-    const ToolAssembly assembly(std::move(record), kCutToolPrecisionFactor * GeometryPrecisionInMillimetres());
-    const std::optional<StockSimulation::HostCutTicket> ticket = m_workspace->CutStock(segments, assembly);
-    m_signals.RequestFrame();
-
-    // The host reads the stock next, so it must show the cut; the frames cut it meanwhile, and other calls go on.
-    if (ticket)
-        WaitUntil([&] { return m_workspace->IsHostCutOver(*ticket); });
+    std::optional<StockSimulation::HostCutTicket> ticket;
+    bool queued = false;
+    const auto cut = [&](Render& view, bool last)
+    {
+        if (!std::exchange(queued, true))
+        {
+            // The tool is the host's alone and lives only for this call; the setups keep what they cut with.
+            ToolRecord record;
+            record.SetFromHostTool(tool);
+            const ToolAssembly assembly(std::move(record),
+                                        kCutToolPrecisionFactor * view.GeometryPrecisionInMillimetres());
+            ticket = view.m_workspace->CutStock(segments, assembly);
+        }
+        // The host reads the stock next, so it must show the cut; the frames cut it meanwhile, and other calls go on.
+        return last || !ticket || view.m_workspace->IsHostCutOver(*ticket);
+    };
+    RunTaskUntil(cut);
 }
 
 bool Render::ReadStockSurface(const std::function<void(StockMeshBuilder&)>& read)
@@ -179,12 +186,25 @@ void Render::RunMeshRefinement()
         ReportNothingToRefine(&m_channels);
 }
 
+void Render::CancelStockCalculation()
+{
+    m_workspace->CancelCut();
+    m_playback.cancelled = true;
+}
+
 void Render::AbortMeshRefinement()
 {
-    if (!m_workspace->Setup())
-        return;
-    m_workspace->Setup()->Builder().AbortRefinement();
-    WaitUntil([this] { return !m_workspace->Setup()->Builder().IsRefining(); });
+    bool asked = false;
+    const auto ended = [&](Render& view, bool last)
+    {
+        SetupSimulation* setup = view.m_workspace->Setup();
+        if (!setup)
+            return true;
+        if (!std::exchange(asked, true))
+            setup->Builder().AbortRefinement();
+        return last || !setup->Builder().IsRefining();
+    };
+    RunTaskUntil(ended);
 }
 
 bool Render::StartSolidExport(const std::filesystem::path& path)

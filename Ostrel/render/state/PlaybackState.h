@@ -10,9 +10,11 @@ namespace Ostrel
 /// shares of the toolpath's time.
 struct PlaybackState
 {
-    std::optional<double> applied; ///< What tool and stock follow; a new stock starts without one.
+    std::optional<double> applied;   ///< What tool and stock follow; a new stock starts without one.
+    std::optional<double> draggedTo; ///< Where the user dragged the slider, in a frame that took a host's request.
 
-    bool running = false; ///< The stock is cut towards the position only while this is set.
+    bool running = false;   ///< The stock is cut towards the position only while this is set.
+    bool cancelled = false; ///< The host cancelled the cut in this frame.
 
     bool sectionsShown = false; ///< The slider marks the operations or tools.
     bool sectionsValid = false;

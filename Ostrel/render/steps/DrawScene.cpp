@@ -67,8 +67,7 @@ void Render::DrawScene()
     DrawTool();
     DrawToolpath();
     m_cuttingPlane->DrawSections(*m_camera);
-    AwaitPicture();
-    m_camera->CaptureDepth();
+    KeepDepthForPicking();
     DrawOverlays();
     m_ui->Paint();
     Present();
@@ -141,18 +140,30 @@ void Render::DrawOverlays()
         m_workpieceAxes->Draw(*m_camera, false);
 }
 
-void Render::AwaitPicture()
+bool Render::NeedsPickingDepth() const
 {
-    // The scene is drawn here, and on a software renderer that is most of a frame. Reading the depth back would wait
-    // for it under the lock; waiting first, without it, lets the host's calls through meanwhile.
-    const ViewLock::Released released(m_lock);
-    glFinish();
+    // Hovering, measuring, a pivot and a zoom window all start from the cursor in the scene; a drag may leave it.
+    return m_context.IsCursorInWindow() || IsDown(m_context.leftButton) || IsDown(m_context.rightButton) ||
+           IsDown(m_context.middleButton);
+}
+
+void Render::KeepDepthForPicking()
+{
+    if (!NeedsPickingDepth())
+    {
+        m_frame.pickingDepthStale = true;
+        return;
+    }
+    // A copy on the GPU, queued behind the scene: nothing waits for the picture here. It is taken under the same lock
+    // as the drawing, so that it pairs this picture's depth with the camera that drew it.
+    m_camera->CaptureDepth();
+    // What lies under the cursor is looked for again in a depth that shows the scene as it is now.
+    if (std::exchange(m_frame.pickingDepthStale, false))
+        m_hover.cursor.reset();
 }
 
 void Render::Present()
 {
-    // This is where the thread waits for the picture to be finished; it touches nothing that an export does.
-    const ViewLock::Released released(m_lock);
     if (m_presentation)
         m_presentation->PresentBackBuffer(m_size);
     m_window->SwapBuffers();

@@ -23,12 +23,6 @@ glm::dvec3 Transform(const glm::dmat4& matrix, const glm::dvec3& point)
     return matrix * glm::dvec4(point, 1.0);
 }
 
-bool IsCursorInWindow(const UIContext& context)
-{
-    return glm::all(glm::greaterThan(context.cursor, glm::vec2(0.0f))) &&
-           glm::all(glm::lessThan(context.cursor, context.windowSize));
-}
-
 } // namespace
 
 std::optional<glm::dvec3> Render::HoveredPoint() const
@@ -112,7 +106,7 @@ void Render::UpdateMeasurement()
     m_ui->SetMeasurementInfo(false, m_measure.start - origin, m_measure.end - origin);
 
     const MeasureArrow::Span span{Transform(table, m_measure.start), Transform(table, m_measure.end)};
-    if (m_measureArrow->Show(!m_measure.live || IsCursorInWindow(m_context) ? std::optional(span) : std::nullopt))
+    if (m_measureArrow->Show(!m_measure.live || m_context.IsCursorInWindow() ? std::optional(span) : std::nullopt))
         RequestRedraw();
 }
 

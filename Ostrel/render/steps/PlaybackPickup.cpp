@@ -20,18 +20,21 @@ constexpr uint32_t kCutRunningLine = 1994;
 
 void Render::SetProgress()
 {
-    if (!m_toolpath)
+    // A cancel wins over a position of the same frame, which waits for the next: the cancelled cut is reported first.
+    if (std::exchange(m_playback.cancelled, false) || !m_toolpath)
         return;
 
     if (!std::exchange(m_playback.sectionsValid, true))
         UpdateProgressSections();
 
-    const std::optional<double> seek = m_ui->TakeSeek();
-    if (!TakePendingPosition() && seek)
-    {
-        m_playback.applied = seek;
-        m_workspace->RequestCut();
-    }
+    // The host's request comes first, and where the user dragged the slider to follows a frame later.
+    if (const std::optional<double> seek = m_ui->TakeSeek())
+        m_playback.draggedTo = seek;
+    if (TakePendingPosition() || !m_playback.draggedTo)
+        return;
+    m_playback.applied = std::exchange(m_playback.draggedTo, std::nullopt);
+    m_ui->ShowPlaybackTime(*m_playback.applied);
+    m_workspace->RequestCut();
 }
 
 bool Render::TakePendingPosition()

@@ -10,7 +10,7 @@
 namespace Ostrel
 {
 
-/// What a stock record cuts: the toolpath's job up to the record's target, and behind it the host's own cuts, one at a
+/// What a stock record cuts: the toolpath's job up to the record's target, and beside it the host's own cuts, one at a
 /// time in the order in which they came. A host's cut stays in the field until the stock is next made anew, and the
 /// toolpath stays as it is. Render thread only, but for the functions that say "no GL".
 ///
@@ -59,8 +59,8 @@ public:
     /// Drops the host's cut under way if it was cancelled.
     void DropCancelledHostCut();
 
-    /// GL. Once the toolpath's job is at its target, cuts the host's cut under way on. True when none is left, and the
-    /// one that was under way is over.
+    /// GL. Cuts the host's cut under way on, beside the toolpath's job. True when none is left, and the one that was
+    /// under way is over.
     bool CutHostCut(const TADF& field, const PassUniforms& pass, Clock::time_point deadline);
 
 private:
