@@ -162,7 +162,8 @@ bool StockSimulation::Step(bool forceHandOver, bool mayCut)
     if (m_running && mayCut)
     {
         AdvanceCut();
-        m_handOverPending = forceHandOver || !m_running;
+        // A stock that a refused tool has cut in part is never shown: it is cut anew without that tool.
+        m_handOverPending = !m_resetRequested && (forceHandOver || !m_running);
         changed |= ReportProgress();
     }
     return (m_handOverPending && HandOver()) || changed;
@@ -203,6 +204,11 @@ void StockSimulation::AdvanceCut()
     const CutContext context{m_field, MakePassUniforms(), m_settings.colorByTool, m_settings.colorByOperation,
                              m_includeParts};
     const bool reached = ToolpathJob().CutBatches(context, m_target, deadline);
+    if (ToolpathJob().TakeRefusal())
+    {
+        m_resetRequested = true;
+        return;
+    }
     if (m_includeParts)
         UpdatePartContacts();
 
