@@ -3,6 +3,7 @@
 #include "Ostrel/stock/field/CubeExtractor.h"
 #include "Ostrel/stock/field/CubeRecord.h"
 #include "Ostrel/stock/field/FieldKernels.h"
+#include "Quarrix/Source/compute/PrefixSum.h"
 #include "Quarrix/Source/math/MarchingCubesTable.h"
 
 namespace Ostrel
@@ -37,7 +38,9 @@ void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
     Reserve(m_triangleCounts, sizeof(std::uint32_t) * cubeCount);
     RunKernel(ProgramCache::GetComputeProgram("cubeTriangleCounts.comp").Set("CubeCount", cubeCount), cubeCount,
               {&records, &m_triangleTable, &m_triangleCounts});
-    m_triangleCount = RunPrefixSum(m_triangleCounts, m_trianglesUpTo, cubeCount);
+    Reserve(m_trianglesUpTo, sizeof(std::uint32_t) * cubeCount);
+    Qrx::PrefixSum::Run(m_triangleCounts, m_trianglesUpTo, cubeCount);
+    m_triangleCount = m_trianglesUpTo.GetElement(cubeCount - 1);
 
     Reserve(m_vertices, sizeof(Vertex) * kSlotsPerCube * cubeCount);
     Reserve(m_indices, 3 * kIndexBytes * m_triangleCount);
