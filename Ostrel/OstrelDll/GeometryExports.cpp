@@ -57,10 +57,11 @@ GeometryRecord OSV_GetGeometry(Render* view, const char16_t* id)
         const std::u16string_view wanted = id ? std::u16string_view(id) : std::u16string_view();
         if (!view->AwaitTasks(Changes::Geometries))
             return GeometryRecord();
-        // The host's geometries come after the machine's components, and are found first.
-        const std::shared_ptr<const std::vector<GeometryRecord>> records = view->Host().GeometriesReading().Get();
-        const auto found = std::ranges::find(records->rbegin(), records->rend(), wanted, IdOf);
-        return found != records->rend() ? *found : GeometryRecord();
+        // The host's geometries are found first, then the machine's components, also those without a mesh.
+        const std::shared_ptr<const std::vector<GeometryRecord>> records =
+            view->Host().FindableGeometriesReading().Get();
+        const auto found = std::ranges::find(*records, wanted, IdOf);
+        return found != records->end() ? *found : GeometryRecord();
     };
     return WithoutViewLock(view, GeometryRecord(), read);
 }

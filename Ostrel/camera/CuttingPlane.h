@@ -10,7 +10,7 @@ namespace Ostrel
 class Camera;
 
 /// The cross-section plane: a rectangle across one axis of its own frame, as large as its working box, which is the
-/// stock and the workpiece with a margin. Its gizmo holds its position, axis and direction.
+/// stock and the scene's geometries with a margin. Its gizmo holds its position, axis and direction.
 ///
 /// Solids are clipped by their own renderers, which mark the stencil buffer where the eye looks into them; the plane
 /// then fills those marks. Only the drawing needs GL. Once drawn it must die on the render thread.

@@ -51,6 +51,8 @@ bool SelectionRenderer::PickPoint(const Camera& camera, int x, int y, const Qrx:
     program.Set("WindowSize", size).Set("model", model);
     camera.ApplyCamMatrix(program);
 
+    // The pick runs before the frame is drawn, so after a resize the last frame's viewport would still be set.
+    glViewport(0, 0, size.x, size.y);
     // Only one pixel is read, so only one is drawn.
     glScissor(x, row, 1, 1);
     glEnable(GL_SCISSOR_TEST);

@@ -121,6 +121,17 @@ bool IsFinite(const glm::vec3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool HasNaN(const glm::vec3& v)
+{
+    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
+
+/// Whether the text reads the same taken as UTF-8 and written back, that is, whether it is UTF-8 at all.
+bool IsUtf8(const std::string& text)
+{
+    return WideToMultiByte(MultiByteToWide(text, CodePage::Utf8), CodePage::Utf8) == text;
+}
+
 } // namespace
 
 TriangleSoup ParseStl(std::span<const uint8_t> bytes)
@@ -172,18 +183,18 @@ TriangleSoup ParseAsciiStl(std::span<const uint8_t> bytes)
 
 TriangleSoup ReadStlFile(const std::string& path)
 {
-    for (const CodePage codePage : {CodePage::Utf8, CodePage::Ansi})
+    // Every path that the library hands on is UTF-8. One that is not UTF-8 at all came from elsewhere, in the system's
+    // code page. A path is read under one spelling only: a name that is valid in both, tried in both, could open
+    // another file than the one it names.
+    const CodePage codePage = IsUtf8(path) ? CodePage::Utf8 : CodePage::Ansi;
+    try
     {
-        try
-        {
-            return ParseStl(ReadFileBytes(ToPath(MultiByteToWide(path, codePage))));
-        }
-        catch (const std::exception&)
-        {
-            // Not readable under this spelling.
-        }
+        return ParseStl(ReadFileBytes(ToPath(MultiByteToWide(path, codePage))));
     }
-    return {};
+    catch (const std::exception&)
+    {
+        return {};
+    }
 }
 
 std::vector<uint8_t> BuildBinaryStl(std::span<const glm::vec3> positions, std::span<const uint32_t> indices)
@@ -228,8 +239,10 @@ bool WriteBinaryStlFile(std::span<const glm::vec3> positions, std::span<const ui
 
 StlBounds GetStlBounds(const std::string& path)
 {
+    // A coordinate beyond the range of a float is an infinite side of the box; only one that is no number at all
+    // leaves the file without one.
     const TriangleSoup soup = ReadStlFile(path);
-    if (soup.empty() || soup.size() % 3 != 0 || !std::ranges::all_of(soup, IsFinite))
+    if (soup.empty() || soup.size() % 3 != 0 || std::ranges::any_of(soup, HasNaN))
         return {.failed = 1};
 
     const auto [min, max] = BoundsOf(soup);

@@ -129,8 +129,8 @@ public:
 
     /// Appends a record for each group that has a mesh, then one for each part that has.
     void GetGeometries(std::vector<GeometryRecord>& records) const;
-    /// Fills `record` when a part has the id.
-    bool GetGeometry(const std::string& id, GeometryRecord& record) const;
+    /// Appends a record for each part, with a mesh or without: what the host may look up and update by id.
+    void GetPartRecords(std::vector<GeometryRecord>& records) const;
     /// Applies colour, visibility, axis, mounting and placement. False when no part has the record's id.
     bool UpdateGeometry(const GeometryRecord& record);
     /// Selects the parts with that id, and no others.
@@ -145,8 +145,12 @@ public:
 
     const Kinematics& GetKinematics() const { return m_kinematics; }
     const MachineDescription& Description() const { return m_description; }
-    /// Whether the last definition was read; without one the machine is empty.
+    /// Whether a machine definition is loaded: the last one that the host gave was read. Without one the machine is
+    /// empty.
     bool HasDefinition() const { return m_hasDefinition; }
+    /// Whether the host has given a machine, read or not; the empty machine of a new view has not been given. A
+    /// session keeps what was given, so that a definition that failed to load can be looked at.
+    bool WasGiven() const { return m_wasGiven; }
     const RevolverMounts& GetRevolverMounts() const { return m_description.revolver.mounts; }
     /// Part i belongs to model entry i; empty until the models are loaded.
     const std::vector<MachinePart>& Parts() const { return m_parts; }
@@ -223,6 +227,7 @@ private:
 
     MachineDescription m_description;
     bool m_hasDefinition = false;
+    bool m_wasGiven = false;
     DefinedModels m_definedModels;
     Kinematics m_kinematics;
     std::vector<MachinePart> m_parts;

@@ -87,12 +87,10 @@ void Machine::GetGeometries(std::vector<GeometryRecord>& records) const
     records.insert(records.end(), parts.begin(), parts.end());
 }
 
-bool Machine::GetGeometry(const std::string& id, GeometryRecord& record) const
+void Machine::GetPartRecords(std::vector<GeometryRecord>& records) const
 {
-    const std::optional<size_t> index = FindPart(id);
-    if (index)
-        record = MakeGeometryRecord(*index);
-    return index.has_value();
+    for (size_t i = 0; i < m_parts.size(); ++i)
+        records.push_back(MakeGeometryRecord(i));
 }
 
 bool Machine::UpdateGeometry(const GeometryRecord& record)

@@ -105,6 +105,7 @@ void Machine::LoadDefaultDefinition(MachineUnit hostUnit)
 void Machine::Load(MachineDescription source, bool reportFailure)
 {
     RetireParts();
+    m_wasGiven = true;
     try
     {
         m_description = ReadDefinition(source);

@@ -193,9 +193,11 @@ public:
     void Step(const Waypoint& from, const Waypoint& to)
     {
         const MachinePosition start = std::exchange(m_values, ValuesAtEnd(to));
+        // A move without length is checked too: rotary axes may turn beyond their travel on the spot. One that is
+        // not checked and has no length neither continues an event nor ends one.
         const bool checked = !to.changesTool && (to.move.type == MoveType::Rapid || IsCutting(to.move.type));
         if (!checked && to.position == from.position)
-            return; // It neither continues an event nor ends one.
+            return;
 
         const std::optional<ArcParameters> arc = ComputeArcParameters(to.move, EndOf(from.move));
         std::vector<MachinePosition> samples;
@@ -229,7 +231,8 @@ private:
     }
 
     /// False only when the arc cannot bulge far enough from its chord to reach a limit, which spares most arcs their
-    /// sampling. The margin allows for skewed axes, which move farther than the tool does.
+    /// sampling. The margin allows for skewed axes, which move farther than the tool does. An arc with both ends out
+    /// is sampled as well: it may come back within travel between them, and only the stretch that is out is reported.
     static bool MayLeaveTravel(const AxisWatch& watch, double first, double last, const Waypoint& from,
                                const Waypoint& to, const ArcParameters& arc)
     {

@@ -131,6 +131,7 @@ void Render::PublishTables()
     const CompensationTable compensation = m_tools->GetCompensationTable();
     m_host.CompensationReading().Set({compensation.entries, compensation.entries + compensation.count});
     m_host.GeometriesReading().Set(GetGeometries());
+    m_host.FindableGeometriesReading().Set(GetFindableGeometries());
 }
 
 HostArray<CollisionReportItem> Render::HandCollisionReport()

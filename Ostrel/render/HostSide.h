@@ -72,6 +72,7 @@ public:
     Published<OwnedToolTable>& ToolTableReading() { return m_toolTableReading; }
     Published<std::vector<CompensationEntry>>& CompensationReading() { return m_compensationReading; }
     Published<std::vector<GeometryRecord>>& GeometriesReading() { return m_geometriesReading; }
+    Published<std::vector<GeometryRecord>>& FindableGeometriesReading() { return m_findableGeometriesReading; }
 
     /// The collision findings last handed to the host, kept until it asks again.
     Published<std::vector<CollisionReportItem>>& HandedReport() { return m_handedReport; }
@@ -87,6 +88,7 @@ private:
     Published<OwnedToolTable> m_toolTableReading;
     Published<std::vector<CompensationEntry>> m_compensationReading;
     Published<std::vector<GeometryRecord>> m_geometriesReading;
+    Published<std::vector<GeometryRecord>> m_findableGeometriesReading;
     Published<std::vector<CollisionReportItem>> m_handedReport;
     RefinedMeshHandOut m_refinedMesh;
 };

@@ -320,7 +320,9 @@ public:
 
     /// The machine's components, then the host's geometries.
     std::vector<GeometryRecord> GetGeometries() const;
-    GeometryRecord GetGeometry(const std::string& id) const;
+    /// What a host may look up by id, in the order in which it is looked for: the host's geometries, then every
+    /// machine component, also one without a mesh, which the list above leaves out.
+    std::vector<GeometryRecord> GetFindableGeometries() const;
     bool UpdateGeometry(const GeometryRecord& record);
     void SelectGeometry(const std::string& id);
     void RemoveGeometry(const std::string& id);

@@ -17,7 +17,7 @@ enum class ToolField
     Orientation = 5,
     Id = 6,
     Precision = 7,
-    AllPartsHaveMeshes = 8,
+    MeshesHidden = 8,
     MountOffset = 9
 };
 
@@ -73,7 +73,8 @@ std::vector<ToolAttributeRecord> CaptureAttributes(std::uint64_t id, const ToolA
         attributes.emplace_back(ToolField::Orientation, tool.orientation.m);
     attributes.emplace_back(ToolField::Id, id);
     attributes.emplace_back(ToolField::Precision, assembly.Precision());
-    attributes.emplace_back(ToolField::AllPartsHaveMeshes, assembly.AllPartsHaveMeshes());
+    // Files written before held whether every part had a mesh of its own here; nothing reads the field back.
+    attributes.emplace_back(ToolField::MeshesHidden, assembly.MeshesHidden());
     return attributes;
 }
 

@@ -137,12 +137,6 @@ void HostGeometries::SelectGeometry(const std::string& id)
         m_changed |= geometry.instance.Select(geometry.entry.id == id);
 }
 
-std::optional<GeometryRecord> HostGeometries::GetGeometry(const std::string& id) const
-{
-    const Geometry* geometry = Find(id);
-    return geometry ? std::optional(ToHostGeometryRecord(geometry->entry)) : std::nullopt;
-}
-
 void HostGeometries::AppendRecords(std::vector<GeometryRecord>& records) const
 {
     for (const Geometry& geometry : m_geometries)
@@ -266,12 +260,13 @@ void HostGeometries::Pose(const Kinematics& kinematics, const glm::mat4& machine
     m_needsPosing = false;
 }
 
-Qrx::AABB HostGeometries::SceneBounds() const
+Qrx::AABB HostGeometries::BoundsIn(const glm::mat4& frame) const
 {
+    const glm::dmat4 fromScene = glm::inverse(glm::dmat4(frame));
     Qrx::AABB bounds;
     for (const Geometry& geometry : m_geometries)
         if (const Mesh* mesh = geometry.instance.sourceMesh.get(); mesh && geometry.instance.IsShown())
-            bounds.Extend(mesh->indexedMesh.Bounds().Transformed(mesh->model));
+            bounds.Extend(mesh->indexedMesh.Bounds().Transformed(glm::mat4(fromScene * glm::dmat4(mesh->model))));
     return bounds;
 }
 

@@ -40,7 +40,6 @@ public:
     /// Highlights the geometry with this id, and no other.
     void SelectGeometry(const std::string& id);
 
-    std::optional<GeometryRecord> GetGeometry(const std::string& id) const;
     void AppendRecords(std::vector<GeometryRecord>& records) const;
     bool Has(GeometryKind kind) const;
     bool HasShown(GeometryKind kind) const;
@@ -72,7 +71,11 @@ public:
     bool TakeShapesChanged() { return std::exchange(m_shapesChanged, false); }
 
     /// Around the shown geometries, in the scene.
-    Qrx::AABB SceneBounds() const;
+    Qrx::AABB SceneBounds() const { return BoundsIn(glm::mat4(1.0f)); }
+
+    /// Around the shown geometries, in `frame`, which leads to the scene. Each mesh's own box is carried into it, so
+    /// that a frame turned against the scene does not widen the result.
+    Qrx::AABB BoundsIn(const glm::mat4& frame) const;
 
     /// Around the target part, relative to the workpiece origin.
     Qrx::AABB PartBounds() const;

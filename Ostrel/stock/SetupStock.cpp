@@ -40,7 +40,7 @@ bool HasVolume(const Qrx::AABB& box)
 class FieldLimit
 {
 public:
-    FieldLimit() : m_blockBytes(std::min<std::uint64_t>(Qrx::MaxStorageBlockSize(), INT32_MAX)) {}
+    FieldLimit() : m_blockBytes(Qrx::MaxStorageBlockSize()) {}
 
     bool CanHold(const StockGrid& grid) const
     {

@@ -50,6 +50,7 @@ SetupSimulation* SimulationWorkspace::ActiveSetup() const
 
 void SimulationWorkspace::SetStockDefinition(PendingStockRequest request)
 {
+    m_inUse = true;
     m_request = std::move(request);
     if (m_setup)
         m_setup->ForgetPlayback();

@@ -49,6 +49,11 @@ public:
     HostGeometries& Geometries() { return m_geometries; }
     const HostGeometries& Geometries() const { return m_geometries; }
 
+    /// Whether the host has asked for a stock or handed over geometries, at any time: from then on the view holds a
+    /// scene of them, and a session records its stock's bounds, empty when there is no stock mesh.
+    bool IsInUse() const { return m_inUse; }
+    void MarkInUse() { m_inUse = true; }
+
     /// Null until the first stock has been applied.
     SetupSimulation* Setup() const { return m_setup.get(); }
 
@@ -165,6 +170,7 @@ private:
     MessageSink m_sink;
     MotionTransforms m_motion;
     CutEventLists m_cutEvents;
+    bool m_inUse = false;
     bool m_cutRequestedEarly = false; ///< After the first stock was asked for, and before it was applied.
     bool m_cutWithoutStock = false;   ///< And not yet reported.
     bool m_setupNeedsPosing = false;

@@ -125,7 +125,7 @@ void StockMeshBuilder::ApplyTheme()
     m_style.minColor = theme.compareMin;
     m_style.goodColor = theme.compareGood;
     m_style.maxColor = theme.compareMax;
-    m_style.oneColor = theme.highlight;
+    m_style.oneColor = theme.highlight; // A stock in one colour is the highlighted stock.
     if (m_style == before)
         return;
 

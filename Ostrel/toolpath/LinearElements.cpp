@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -42,10 +43,22 @@ double LargestComponent(const glm::dvec3& v)
 }
 
 /// A direction as its angle about y, from x towards z, and its angle from y.
-glm::vec2 SphericalAngles(const glm::dvec3& direction)
+glm::dvec2 SphericalAngles(const glm::dvec3& direction)
 {
     const glm::dvec3 unit = glm::normalize(direction);
     return {std::atan2(unit.z, unit.x), std::acos(std::clamp(unit.y, -1.0, 1.0))};
+}
+
+/// The lanes of an oriented tool: its axis and its x axis as angles. The last lane is never exactly 1, which marks a
+/// tool axis with its side factor: an angle that rounds to 1 takes the float next to it on its own side, 6e-8 rad off.
+glm::vec4 AngleLanes(const glm::dvec3& axis, const glm::dvec3& side)
+{
+    const glm::vec2 axisAngles(SphericalAngles(axis));
+    const glm::dvec2 sideAngles = SphericalAngles(side);
+    float fromY = static_cast<float>(sideAngles.y);
+    if (fromY == 1.0f)
+        fromY = std::nextafter(1.0f, sideAngles.y > 1.0 ? 2.0f : 0.0f);
+    return {axisAngles, static_cast<float>(sideAngles.x), fromY};
 }
 
 /// Walks the elements of a move. Counting and writing take the same walk, so they cannot disagree: `sink` is told of
@@ -163,7 +176,7 @@ private:
 
         const glm::dmat3 frame = glm::dmat3(m_toStock) * glm::dmat3(rotation) * m_toolOrientation;
         if (m_flags & MoveFlag::Oriented)
-            return {SphericalAngles(frame[2]), SphericalAngles(frame[0])};
+            return AngleLanes(frame[2], frame[0]);
         return {frame[2], m_toolOrientation[1].y < 0.0 ? -1.0 : 1.0};
     }
 

@@ -39,7 +39,8 @@ public:
     /// Of the record, only the extra section ever changes: under the view's lock and the table's.
     const ToolRecord& Record() const { return m_record; }
     double Precision() const { return m_precision; }
-    bool AllPartsHaveMeshes() const { return m_allPartsHaveMeshes; }
+    /// Set in the stand-in for an unknown tool, which shows only its point and axis.
+    bool MeshesHidden() const { return m_meshesHidden; }
 
     const VertexGroup& HolderGroup() const { return m_holderGroup; }
     const VertexGroup& ToolGroup() const { return m_toolGroup; }

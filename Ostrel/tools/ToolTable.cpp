@@ -69,6 +69,7 @@ void ToolTable::SetToolTable(const HostToolTable& host, double precision, const 
     Qrx::ParallelFor(entries.size(), [&](size_t i) { entries[i] = makeEntry(tools[i]); });
     MakeNumbersUnique(entries);
 
+    // Of tools that share an id the last is found, the same one every time: a tool change names only one of them.
     ToolIdMap indexById;
     for (uint32_t i = 0; i < tools.size(); ++i)
         indexById[Qrx::Fnv1a(WideToMultiByte(FixedText(tools[i].id)))] = i;

@@ -100,7 +100,7 @@ struct CollisionSettings
 
     float stepSize = 0.2f;              ///< Display units.
     std::uint32_t mode = kWorkpieceOff; ///< Which collisions of tool and workpiece count.
-    bool machineCollisions = false;
+    bool collideHiddenParts = false;    ///< Hidden parts stay in the check.
 
     bool operator==(const CollisionSettings&) const = default;
 };

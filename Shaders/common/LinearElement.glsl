@@ -57,7 +57,8 @@ vec4 StartOrientation(LinearElement from, LinearElement to)
     return IsArcHeader(from.code) ? ElementOrientation(to) : ElementOrientation(from);
 }
 
-/// An orientation is either a tool axis and a side factor of exactly +-1, or two pairs of spherical angles.
+/// An orientation is either a tool axis and a side factor of exactly +-1, or two pairs of spherical angles, whose last
+/// the toolpath never leaves at exactly 1.
 bool IsAxisOrientation(vec4 orientation)
 {
     return abs(orientation.w) == 1.0;

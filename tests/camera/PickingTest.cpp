@@ -170,6 +170,10 @@ TEST_F(FrontView, TheNearestToolpathPointIsPickedAndMarked)
     EXPECT_EQ(pick(0, kHeight - 1), 5u);
     EXPECT_EQ(ColourAt(0, 0), glm::ivec3(0));
 
+    glViewport(0, 0, kWidth / 2, kHeight / 2); // as the frame before a resize left it
+    EXPECT_EQ(pick(400, 200), 3u);
+    EXPECT_EQ(pick(0, kHeight - 1), 5u);
+
     selection.SetSelectedPoints({points[0]});
     selection.Draw(m_camera, true, false);
     EXPECT_EQ(ColourAt(0, 0), glm::ivec3(0));

@@ -214,6 +214,47 @@ TEST_F(PartDeviation, ABuildInBatchesGoesOnWhereTheLastOneEnded)
     EXPECT_EQ(std::count(cells.begin(), cells.end(), PartDistanceField::kUnreached), 0);
 }
 
+/// A ring with a sharp groove, turned about z from (radius, z) points, of triangles far smaller than a cell: between
+/// its flanks many triangles lie at nearly one distance from a cell.
+std::vector<Triangle> GroovedRingTriangles(int facets)
+{
+    const std::vector<glm::vec2> profile{{3, -6}, {12, -6}, {6, -4}, {12, -2}, {7, 6}, {3, 6}};
+    const auto at = [&](size_t point, int facet)
+    {
+        const float angle = glm::two_pi<float>() * static_cast<float>(facet % facets) / static_cast<float>(facets);
+        const glm::vec2 p = profile[point % profile.size()];
+        return glm::vec3(p.x * std::cos(angle), p.x * std::sin(angle), p.y);
+    };
+    std::vector<Triangle> triangles;
+    for (size_t i = 0; i < profile.size(); ++i)
+        for (int facet = 0; facet < facets; ++facet)
+            AddPartQuad(triangles, at(i, facet), at(i + 1, facet), at(i + 1, facet + 1), at(i, facet + 1));
+    return triangles;
+}
+
+TEST_F(PartDeviation, EveryBuildGivesTheSameField)
+{
+    m_part.emplace(ClosedMesh(GroovedRingTriangles(400)));
+    constexpr float kCell = 0.5f;
+    const glm::vec3 corner(-13.5f, -13.5f, -7.5f);
+    const PartFieldGrid grid{glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / kCell)) *
+                                 glm::translate(glm::mat4(1.0f), -corner),
+                             kCell, glm::uvec3(55, 55, 31)};
+
+    SSBO first;
+    PartFieldBuild(*m_part, grid, first).Step(UINT32_MAX);
+    const std::vector<uint32_t> cells = first.GetData();
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), PartDistanceField::kUnreached), 0);
+    for (int build = 1; build < 6; ++build)
+    {
+        SSBO again;
+        PartFieldBuild(*m_part, grid, again).Step(UINT32_MAX);
+        const std::vector<uint32_t> other = again.GetData();
+        ASSERT_EQ(other.size(), cells.size());
+        EXPECT_EQ(std::ranges::mismatch(cells, other).in1 - cells.begin(), cells.size()) << "build " << build;
+    }
+}
+
 TEST_F(PartDeviation, ATargetPartIsUploadedOnceAndOnlyWithTriangles)
 {
     TargetPart target;

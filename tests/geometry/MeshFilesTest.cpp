@@ -129,6 +129,17 @@ TEST(Stl, ReadsEverySpellingOfANumber)
         EXPECT_EQ(ParseStl(Bytes(oneLine.begin(), oneLine.end())), kTriangle.positions) << oneLine;
 }
 
+TEST(Stl, ReadsAPathAsUtf8AndOneThatIsNoUtf8InTheSystemsCodePage)
+{
+    const TempFolder folder;
+    const Bytes image = BuildBinaryStl(kTriangle.positions, kTriangle.indices);
+    const std::filesystem::path file = folder.Write(u"St\u00FCck.stl", std::string(image.begin(), image.end()));
+
+    EXPECT_EQ(ReadStlFile(PathToUtf8(file)), kTriangle.positions);
+    const std::string inCodePage = PathToUtf8(folder.Path()) + "/St" + '\xFC' + "ck.stl";
+    EXPECT_EQ(ReadStlFile(inCodePage), kTriangle.positions) << "no UTF-8: the code page's u with diaeresis";
+}
+
 TEST(Stl, TellsTheFormsApartByTheirFirstBytes)
 {
     const std::string facet = "facet normal 0 0 1\n\touter loop\n\t\tvertex 0 0 0\n\t\tvertex 1 0 0\n"
@@ -210,6 +221,28 @@ TEST(ParseUnsignedList, TakesTheLeadingNumberOfEachPieceBetweenCommas)
     };
     for (const auto& [text, values] : cases)
         EXPECT_EQ(ParseUnsignedList(text), values) << text;
+}
+
+TEST(ParseUnsignedWords, TakesNumbersBetweenCommasAndSpacesAndCountsThePiecesThatAreNone)
+{
+    const struct
+    {
+        std::string_view text;
+        std::vector<uint32_t> values;
+        size_t rejected;
+    } cases[] = {
+        {"1 2 5", {1, 2, 5}, 0},
+        {" 1,2 ,, 5\t\n", {1, 2, 5}, 0},
+        {"2;5 7", {7}, 1},
+        {"3mm x 4294967296 4294967295", {UINT32_MAX}, 3},
+        {"", {}, 0},
+    };
+    for (const auto& [text, values, rejected] : cases)
+    {
+        const UnsignedWords words = ParseUnsignedWords(text);
+        EXPECT_EQ(words.values, values) << text;
+        EXPECT_EQ(words.rejected, rejected) << text;
+    }
 }
 
 } // namespace

@@ -117,6 +117,31 @@ TEST_F(Buffers, VertexStorageNeverShrinks)
     EXPECT_EQ(buffer->Capacity(), 20u);
 }
 
+TEST_F(Buffers, StorageThatTheDriverCannotGiveIsAnErrorAndNoBuffer)
+{
+    // No driver gives a terabyte; the one here says so for anything beyond 32 bits of size. The debug output reports
+    // it as well, which is what is asked for here.
+    static int errors;
+    errors = 0;
+    GLDEBUGPROC previous = nullptr;
+    glGetPointerv(GL_DEBUG_CALLBACK_FUNCTION, reinterpret_cast<void**>(&previous));
+    glDebugMessageCallback([](GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar*, const void*)
+                           { errors += type == GL_DEBUG_TYPE_ERROR; },
+                           nullptr);
+
+    constexpr std::size_t kTerabyte = std::size_t{1} << 40;
+    SSBO buffer(Words{1, 2});
+    EXPECT_THROW(buffer.SetCapacity(kTerabyte), std::runtime_error);
+    EXPECT_EQ(buffer.Capacity(), 0u);
+    EXPECT_THROW(SSBO{kTerabyte}, std::runtime_error);
+    EXPECT_GE(errors, 1);
+
+    // What comes after is served as before.
+    buffer.SetCapacity(8, 5u);
+    EXPECT_EQ(buffer.GetData(), (Words{5, 5}));
+    glDebugMessageCallback(previous, nullptr);
+}
+
 TEST_F(Buffers, UseInAnotherContextIsReportedAndIsNotFatal)
 {
     static int mismatches;

@@ -61,7 +61,36 @@ TEST(AnalyseStl, GivesTheSameExactBoundsForEveryFormOfAFile)
     }
 }
 
-TEST(AnalyseStl, FailsWithZerosForMissingTruncatedAndNonFiniteFiles)
+TEST(AnalyseStl, GivesAnInfiniteSideWhereACoordinateIsInfinite)
+{
+    std::vector<Facet> far = kTetrahedron;
+    far[1][6] = -INFINITY;
+    far[2][8] = INFINITY;
+    // Numbers beyond the range of a float read as infinite.
+    std::string beyond = Ascii("solid", "", kTetrahedron);
+    beyond.replace(beyond.find("-1.500000"), 9, "-1e39").replace(beyond.find("700.000000"), 10, "1e39");
+
+    for (const Ostrel::StlBounds& bounds :
+         {Analyse(Binary("part", far)), Analyse(Ascii("solid", "", far)), Analyse(beyond)})
+    {
+        EXPECT_EQ(bounds.failed, 0u);
+        EXPECT_THAT(bounds.min, ElementsAre(-INFINITY, -2.0f, 0.1f));
+        EXPECT_THAT(bounds.max, ElementsAre(3.0f, 20.0f, INFINITY));
+    }
+}
+
+TEST(AnalyseStl, OpensOnlyTheFileThatThePathNames)
+{
+    // The UTF-8 bytes of "Stück" read in a single-byte code page spell "StÃ¼ck", a name of its own.
+    const Testing::TempFolder folder;
+    folder.Write(u"St\u00C3\u00BCck.stl", Binary("part", kTetrahedron));
+    EXPECT_EQ(OSV_AnalyseSTL((folder / u"St\u00FCck.stl").u16string().c_str()).failed, 1u);
+
+    folder.Write(u"St\u00FCck.stl", Binary("part", kTetrahedron));
+    EXPECT_EQ(OSV_AnalyseSTL((folder / u"St\u00FCck.stl").u16string().c_str()).failed, 0u);
+}
+
+TEST(AnalyseStl, FailsWithZerosForMissingTruncatedAndNaNFiles)
 {
     std::vector<Facet> spoilt = kTetrahedron;
     spoilt[1][4] = NAN;

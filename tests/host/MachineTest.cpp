@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <span>
+#include <string>
 #include <thread>
 
 namespace Testing
@@ -135,7 +138,7 @@ TEST(HostMachine, AMalformedDefinitionGivesTheEmptyMachineAndAnError)
         {uR"({"Models": ["frame.stl"], "Head": {"Center": [1e300, 0, 0]}})", {}},
         {uR"({"Models": ["frame.stl"], "Revolver": {"Slots": [5]}})", {}},
         {uR"({"MachineDefinition": {"MachinePartGroups": ["Base"]}})", DefinitionLayout::MachineDefinition},
-        {Example::kMillDefinition, DefinitionLayout::MachineDefinition}};
+        {u"[1, 2]", DefinitionLayout::MachineDefinition}};
     for (const auto& [text, layout] : definitions)
     {
         mill.LoadInto(scene.view);
@@ -150,6 +153,89 @@ TEST(HostMachine, AMalformedDefinitionGivesTheEmptyMachineAndAnError)
     EXPECT_THAT(TakeErrorMessages(), ElementsAre(testing::HasSubstr("nowhere/Definition.json")));
     EXPECT_EQ(OSV_CreateDefaultMachine(scene.view, MachineUnit::Metric), 0);
     EXPECT_TRUE(TakeErrorMessages().empty());
+}
+
+TEST(HostMachine, ACustomSlotListMayBeWrittenWithSpacesOrCommasAndAPieceThatIsNoNumberIsReported)
+{
+    // The mill holder of the lathe's turret, placed in slots by a rule; its mount moves each tool that it holds.
+    const auto offsets = [](const std::u16string& rule, size_t errors)
+    {
+        MachineKit kit = MakeTurretLathe();
+        const std::u16string holder = uR"({"Type": "MILL", )";
+        kit.definition.insert(kit.definition.find(holder) + holder.size(), u"\"CompatibleSlots\": " + rule + u", ");
+        Scene scene;
+        kit.LoadInto(scene.view);
+        HostTools tools;
+        for (uint32_t number = 1; number <= 4; ++number)
+            tools.tools.push_back(FlatMill(3, 20).Id("T" + std::to_string(number)).Number(number));
+        scene.Set(tools);
+
+        std::vector<std::array<float, 3>> offsets;
+        const CompensationTable table = OSV_GetCompensationTable(scene.view);
+        for (const CompensationEntry& entry : std::span(table.entries, table.count))
+            offsets.push_back({entry.offset[0], entry.offset[1], entry.offset[2]});
+        EXPECT_EQ(TakeErrorMessages().size(), errors) << std::string(rule.begin(), rule.end());
+        return offsets;
+    };
+
+    const auto held = offsets(uR"({"Type": "ALL"})", 0);
+    const auto free = offsets(uR"({"Type": "NONE"})", 0);
+    ASSERT_EQ(held.size(), 4u);
+    for (size_t i = 0; i < held.size(); ++i)
+        ASSERT_NE(held[i], free[i]) << "the holder moves tool " << i + 1;
+
+    const decltype(held) inTwoAndFour{free[0], held[1], free[2], held[3]};
+    EXPECT_EQ(offsets(uR"({"Type": "CUSTOM", "CUSTOM": "2 4"})", 0), inTwoAndFour);
+    EXPECT_EQ(offsets(uR"({"Type": "CUSTOM", "CUSTOM": " 2,\t4 , 9"})", 0), inTwoAndFour);
+    EXPECT_EQ(offsets(uR"({"Type": "CUSTOM", "CUSTOM": "2;4"})", 1), free);
+}
+
+TEST(HostMachine, AGroupedDefinitionWithoutItsMachineObjectIsAnEmptyMachineAtTheOrigin)
+{
+    Scene scene;
+    const MachineKit mill = MakeMill();
+    for (const char16_t* text : {Example::kMillDefinition, u"{\"MachineDefinition\": [1]}", u"null",
+                                 u"{\"MachineDefinitionLocked\": 1, \"MachineDefinition\": {\"Header\": {}}}"})
+    {
+        mill.LoadInto(scene.view);
+        EXPECT_EQ(OSV_CreateMachine(scene.view, text, DefinitionLayout::MachineDefinition, MachineUnit::Metric), 0);
+        OSV_LoadMachineModels(scene.view, ToHostArray(mill.Models()));
+        EXPECT_TRUE(OSV_GetGeometries(scene.view).empty());
+        const MachineOrigin origin = OSV_GetMachineOrigin(scene.view);
+        EXPECT_EQ(glm::vec3(origin.x, origin.y, origin.z), glm::vec3(0.0f)) << "not the origin of no definition";
+        EXPECT_TRUE(TakeErrorMessages().empty());
+    }
+}
+
+TEST(HostMachine, AComponentWithoutAMeshIsFoundByItsIdThoughTheListLeavesItOut)
+{
+    Scene scene;
+    MachineKit kit = MakeMill();
+    const std::u16string models = uR"("Models": [)";
+    kit.definition.insert(kit.definition.find(models) + models.size(), uR"("probe.stl", )");
+    kit.files[u"probe.stl"] = Solid().Box({0, 0, 0}, {10, 10, 10}).ToStl();
+    kit.LoadInto(scene.view);
+    const auto listed = OSV_GetGeometries(scene.view);
+    const auto probe = std::ranges::find(listed, std::u16string_view(u"probe.stl"), &GeometryRecord::meshPath);
+    ASSERT_NE(probe, listed.end());
+    const std::u16string id = probe->id;
+
+    // The same machine, whose probe has lost its file.
+    kit.files.erase(u"probe.stl");
+    OSV_LoadMachineModels(scene.view, ToHostArray(kit.Models()));
+    TakeErrorMessages();
+    EXPECT_THAT(Names(scene.view), testing::Not(testing::Contains(u"probe.stl")));
+    const GeometryRecord found = OSV_GetGeometry(scene.view, id.c_str());
+    EXPECT_EQ(found.kind, GeometryKind::MachineComponent);
+    EXPECT_EQ(std::u16string(found.meshPath), u"probe.stl");
+    EXPECT_EQ(OSV_UpdateGeometry(scene.view, found), 0) << "as an update finds it";
+
+    // The host's own geometry of the same id is found first.
+    GeometryRecord jaw{.kind = GeometryKind::Fixture};
+    id.copy(jaw.id, id.size());
+    OSV_CreateGeometries(scene.view, {&jaw, 1}, false);
+    TakeErrorMessages();
+    EXPECT_EQ(OSV_GetGeometry(scene.view, id.c_str()).kind, GeometryKind::Fixture);
 }
 
 TEST(HostMachine, TheTailstockMeetsTheEndOfEachNewStock)

@@ -1,11 +1,12 @@
 #include "examples/Mill.h"
-#include "tests/support/Scene.h"
 #include "tests/support/SessionImage.h"
+#include "tests/support/StockScene.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <limits>
 
 namespace Testing
 {
@@ -114,6 +115,42 @@ TEST_F(SessionExport, EveryChunkOfAFullSceneIsFilled)
               Raw('\0', 1, '\1', 1, '\2', 2, '\3', 0, '\4', 1, '\5', 0));
     EXPECT_EQ(chunks[13].Entry(0).Take(27), Raw('\0', uint64_t{3}, '\5', uint64_t{0}, '\1', uint64_t{1}));
     EXPECT_EQ(chunks[14].Entry(0).Values<uint32_t>(16).size(), 9u);
+}
+
+TEST_F(SessionExport, TheMachineRecordKeepsWhatTheHostGaveAlsoWhenItCouldNotBeRead)
+{
+    const auto attribute = [](uint8_t id, const std::string& value) { return Sized(Raw(id) + value); };
+    EXPECT_EQ(Export().at(2).Rest(), Raw(2u, 0u, uint64_t{8}, uint64_t{0}, 1u, uint64_t{8}, uint64_t{0}))
+        << "a view that was never given a machine";
+
+    constexpr std::string_view kUnreadable = R"({"Models": ["frame.stl"], "CenterTable": [0, "one", 0]})";
+    const std::u16string text(kUnreadable.begin(), kUnreadable.end());
+    OSV_CreateMachine(scene.view, text.c_str(), DefinitionLayout::Definition, MachineUnit::Imperial);
+    EXPECT_EQ(TakeErrorMessages().size(), 1u);
+    const std::string attributes = Raw(uint64_t{4}) + attribute(0, Sized(std::string(kUnreadable))) +
+                                   attribute(1, Raw(uint8_t{1})) + attribute(2, Raw(uint8_t{0})) +
+                                   attribute(3, Sized(""));
+    EXPECT_EQ(Export().at(2).Rest(), Raw(2u, 0u) + Sized(attributes) + Raw(1u) + Sized(Raw(uint64_t{0})));
+}
+
+TEST_F(SessionExport, TheStockBoundsStayOnceTheHostHasGivenGeometriesAlsoWhenItRemovesThem)
+{
+    EXPECT_EQ(Export().at(12).Rest(), Raw(uint64_t{0})) << "a view that never had stock or geometries";
+
+    const std::vector<SimTriangle> triangles = BoxTriangles({0, 0, 0}, {9, 9, 9});
+    GeometryRecord fixture{.kind = GeometryKind::Fixture, .id = u"jaw"};
+    fixture.triangles = triangles.data();
+    fixture.triangleCount = static_cast<int32_t>(triangles.size());
+    OSV_CreateGeometries(scene.view, {&fixture, 1}, false);
+    OSV_RemoveGeometry(scene.view, u"jaw");
+    ASSERT_TRUE(OSV_GetGeometries(scene.view).empty());
+
+    constexpr float kMost = std::numeric_limits<float>::max();
+    ImageParser boxes = Export().at(12);
+    EXPECT_EQ(boxes.Take(9), Raw(uint64_t{1}, uint8_t{1}));
+    EXPECT_EQ(boxes.Take(128), Raw(kMost, kMost, kMost, -kMost, -kMost, -kMost) + std::string(104, '\0'))
+        << "the empty box, as there is no stock";
+    EXPECT_TRUE(boxes.AtEnd());
 }
 
 TEST_F(SessionExport, AFailureIsReportedAndDestroysNothing)

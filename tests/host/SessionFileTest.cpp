@@ -6,10 +6,12 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string_view>
 
 namespace Testing
 {
@@ -63,14 +65,26 @@ ImageParser OnlyEntry(ImageParser payload, std::uint32_t subTag = 0)
     return entries.at(0).second;
 }
 
+/// A machine of one model, which the host hands over as triangles.
+constexpr std::string_view kMachineDefinition = R"({"Unit": "Metric", "Models": [{"Path": "frame.stl"}]})";
+
 class SessionFile : public testing::Test
 {
 protected:
     SessionFile()
     {
+        const std::u16string definition(kMachineDefinition.begin(), kMachineDefinition.end());
+        OSV_CreateMachine(scene.view, definition.c_str(), DefinitionLayout::Definition, MachineUnit::Imperial);
+        const HostMachineModel frame{.path = u"frame.stl",
+                                     .triangles = frameTriangles.data(),
+                                     .triangleCount = static_cast<std::uint32_t>(frameTriangles.size())};
+        OSV_LoadMachineModels(scene.view, {&frame, 1});
+
+        // The insert's one part has a mesh of its own, so all of its parts have one, and it is shown.
         HostTool insert = RectangularInsert(4, 3).Id("T2").Number(2);
         insert.Section(0).kind = SectionKind::Elliptic;
         insert.Section(0).ellipticFace = {-1.0, 6.0, 3.0, 1.0, 1};
+        insert.Section(0).mesh = &insertMesh;
         tools = HostTools{FlatMill(3, 20).Name("Flat mill"), insert};
         scene.Set(tools);
 
@@ -102,6 +116,12 @@ protected:
         return ReadFile(file);
     }
 
+    const std::vector<SimTriangle> frameTriangles = BoxTriangles({-90, -90, -300}, {90, 90, -200});
+    const HostMeshVertex insertVertices[4] = {
+        {{0, 0, 0}, {0, -1, 0}}, {{4, 0, 0}, {0, -1, 0}}, {{0, 0, 3}, {0, -1, 0}}, {{0, -3, 0}, {0, -1, 0}}};
+    const std::uint32_t insertIndices[12] = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    const HostPartMesh insertMesh{
+        .vertices = insertVertices, .vertexCount = 4, .indices = insertIndices, .indexCount = 12};
     HostTools tools;
     ToolpathBuilder path;
     std::vector<SimTriangle> fixtureTriangles;
@@ -183,8 +203,59 @@ TEST_F(SessionFile, DecodesFieldByFieldAsItsLayoutSays)
         }
     }
 
-    // No machine: both of its lists are empty.
-    EXPECT_EQ(chunk[2].Rest(), Raw(2u, 0u, std::uint64_t{8}, std::uint64_t{0}, 1u, std::uint64_t{8}, std::uint64_t{0}));
+    {
+        SCOPED_TRACE("machine: the definition as the host gave it, and each part's mesh");
+        const auto lists = chunk[2].List();
+        ASSERT_EQ(lists.size(), 2u);
+        ASSERT_EQ(lists[0].first, 0u);
+        ImageParser attributeList = lists[0].second;
+        std::vector<std::pair<std::uint32_t, std::string>> attributes;
+        for (ImageParser& attribute : attributeList.CountedList())
+        {
+            const auto id = attribute.Get<std::uint8_t>();
+            attributes.emplace_back(id, attribute.Rest());
+        }
+        EXPECT_THAT(attributes, ElementsAre(std::pair(0u, Sized(std::string(kMachineDefinition))),
+                                            std::pair(1u, Raw(std::uint8_t{1})), std::pair(2u, Raw(std::uint8_t{0})),
+                                            std::pair(3u, Sized(""))))
+            << "the text, the host's unit, the layout and the user configuration";
+
+        ASSERT_EQ(lists[1].first, 1u);
+        ImageParser modelList = lists[1].second;
+        std::vector<ImageParser> models = modelList.CountedList();
+        ASSERT_EQ(models.size(), 1u);
+        const auto parts = models[0].List<std::uint8_t>();
+        ASSERT_EQ(parts.size(), 2u);
+        ASSERT_EQ(parts[0].first, 0u);
+        ImageParser names = parts[0].second;
+        std::vector<ImageParser> nameAttributes = names.CountedList();
+        ASSERT_EQ(nameAttributes.size(), 1u);
+        EXPECT_EQ(nameAttributes[0].Rest(), Raw(std::uint8_t{0}) + Sized("frame.stl"));
+
+        // The mesh as an index list: every triangle that the host gave, corner by corner.
+        ASSERT_EQ(parts[1].first, 1u);
+        ImageParser blob = parts[1].second;
+        EXPECT_EQ(blob.Get<std::uint64_t>(), 0x00A2AC990EF42C07u);
+        ImageParser positions = blob.GetSized();
+        ImageParser indices = blob.GetSized();
+        EXPECT_TRUE(blob.AtEnd());
+        const std::string points = positions.Rest();
+        std::multiset<std::array<float, 9>> stored, given;
+        while (!indices.AtEnd())
+        {
+            std::array<float, 9> triangle;
+            for (int corner = 0; corner < 3; ++corner)
+                std::memcpy(&triangle[3 * corner], points.data() + 12 * indices.Get<std::uint32_t>(), 12);
+            stored.insert(triangle);
+        }
+        for (const SimTriangle& triangle : frameTriangles)
+        {
+            std::array<float, 9> corners;
+            std::memcpy(corners.data(), triangle.corners, sizeof corners);
+            given.insert(corners);
+        }
+        EXPECT_EQ(stored, given);
+    }
 
     {
         SCOPED_TRACE("tools");
@@ -208,6 +279,8 @@ TEST_F(SessionFile, DecodesFieldByFieldAsItsLayoutSays)
             const std::string id = number == 1 ? "T1" : "T2";
             ids.insert(ImageParser(value[6]).Get<std::uint64_t>());
             EXPECT_EQ(ImageParser(value[6]).Get<std::uint64_t>(), Fnv1a(id));
+            EXPECT_EQ(ImageParser(value[7]).Get<double>(), 0.02) << "the view's geometry precision";
+            EXPECT_EQ(value[8][0], '\0') << "the tool's meshes are shown";
             if (number == 1)
             {
                 EXPECT_EQ(value[4].substr(0, 20), Raw(u'F', u'l', u'a', u't', u' ', u'm', u'i', u'l', u'l', u'\0'));
@@ -266,12 +339,12 @@ TEST_F(SessionFile, DecodesFieldByFieldAsItsLayoutSays)
     {
         SCOPED_TRACE("geometries: the fields of the record the host reads back, and the mesh");
         const auto geometries = OSV_GetGeometries(scene.view);
-        ASSERT_EQ(geometries.count, 1u);
-        const GeometryRecord& record = geometries.data[0];
+        ASSERT_EQ(geometries.count, 3u) << "the machine's base and its part come first";
+        const GeometryRecord& record = geometries.data[2];
         ImageParser body = OnlyEntry(chunk[4]);
         std::vector<ImageParser> records = body.CountedList();
-        ASSERT_EQ(records.size(), 1u);
-        const auto parts = records[0].List();
+        ASSERT_EQ(records.size(), geometries.count);
+        const auto parts = records.back().List();
         ASSERT_EQ(parts.size(), 2u);
         const auto attributes = IdRecords(parts[0].second, 64);
         EXPECT_THAT(Ids(attributes), ElementsAre(0, 5, 9, 10, 3, 11, 1, 2, 4));

@@ -5,7 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
+#include <optional>
 #include <set>
 
 namespace Testing
@@ -233,6 +235,34 @@ TEST(StockCut, ACutOfMoreUnitsThanOneDispatchTakesIsWhole)
     scene.Set(Plain());
     scene.CutTo(1.0);
     EXPECT_NEAR(kBlockVolume - scene.Surface().Volume(), kFlatSlotVolume, 0.01 * kFlatSlotVolume);
+}
+
+TEST(StockCut, AToolThatDoesNotSpinCutsAlongItsAxisWhereverItsSidePoints)
+{
+    // The slot of a flat mill that the host holds still, its x axis turned about its own axis to that angle from
+    // world y. At one radian the angle, as a float, is exactly 1, as the side factor of a spinning tool is.
+    std::optional<ReturnedMesh> first;
+    for (const double fromY : {1.0, 2.0})
+    {
+        SCOPED_TRACE(fromY);
+        ToolpathBuilder path = Slot(5.0);
+        std::ranges::fill(path.flags, MoveFlag::Oriented);
+        const double s = std::sin(fromY), c = std::cos(fromY);
+        path.orientations = {{.m = {s, c, 0, -c, s, 0, 0, 0, 1}}};
+
+        StockScene scene;
+        scene.Set(HostTools{FlatMill(5, 30)});
+        scene.Set(path);
+        scene.Set(Plain());
+        scene.CutTo(1.0);
+        const ReturnedMesh surface = scene.Surface();
+        EXPECT_NEAR(kBlockVolume - surface.Volume(), kFlatSlotVolume, 0.01 * kFlatSlotVolume);
+        if (first)
+        {
+            EXPECT_TRUE(surface.HasSameGeometry(*first)) << "a revolved tool is the same whichever way its side points";
+        }
+        first = surface;
+    }
 }
 
 TEST(StockCut, ElementCodesFollowTheRemovalSettings)

@@ -130,6 +130,22 @@ TEST_F(ToolpathDisplay, HidingRemovesJustThoseMoves)
     EXPECT_NEAR(X(dimmed.Find([](const Rgb& c) { return IsFeed(c) && c[0] > 140; }).right), 0.0, 2.0);
 }
 
+TEST_F(ToolpathDisplay, IsDrawnBoldWhenItFillsTheWindowWithItsRapids)
+{
+    // The points grow with the lines, and show it better.
+    OSV_Command(scene.view, Command::TogglePoints);
+    const auto pointPixels = [&](double reach)
+    {
+        ToolpathBuilder path;
+        path.Tool("T1", {-reach, 0, reach}).Rapid({-10, 0, -20}).Feed({10, 0, -20}).Rapid({reach, 0, -reach});
+        scene.Set(path);
+        LookFromTheFront();
+        return scene.SettledPicture().Find(Rgb{60, 195, 250}).count; // the theme's point colour
+    };
+    const int normal = pointPixels(20);     // the toolpath's box covers a tenth of the window
+    EXPECT_GT(pointPixels(55), 2 * normal); // nearly all of it
+}
+
 TEST_F(ToolpathDisplay, IsFramedAtFirstAndFollowsTheHostsMoves)
 {
     OSV_RotateView(scene.view, 10.0, 20.0);

@@ -75,6 +75,28 @@ TEST_F(HostSettings, ALevelledCameraIsOffsetAlongTheLevelledScreen)
     EXPECT_NEAR(pose.eye.y, 0.0, 1e-9);
 }
 
+TEST_F(HostSettings, ALevelledCameraPutsTheHostsTargetInTheMiddleFromAnyHeight)
+{
+    if (!OSV_Question(scene.view, Question::HorizonAligned))
+        OSV_Command(scene.view, Command::ToggleAlignHorizon);
+    const HostViewPair centre{10.0, 20.0}, size{100.0, 100.0};
+    for (const double elevation : {0.0, 45.0, 80.0, -60.0})
+    {
+        // From the front and above, with the host's up square to the view; the machine's z is up.
+        const double angle = glm::radians(elevation);
+        const HostCameraAxes axes{.up = {0.0, -std::sin(angle), std::cos(angle)},
+                                  .towardsEye = {0.0, -std::cos(angle), std::sin(angle)}};
+        ASSERT_EQ(OSV_SetCamera(scene.view, &axes, &centre, &size), 0);
+
+        // The machine's origin lies the host's offset away from the middle, along the axes of the screen.
+        const CameraPose pose = Inside(scene, [](Render& view) { return view.GetCamera()->pose; });
+        const glm::dvec3 right = glm::normalize(glm::cross(pose.forward, pose.up));
+        const glm::dvec3 up = glm::normalize(glm::cross(right, pose.forward));
+        EXPECT_NEAR(glm::dot(-pose.eye, right), -centre.horizontal, 1e-9) << elevation;
+        EXPECT_NEAR(glm::dot(-pose.eye, up), -centre.vertical, 1e-9) << elevation;
+    }
+}
+
 TEST_F(HostSettings, ThePlaneReadsBackAsSetAndItsOptionsStayWhileItIsOff)
 {
     OSV_SetCuttingPlane(scene.view, {.mode = CuttingPlaneMode::YPlus, .clipGeometries = 1, .followTool = 1});

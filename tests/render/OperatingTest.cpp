@@ -196,6 +196,26 @@ TEST_F(Operating, TheGeometryTogglesFollowWhatTheHostShows)
     EXPECT_EQ(OSV_GetCollisionDetectionSettings(scene.view).mode, CollisionMode::ToolWorkpieceOff);
 }
 
+TEST_F(Operating, TheCollisionPanelLeavesTheModeAloneUntilTheUserHidesAWorkpiece)
+{
+    const auto mode = [&] { return OSV_GetCollisionDetectionSettings(scene.view).mode; };
+    OSV_RemoveGeometry(scene.view, u"part");
+    OSV_SetCollisionDetectionSettings(scene.view, {.mode = CollisionMode::ToolWorkpieceOn});
+    Click(Icon(kCollision - 2)); // without a workpiece, its toggle and the compare button are gone
+    ASSERT_TRUE(OSV_Question(scene.view, Question::CollisionPanelShown));
+    EXPECT_EQ(mode(), CollisionMode::ToolWorkpieceOn);
+
+    const std::vector<SimTriangle> box = BoxTriangles({-5, -5, -9}, {5, 5, -4});
+    const GeometryRecord part{
+        .kind = GeometryKind::Workpiece, .id = u"part", .triangles = box.data(), .triangleCount = 12};
+    OSV_CreateGeometries(scene.view, {&part, 1}, false);
+    Settle();
+    EXPECT_EQ(mode(), CollisionMode::ToolWorkpieceOn);
+
+    Click(Icon(kWorkpiece));
+    EXPECT_EQ(mode(), CollisionMode::ToolWorkpieceOff);
+}
+
 TEST_F(Operating, TheMachinesPartsHideAndItsAxesMove)
 {
     MakeMill().LoadInto(scene.view);

@@ -265,6 +265,28 @@ TEST_F(Overlays, ThePlanesGizmoDragsTurnsAndReversesItWhileTheViewStaysStill)
     EXPECT_EQ(OSV_GetCuttingPlane(scene.view).mode, CuttingPlaneMode::XMinus);
 }
 
+TEST_F(Overlays, APlaneThatClipsTheGeometriesCoversAllOfThem)
+{
+    // A vice beside the stock, and no part.
+    const std::vector<SimTriangle> box = BoxTriangles({40, -10, -20}, {70, 10, 5});
+    const GeometryRecord vice{.kind = GeometryKind::Fixture,
+                              .color = {0.6f, 0.6f, 0.6f},
+                              .id = u"vice",
+                              .triangles = box.data(),
+                              .triangleCount = 12};
+    const auto reach = [&](uint8_t clipGeometries)
+    {
+        OSV_SetCuttingPlane(scene.view, {.mode = CuttingPlaneMode::YPlus, .clipGeometries = clipGeometries});
+        Settle();
+        return Inside(scene, [](Render& view) { return view.Plane()->GetBounds().max.x; });
+    };
+    reach(0);
+    OSV_CreateGeometries(scene.view, {&vice, 1}, false);
+    EXPECT_NEAR(reach(0), 45.0f, 1.0f); // the stock, to whole cells, with a quarter of its length
+    EXPECT_NEAR(reach(1), 77.5f, 1e-3); // and the vice, with a quarter of its longest side
+    scene.SettledPicture().Save("cross-section-of-the-vice");
+}
+
 TEST_F(Overlays, APlaneThatFollowsTheToolKeepsItsPlaceAndThenMovesWithIt)
 {
     const auto planeX = [&] { return Inside(scene, [](Render& view) { return view.Plane()->Origin().x; }); };
@@ -273,6 +295,16 @@ TEST_F(Overlays, APlaneThatFollowsTheToolKeepsItsPlaceAndThenMovesWithIt)
         scene.CutTo(std::lerp(TimeOfMove(1), TimeOfMove(2), (x + 45.0) / 90.0));
         Settle();
     };
+
+    // Without a machine the tool has no frame of its own to lend the plane.
+    OSV_SetCuttingPlane(scene.view, {.mode = CuttingPlaneMode::XPlus, .followTool = 1});
+    seekToX(10.0);
+    const float still = planeX();
+    seekToX(17.0);
+    EXPECT_EQ(planeX(), still);
+    OSV_SetCuttingPlane(scene.view, {.mode = CuttingPlaneMode::Off});
+
+    MakeMill().LoadInto(scene.view);
     seekToX(10.0);
     OSV_SetCuttingPlane(scene.view, {.mode = CuttingPlaneMode::XPlus});
     const float before = planeX();
@@ -344,6 +376,12 @@ TEST_F(Overlays, APointOfTheToolpathIsDescribedAndJumpedToUnlessTheStockHidesIt)
     EXPECT_EQ(glm::dvec3(Position(Label::X), Position(Label::Y), Position(Label::Z)), glm::dvec3(45, 0, -5));
     EXPECT_EQ(Position(Label::Operation), 10.0);
     scene.SettledPicture().Save("hovering");
+
+    // Over the interface the point stays as the cursor left it in the scene.
+    const UI::Rect bar = Inside(scene, [](Render& view) { return view.Ui().Panels().toolbar.GetRect(); });
+    Hover(glm::ivec2(bar.Right() * kWidth - 5, (1.0f - bar.Top()) * kHeight + 5));
+    ASSERT_TRUE(Inside(scene, [](Render& view) { return view.Ui().IsMouseOverUI(); }));
+    EXPECT_EQ(Position(Label::X), 45.0);
     Click(PixelOf({45, 0, -5}));
     EXPECT_EQ(PlaybackTime(), TimeOfMove(2));
     ASSERT_TRUE(scene.events.WaitFor(ListenerCode::StockFinished));

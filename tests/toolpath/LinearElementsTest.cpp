@@ -52,6 +52,20 @@ TEST(LinearElements, CodesTellHowTheToolGetsThere)
     EXPECT_EQ(build.elements[7].orientation, glm::vec4(quarter, quarter, 0, quarter));
 }
 
+TEST(LinearElements, TheAnglesOfAToolThatDoesNotSpinNeverReadAsASideFactor)
+{
+    // Its x axis one radian from world y, whose angle rounds to exactly 1 as a float.
+    ToolpathBuilder path;
+    path.Flags(MoveFlag::Oriented).Feed({0, 0, 0}).Feed({1, 0, 0});
+    path.orientations = {{.m = {std::sin(1.0), std::cos(1.0), 0, -std::cos(1.0), std::sin(1.0), 0, 0, 0, 1}}};
+    for (const LinearElement& element : Build(path).elements)
+    {
+        EXPECT_NE(std::abs(element.orientation.w), 1.0f);
+        EXPECT_NEAR(element.orientation.w, 1.0f, 1.2e-7f);
+        EXPECT_NEAR(element.orientation.z, 0.0f, 1e-7f);
+    }
+}
+
 TEST(LinearElements, ArcsBecomeChordsAndTurningAxesSteps)
 {
     ToolpathBuilder path;

@@ -67,6 +67,21 @@ TEST(ToolTable, FindsToolsByIdAndKeepsReplacedOnesUntilTold)
     table.DeleteRetiredTools();
 }
 
+TEST(ToolTable, OfToolsThatShareAnIdBothAreKeptAndTheLastIsFound)
+{
+    HostTools tools{FlatMill(5, 20).Id("same"), BallMill(3, 30).Id("same").Number(2), FlatMill(2, 9).Id("other")};
+    ToolTable table;
+    for (int run = 0; run < 3; ++run)
+    {
+        table.SetToolTable(tools.Table(), kPrecision);
+        EXPECT_EQ(ReturnedNumbers(table), (std::vector<uint32_t>{1, 2, 3}));
+        const ToolAssembly* found = table.FindTool(Qrx::Fnv1a("same"));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->Record().toolNumber, 2u);
+    }
+    table.DeleteRetiredTools();
+}
+
 TEST(ToolTable, ReturnsPlacementsAsTheHostGaveThem)
 {
     HostTools tools{FlatMill(5, 20).Id("a"), FlatMill(5, 20).Id("b").Number(2), FlatMill(5, 20).Id("c").Number(3)};

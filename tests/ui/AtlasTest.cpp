@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace Ostrel
@@ -80,18 +81,21 @@ TEST(UiFont, GlyphsStayPutAsOthersAreAddedUntilTheAtlasIsFull)
     EXPECT_NEAR(font.Glyph(U'g').advance, before.advance / 4.0, 1.0);
 }
 
-TEST(UiFont, AnAtlasThatOneTextOverflowsIsNotBuiltAgainInEveryPass)
+TEST(UiFont, AnAtlasThatOnePassOverflowsIsKeptAndMakesRoomForWhatIsDrawnLater)
 {
+    // Twice as many characters as fill an atlas that holds nothing else.
     constexpr std::uint32_t kDpi = 384;
     std::u16string text;
     UiFont probe;
-    BuildFontAtlas(probe, kDpi, {});
-    for (char16_t character = 0x100; !probe.IsFull(); ++character)
+    probe.Reset(kDpi);
+    char16_t next = 0x100;
+    for (; !probe.IsFull(); ++next)
     {
-        text += character;
-        probe.Glyph(character);
+        text += next;
+        probe.Glyph(next);
     }
-    text += text; // twice what fills the atlas
+    for (std::size_t more = text.size(); more > 0; --more)
+        text += next++;
 
     UIContext context;
     context.dpi = glm::uvec2(kDpi);
@@ -103,18 +107,27 @@ TEST(UiFont, AnAtlasThatOneTextOverflowsIsNotBuiltAgainInEveryPass)
         return surface.font.Revision();
     };
     const std::uint64_t first = pass(text);
-    const std::uint64_t afresh = pass(text); // with only what the last pass drew
+    const std::uint64_t afresh = pass(text); // with only what the last pass drew, which still does not fit
     EXPECT_GT(afresh, first);
     EXPECT_EQ(pass(text), afresh);
     EXPECT_EQ(pass(text), afresh);
-    EXPECT_FALSE(surface.font.IsFull());
+    EXPECT_TRUE(surface.font.IsFull());
 
-    // Other characters that find no room make it start afresh once more, for them.
-    std::u16string others;
-    for (std::size_t i = 1; i <= text.size() / 2; ++i)
-        others += static_cast<char16_t>(text.back() + i);
-    const std::uint64_t overflowed = pass(others);
-    EXPECT_GT(pass(others), overflowed);
+    // A label of characters that found no room there has its ink once the text has gone.
+    std::u16string later;
+    for (const char16_t character : text)
+        if (later.size() < 40 && surface.font.Glyph(character).size.x == 0)
+            later += character;
+    UiFont alone;
+    alone.Reset(kDpi);
+    alone.AddCharacters(later);
+    ASSERT_GT(std::ranges::count_if(later, [&](char16_t character) { return alone.Glyph(character).size.x > 0; }), 20);
+
+    pass(later);
+    pass(later);
+    EXPECT_FALSE(surface.font.IsFull());
+    for (const char16_t character : later)
+        EXPECT_EQ(surface.font.Glyph(character).size, alone.Glyph(character).size) << int(character);
 }
 
 } // namespace

@@ -114,6 +114,20 @@ TEST_F(Panels, AnAxisShowsItsPositionInTheDisplayUnit)
 {
     using enum AxisLetterCode;
     const auto shown = [&](int row) { return TextIn({1450, 36.0f * row + 38}, {1540, 36.0f * row + 62}); };
+    // The centre of the round dot on the row's slider, 0 to 1 along it.
+    const auto dot = [&](int row)
+    {
+        for (const Qrx::InstanceVertexData& record : ui.Panels().surface.instances)
+        {
+            const glm::vec2 size = glm::vec2(record.size) * glm::vec2(kWidth, kHeight);
+            const glm::vec2 centre((record.position.x + record.size.x / 2) * kWidth,
+                                   (1.0f - record.position.y - record.size.y / 2) * kHeight);
+            if (record.roundness == 1.0f && size.x > 4.0f && std::abs(size.x - size.y) < 0.5f && centre.x > 1400 &&
+                std::abs(centre.y - (36.0f + 36.0f * row)) < 6.0f)
+                return (centre.x - 1408) / 178;
+        }
+        return NAN;
+    };
     state().axisSlidersShown = true;
     ui.SetMachineAxes({{X, -500, 500}, {Y, 0, 0}, {C, 0, 0}, {A, 0, 0}});
     const struct
@@ -121,18 +135,22 @@ TEST_F(Panels, AnAxisShowsItsPositionInTheDisplayUnit)
         double unitFactor;
         std::vector<double> positions;
         std::vector<std::u16string> texts;
+        std::vector<double> dots;
     } cases[] = {
-        // A rotary axis without limits goes round; a linear one shows where it is.
-        {1.0, {750, 400, 370, -90}, {u"750", u"400", u"10", u"-90"}},
-        {1.0 / 25.4, {25.4, -12.7, -370, 0}, {u"1", u"-0.5", u"-10", u"0"}},
+        // A rotary axis without limits goes round; a linear one shows where it is, and its dot stops at an end.
+        {1.0, {750, 400, 370, -90}, {u"750", u"400", u"10", u"-90"}, {1, 1, 10 / 360.0, 0.75}},
+        {1.0 / 25.4, {25.4, -12.7, -370, 0}, {u"1", u"-0.5", u"-10", u"0"}, {0.5254, 0, 350 / 360.0, 0}},
     };
-    for (const auto& [unitFactor, positions, texts] : cases)
+    for (const auto& [unitFactor, positions, texts, dots] : cases)
     {
         ui.SetUnitFactor(unitFactor);
         ui.SetAxisPositions(positions);
         Pass();
         for (int row = 0; row < 4; ++row)
+        {
             EXPECT_EQ(shown(row), texts[row]) << row;
+            EXPECT_NEAR(dot(row), dots[row], 0.01) << row;
+        }
     }
 }
 
@@ -189,14 +207,15 @@ TEST_F(Panels, WhenTheEngineGoesAwayRefineStandsInForEnhance)
         std::optional<bool> reported;
     } cases[] = {{true, false, true}, {true, true, std::nullopt}, {false, false, std::nullopt}};
     for (const auto& [enhance, refine, reported] : cases)
-    {
-        ui.SetEngineAvailable(true);
-        ui.ShowStockQuality({.enhance = enhance});
-        ui.ShowStockRemoval(refine, true);
-        ui.SetEngineAvailable(false);
-        Pass();
-        EXPECT_EQ(ui.PollStockQuality().refine, reported) << enhance << refine;
-    }
+        for (const bool goneFirst : {false, true}) // the engine goes away, or was gone when the stock was defined
+        {
+            ui.SetEngineAvailable(!goneFirst);
+            ui.ShowStockRemoval(refine, true);
+            ui.ShowStockQuality({.enhance = enhance});
+            ui.SetEngineAvailable(false);
+            Pass();
+            EXPECT_EQ(ui.PollStockQuality().refine, reported) << enhance << refine << goneFirst;
+        }
 }
 
 TEST_F(Panels, TheCollisionPanelReportsSettingsAndChosenLines)

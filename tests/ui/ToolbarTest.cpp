@@ -102,9 +102,11 @@ TEST_F(Toolbar, MenusStayOpenAndListTheirRowsInOrder)
     EXPECT_EQ(CommandsInMenu(kToolpath),
               (Commands{0, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38}));
 
+    // Colouring and showing by operation need the toolpath's operations, not the list of them.
     context.operationListsEnabled = false;
     state().scene.toolChangeStopAvailable = state().scene.travelLimitsAvailable = false;
-    EXPECT_EQ(CommandsInMenu(kStock), (Commands{0, 54, 55, 52}));
+    EXPECT_EQ(CommandsInMenu(kStock), (Commands{0, 53, 54, 55, 52}));
+    EXPECT_EQ(CommandsInMenu(kToolpath).at(18), 36);
     EXPECT_EQ(CommandsInMenu(kStopConditions), (Commands{10, 11, 12, 13, 14, 16}));
 }
 

@@ -17,12 +17,12 @@ struct SimTriangle
 };
 static_assert(sizeof(SimTriangle) == 40 && offsetof(SimTriangle, flags) == 36);
 
-/// The box around an STL file's triangles, in the file's own units.
+/// The box around an STL file's triangles, in the file's own units; a side is infinite where a coordinate is.
 struct StlBounds
 {
     float min[3] = {};
     float max[3] = {};
-    uint32_t failed = 0; ///< 1 when the file is missing, empty, damaged or not finite; the box is then all zeros
+    uint32_t failed = 0; ///< 1 when the file is missing, empty or damaged, or a coordinate is NaN; the box is then 0
 };
 static_assert(sizeof(StlBounds) == 28 && offsetof(StlBounds, failed) == 24);
 

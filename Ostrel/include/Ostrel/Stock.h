@@ -313,7 +313,8 @@ OSV_API Ostrel::StockVolumeResult OSV_GetFinalStockVolume(Ostrel::Render* view);
 OSV_API int OSV_SetStockRemovalSettings(Ostrel::Render* view, Ostrel::StockRemovalSettings settings);
 OSV_API Ostrel::StockRemovalSettings OSV_GetStockRemovalSettings(Ostrel::Render* view);
 
-/// Changes the exact model's settings of the present stock. -1 for a null view.
+/// Changes the exact model's settings of the present stock. With ResolutionMode::CellSize the rounds follow from the
+/// cell size, so `refinementRounds` is not used, and the exact model stays on. -1 for a null view.
 OSV_API int OSV_SetStockEnhanceSettings(Ostrel::Render* view, Ostrel::StockEnhanceSettings settings);
 
 /// Cuts the present stock along the segments with one tool, whatever the run flag says, and returns once the stock

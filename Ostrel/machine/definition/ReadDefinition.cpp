@@ -24,7 +24,9 @@ Json::Value ParseDefinition(const MachineDescription& source)
     Json::Value root = ParseJson(source.definitionText);
     if (root.isObject() && source.layout == DefinitionLayout::MachineDefinition)
         root = ConvertMachineDefinition(root);
-    if (!root.isObject())
+    // A grouped document without its machine object converts to null, which reads as a definition without keys: an
+    // empty machine, as an empty object gives.
+    if (!root.isObject() && !root.isNull())
         throw std::runtime_error("The document is not a definition of the layout asked for");
     return root;
 }

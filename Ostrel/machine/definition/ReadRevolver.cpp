@@ -1,12 +1,14 @@
 #include "Ostrel/machine/definition/ReadRevolver.h"
 
 #include "Ostrel/geometry/ParseUnsignedList.h"
+#include "Ostrel/host/ErrorList.h"
 #include "Ostrel/host/Identifiers.h"
 #include "Ostrel/machine/definition/JsonFields.h"
 #include "Ostrel/machine/definition/ReadAxisChain.h"
 #include "Ostrel/machine/definition/ReadModelEntries.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Ostrel
 {
@@ -55,12 +57,24 @@ MountType ReadHolderType(const Json::Value& holder)
     return facing ? MountType::OtherFacing : MountType::Other;
 }
 
+/// The slots that a custom rule lists: "1 2 5", as the guide writes them, or "1, 2, 5". A piece that is no slot
+/// number would silently take a tool's placement in that slot away, so it is reported.
+std::vector<uint32_t> ReadCustomSlots(const Json::Value& rule, const std::string& holderId)
+{
+    const std::string text = StringOf(rule["CUSTOM"]).value_or("");
+    const UnsignedWords listed = ParseUnsignedWords(text);
+    if (listed.rejected > 0)
+        AddError("The revolver holder \"" + holderId + "\" lists the slots \"" + text + "\", of which " +
+                 std::to_string(listed.rejected) + " are no slot numbers: separate the numbers by spaces or commas");
+    return listed.values;
+}
+
 /// The slots of `turret` that a holder fits. Slot 0 never takes one.
-std::vector<uint32_t> ReadCompatibleSlots(const Json::Value& rule, const MachineAxis& turret)
+std::vector<uint32_t> ReadCompatibleSlots(const Json::Value& rule, const std::string& holderId,
+                                          const MachineAxis& turret)
 {
     const std::string type = rule.isObject() ? StringOf(rule["Type"]).value_or("ALL") : "ALL";
-    const std::vector<uint32_t> listed =
-        ParseUnsignedList(type == "CUSTOM" ? StringOf(rule["CUSTOM"]).value_or("") : "");
+    const std::vector<uint32_t> listed = type == "CUSTOM" ? ReadCustomSlots(rule, holderId) : std::vector<uint32_t>();
 
     std::vector<uint32_t> slots;
     for (const auto& [number, position] : turret.slots)
@@ -79,13 +93,12 @@ RevolverHolders ReadToolHolders(const Json::Value& mounts, float unitFactor, con
     for (const Json::Value& element : ElementsOf(mounts))
     {
         const MountType type = ReadHolderType(element);
-        for (const uint32_t slot : ReadCompatibleSlots(element["CompatibleSlots"], turret))
+        ToolHolder holder{.id = StringOf(element["GUID"]).value_or("")};
+        for (const uint32_t slot : ReadCompatibleSlots(element["CompatibleSlots"], holder.id, turret))
             revolver.mounts.indexBySlot[{type, slot}] = static_cast<int32_t>(revolver.holders.size());
-
-        ToolHolder& holder = revolver.holders.emplace_back();
-        holder.id = StringOf(element["GUID"]).value_or("");
         for (const Json::Value& model : ElementsOf(element["Models"]))
             holder.models.push_back(ReadHolderModel(model));
+        revolver.holders.push_back(std::move(holder));
 
         ToolMeshSource& mount = revolver.mounts.mounts.emplace_back();
         mount.offset = unitFactor * TripleOf(element["MountPos"]).value_or(glm::vec3(0.0f));

@@ -116,18 +116,20 @@ void Render::SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, c
 
     const glm::dmat3 toScene(glm::mat3{GetMachineBaseTransform()});
     CameraPose pose{.forward = -(toScene * ToVector(axes.towardsEye)), .up = toScene * ToVector(axes.up)};
-    // The host's offset is along the screen's axes as the camera will show them.
+    // The host's offset is along the screen's axes as the camera will show them. A levelled up is not square to an
+    // oblique view, so both axes are made unit and square to it here, as the camera's own view does.
     if (m_camera->alignHorizon)
         pose.up = Camera::NearestHorizonUp(pose.up);
-    const glm::dvec3 right = glm::cross(pose.forward, pose.up);
+    const glm::dvec3 right = glm::normalize(glm::cross(pose.forward, pose.up));
+    const glm::dvec3 screenUp = glm::normalize(glm::cross(right, pose.forward));
     const glm::dvec3 origin = toScene * glm::dvec3(m_machineOrigin.value_or(glm::vec3(0.0f)));
 
     pose.eye =
-        origin + right * centre.horizontal + pose.up * centre.vertical - pose.forward * m_camera->pose.orthoWidth;
+        origin + right * centre.horizontal + screenUp * centre.vertical - pose.forward * m_camera->pose.orthoWidth;
     pose.orthoWidth = (size.horizontal / m_camera->Aspect() + size.vertical) / 2.0;
 
     // No later move could bring the camera back from such a pose.
-    if (!IsFinite(pose.eye) || right == glm::dvec3(0.0) || !std::isfinite(pose.orthoWidth) || pose.orthoWidth <= 0.0)
+    if (!IsFinite(pose.eye) || !IsFinite(right) || !std::isfinite(pose.orthoWidth) || pose.orthoWidth <= 0.0)
         return;
 
     m_camera->pose = pose;

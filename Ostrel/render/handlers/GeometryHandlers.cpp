@@ -10,6 +10,7 @@ namespace Ostrel
 
 void Render::CreateGeometries(HostArray<GeometryRecord> records, bool inBackground)
 {
+    m_workspace->MarkInUse();
     for (const GeometryRecord& record : records)
         m_workspace->Geometries().AddGeometry(record);
     UpdateGeometryToggles();
@@ -25,12 +26,12 @@ std::vector<GeometryRecord> Render::GetGeometries() const
     return records;
 }
 
-GeometryRecord Render::GetGeometry(const std::string& id) const
+std::vector<GeometryRecord> Render::GetFindableGeometries() const
 {
-    if (const std::optional<GeometryRecord> geometry = m_workspace->Geometries().GetGeometry(id))
-        return *geometry;
-    GeometryRecord component;
-    return m_machine->GetGeometry(id, component) ? component : GeometryRecord();
+    std::vector<GeometryRecord> records;
+    m_workspace->Geometries().AppendRecords(records);
+    m_machine->GetPartRecords(records);
+    return records;
 }
 
 bool Render::UpdateGeometry(const GeometryRecord& record)

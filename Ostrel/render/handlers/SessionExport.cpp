@@ -75,8 +75,9 @@ void Render::CaptureJob(SessionData& session)
     if (m_toolpath)
         session.toolpath = CaptureToolpath(*m_toolpath);
     session.tools = CaptureToolTable(*m_tools);
-    // Without a definition there is no machine, and its record stays empty.
-    if (m_machine->HasDefinition())
+    // What the host gave is kept also when it could not be read, so that the file shows why the machine was empty.
+    // Only a view that was never given a machine has an empty record.
+    if (m_machine->WasGiven())
         session.machine = CaptureMachine(*m_machine);
 
     const std::vector<GeometryRecord> geometries = GetGeometries();
@@ -99,10 +100,10 @@ void Render::CaptureViewState(SessionData& session)
     if (m_axisTransformation)
         session.viewBoxes[ViewBoxKey::AxisTransformation] = Pack<kViewBoxSize>(*m_axisTransformation);
 
-    // The bounds are there once the host has given a stock or geometries, empty while there is no stock mesh.
+    // The bounds are there once the host has given a stock or geometries, also after it has removed them all, and
+    // empty while there is no stock mesh.
     const SimulationWorkspace& workspace = *m_workspace;
-    if (workspace.Setup() || workspace.Geometries().Has(GeometryKind::Fixture) ||
-        workspace.Geometries().Has(GeometryKind::Workpiece))
+    if (workspace.IsInUse())
     {
         const SetupSimulation* setup = workspace.ActiveSetup();
         const AABB box = setup ? setup->Builder().GetMeshBounds() : AABB();

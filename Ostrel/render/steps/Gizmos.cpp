@@ -121,13 +121,16 @@ void Render::PlaceCuttingPlane(double position)
     CuttingPlane& plane = *m_cuttingPlane;
     plane.stockShown = m_workspace->HasStock() && options.stockShown;
 
+    // Without a machine the tool has no frame of its own: the plane stays in the workpiece's.
+    const bool followsTool = options.planeFollowsTool && m_machine->HasDefinition();
     const glm::mat4 table = TablePlacement();
-    const bool frameJumps = std::exchange(m_planeFollowsTool, options.planeFollowsTool) != options.planeFollowsTool;
-    plane.SetFrames(m_planeFollowsTool ? table * ToolFrameAt(position) : table,
-                    glm::translate(table, m_machine->GetKinematics().WorkpieceOrigin()), frameJumps);
+    const glm::mat4 workpiece = glm::translate(table, m_machine->GetKinematics().WorkpieceOrigin());
+    const bool frameJumps = std::exchange(m_planeFollowsTool, followsTool) != followsTool;
+    plane.SetFrames(followsTool ? table * ToolFrameAt(position) : table, workpiece, frameJumps);
 
+    // The plane that clips the scene's geometries is as large as all of them.
     if (options.planeClipsWorkpiece)
-        plane.SetGeometryBox(m_workspace->Geometries().PartBounds());
+        plane.SetGeometryBox(m_workspace->Geometries().BoundsIn(workpiece));
     plane.SetStockBox(m_workspace->GetStockBounds());
 }
 

@@ -38,13 +38,15 @@ std::optional<glm::dvec3> Render::HoveredPoint() const
 
 double Render::UpdateHoverPick(double position)
 {
-    if (!m_toolpath || m_frame.newToolpath || !m_ui->GetState().toolpathShown || m_frame.cursorOverUI)
+    // With the toolpath hidden the whole scene is empty of points, so nothing stays hovered.
+    if (!m_toolpath || m_frame.newToolpath || !m_ui->GetState().toolpathShown)
     {
         m_hover.cursor.reset();
         HoverMove(std::nullopt);
         return position;
     }
-    if (m_camera->IsDragging())
+    // Over the interface the point stays hovered, and the position panel goes on describing it.
+    if (m_frame.cursorOverUI || m_camera->IsDragging())
         return position;
 
     const glm::ivec2 cursor(m_context.cursor);

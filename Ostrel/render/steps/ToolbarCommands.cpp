@@ -211,6 +211,8 @@ void Render::SaveStockFromDialog()
         const ViewLock::Released released(m_lock);
         path = ShowSaveFileDialog("STL files", ".stl", m_context.closing);
     }
+    // The host's export: it writes the stock as it is now, once its mesh is built. The host's call waits for that
+    // mesh, so that what it asks next does not reach the file; here, on the render thread, the frames wait for it.
     if (!path.empty())
         StartSolidExport(path);
 }

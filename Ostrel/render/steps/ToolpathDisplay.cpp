@@ -45,12 +45,12 @@ bool Render::UpdateToolpathDisplay(double position)
 
 float Render::ToolpathCoverage() const
 {
-    if (!m_toolpath || !m_toolpath->cutExtent.IsValid() || !m_ui->GetState().toolpathShown ||
+    if (!m_toolpath || !m_toolpath->fullExtent.IsValid() || !m_ui->GetState().toolpathShown ||
         !m_toolpathRenderer->flags.feeds)
         return 0.0f;
 
     // The window is two units wide and high.
-    const AABB onScreen = m_camera->ProjectBox(m_toolpath->cutExtent.Transformed(m_toolpathRenderer->model));
+    const AABB onScreen = m_camera->ProjectBox(m_toolpath->fullExtent.Transformed(m_toolpathRenderer->model));
     const float share = onScreen.Size().x * onScreen.Size().y / 4.0f;
     return onScreen.IsValid() && std::isfinite(share) ? share : 0.0f;
 }

@@ -33,6 +33,7 @@ glm::vec3 SphericalDirection(float azimuth, float polar)
     return {std::cos(azimuth) * std::sin(polar), std::cos(polar), std::sin(azimuth) * std::sin(polar)};
 }
 
+/// The toolpath leaves an angle in w never at exactly 1. GLSL twin: IsAxisOrientation in LinearElement.glsl.
 bool IsAxisOrientation(const glm::vec4& orientation)
 {
     return std::abs(orientation.w) == 1.0f;

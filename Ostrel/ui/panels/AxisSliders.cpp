@@ -49,8 +49,10 @@ double AxisSlider::Fraction(double scale) const
         return 0.0;
     if (HasRange(m_axis))
         return (value - m_axis.minimum) / (m_axis.maximum - m_axis.minimum);
+    // A rotary axis goes round. A linear one does not: its slider spans as many units from zero, and its dot stops at
+    // an end, where the field shows how far beyond it the axis is and a drag moves it back from there.
     const double turns = value * scale / kFullTurn;
-    return turns - std::floor(turns);
+    return IsLinear(m_axis.letter) ? std::clamp(turns, 0.0, 1.0) : turns - std::floor(turns);
 }
 
 std::optional<double> AxisSlider::Draw(double unitFactor)

@@ -27,7 +27,8 @@ public:
     double value = 0.0; ///< Millimetres or degrees.
 
 private:
-    /// 0 to 1 between the limits, and beyond that outside them; an axis without limits goes round in 360 units.
+    /// 0 to 1 between the limits, and beyond that outside them. Without limits a rotary axis goes round in 360 units,
+    /// and a linear one is held to its first 360.
     double Fraction(double scale) const;
 
     AxisRange m_axis;

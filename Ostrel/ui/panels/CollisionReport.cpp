@@ -64,7 +64,9 @@ void CollisionReport::DrawSettings(const State& state)
     m_off.Draw(m_settings.mode, CollisionSettings::kWorkpieceOff);
     m_onlyRapid.Draw(m_settings.mode, CollisionSettings::kWorkpieceOnlyRapid);
     m_on.Draw(m_settings.mode, CollisionSettings::kWorkpieceOn);
-    if (!m_settings.machineCollisions && !state.workpieceShown)
+    // A workpiece that the user hides is left out of a check that leaves hidden parts out, so the tool cannot meet
+    // it. Without a workpiece there is nothing to hide, and the mode waits for the one that comes.
+    if (!m_settings.collideHiddenParts && state.scene.hasWorkpiece && !state.workpieceShown)
         m_settings.mode = CollisionSettings::kWorkpieceOff;
 
     const auto stepSize = m_stepSize.Draw(u"Step Size", Theme().text, FormatSignificant(m_settings.stepSize));

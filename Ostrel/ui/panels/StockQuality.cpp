@@ -25,7 +25,11 @@ StockQuality::StockQuality(const UIElement* window) : Panel(window, kHeight, 0.0
 void StockQuality::Show(const QualitySettings& settings)
 {
     m_settings = settings;
-    m_settings.enhance &= m_engineAvailable;
+    if (m_settings.enhance && !m_engineAvailable)
+    {
+        m_settings.enhance = false;
+        RefineInPlaceOfEnhance();
+    }
 }
 
 void StockQuality::ShowRemoval(bool refine, bool simplify)
@@ -40,8 +44,14 @@ void StockQuality::SetEngineAvailable(bool available)
         return;
     const bool wasEnhancing = m_settings.enhance;
     m_settings.enhance = available && (m_settings.enhance || (m_refine && m_settings.extendedRange));
-    // Without the engine nothing enhances the stock any more, so it is refined in its place.
-    if (!available && wasEnhancing && !m_refine)
+    if (!available && wasEnhancing)
+        RefineInPlaceOfEnhance();
+}
+
+void StockQuality::RefineInPlaceOfEnhance()
+{
+    // Without the engine nothing enhances the stock, so it is refined in its place.
+    if (!m_refine)
         m_input.refine = m_refine = true;
 }
 

@@ -27,6 +27,8 @@ private:
     /// The slider's step for the settings.
     int Step() const;
     void DrawSlider();
+    /// Checks Refine for an Enhance that no engine can carry out.
+    void RefineInPlaceOfEnhance();
 
     QualitySettings m_settings;
     bool m_refine = true;

@@ -171,8 +171,6 @@ void Visibility::Layout()
     height = Pixels(kBarHeight);
 
     m_viewButton.SetItemVisible(ViewFromTool, scene.hasTool);
-    m_toolpathButton.SetItemVisible(AnimateCurrentOperation, Context().operationListsEnabled);
-    m_stockButton.SetItemVisible(ColorByOperation, Context().operationListsEnabled);
 }
 
 bool Visibility::UpdateStopConditionItems(bool hasToolpath)

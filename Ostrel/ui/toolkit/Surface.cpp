@@ -14,31 +14,14 @@ void Surface::BeginPass()
             atlases[static_cast<std::size_t>(sheet)] = LoadIconAtlas(sheet, descriptions);
     }
     if (font.Dpi() != context.dpi.y)
-    {
         BuildFontAtlas(font, context.dpi.y, context.labels);
-        m_fontEmptiedForPass.reset();
-    }
-    else if (font.IsFull())
-        MakeRoomInFont();
+    font.BeginPass();
 
     cursorCovered = false;
     editingText = false;
     instances.clear();
     interactiveAreas.clear();
     fieldAreas.clear();
-}
-
-void Surface::MakeRoomInFont()
-{
-    // An atlas that was emptied for the characters of the last pass alone, and still could not hold them all, would
-    // overflow in the same way in every pass: what found no room stays blank until other characters are asked for.
-    if (m_fontEmptiedForPass == pass - 1)
-    {
-        font.AcceptOverflow();
-        return;
-    }
-    BuildFontAtlas(font, context.dpi.y, context.labels);
-    m_fontEmptiedForPass = pass;
 }
 
 bool Surface::HasDarkPanels() const

@@ -8,7 +8,6 @@
 #include "Quarrix/Source/gl/InstanceVertexData.h"
 
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace Ostrel::UI
@@ -45,12 +44,6 @@ struct Surface
     std::vector<Qrx::InstanceVertexData> instances; ///< In drawing order.
     std::vector<Rect> interactiveAreas;             ///< Where the mouse belongs to the interface.
     std::vector<Rect> fieldAreas;                   ///< Where it is over an input field.
-
-private:
-    /// Starts the font afresh after it overflowed, unless that was done for the last pass in vain.
-    void MakeRoomInFont();
-
-    std::optional<std::uint64_t> m_fontEmptiedForPass; ///< The pass for which an overflowing font was emptied.
 };
 
 } // namespace Ostrel::UI

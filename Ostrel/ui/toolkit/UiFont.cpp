@@ -22,7 +22,7 @@ void UiFont::Reset(std::uint32_t dpi)
     m_pen = glm::ivec2(kGlyphGap);
     m_shelfHeight = 0;
     m_dpi = dpi;
-    m_full = false;
+    m_missing = 0;
     ++m_revision;
 }
 
@@ -34,19 +34,55 @@ void UiFont::AddCharacters(std::u16string_view text)
 
 const GlyphRecord& UiFont::Glyph(char32_t character)
 {
-    character = std::max(character, U' ');
-    const auto [entry, added] = m_glyphs.try_emplace(character);
-    if (added && m_face)
-        entry->second = Pack(m_face->Rasterize(character));
-    return entry->second;
+    return Find(character, m_pass).record;
 }
 
-GlyphRecord UiFont::Pack(const Platform::Glyph& glyph)
+UiFont::Entry& UiFont::Find(char32_t character, std::uint64_t pass)
 {
-    GlyphRecord record;
+    character = std::max(character, U' ');
+    const auto [entry, added] = m_glyphs.try_emplace(character);
+    Entry& glyph = entry->second;
+    glyph.lastPass = pass;
+    if (added && m_face)
+    {
+        glyph.missing = !Pack(m_face->Rasterize(character), glyph.record);
+        m_missing += glyph.missing;
+    }
+    return glyph;
+}
+
+void UiFont::BeginPass()
+{
+    const std::uint64_t last = m_pass++;
+    if (!IsFull() || !HoldsOtherThan(last))
+        return;
+
+    std::vector<char32_t> drawn;
+    for (const auto& [character, glyph] : m_glyphs)
+        if (glyph.lastPass == last)
+            drawn.push_back(character);
+    std::ranges::sort(drawn);
+
+    Reset(m_dpi);
+    for (const char32_t character : drawn)
+        Find(character, last);
+}
+
+bool UiFont::HoldsOtherThan(std::uint64_t pass) const
+{
+    return std::ranges::any_of(m_glyphs,
+                               [&](const auto& entry)
+                               {
+                                   const Entry& glyph = entry.second;
+                                   return glyph.lastPass != pass && glyph.record.size.x > 0;
+                               });
+}
+
+bool UiFont::Pack(const Platform::Glyph& glyph, GlyphRecord& record)
+{
     record.advance = static_cast<int>(std::lround(glyph.advance));
     if (glyph.coverage.empty() || glyph.width + 2 * kGlyphGap > kAtlasSize.x)
-        return record;
+        return true;
 
     if (m_pen.x + glyph.width + kGlyphGap > kAtlasSize.x)
     {
@@ -55,10 +91,7 @@ GlyphRecord UiFont::Pack(const Platform::Glyph& glyph)
     }
     const int rowsNeeded = m_pen.y + glyph.height + kGlyphGap;
     if (rowsNeeded > kAtlasSize.y)
-    {
-        m_full = true;
-        return record;
-    }
+        return false;
 
     m_coverage.resize(std::max(m_coverage.size(), static_cast<std::size_t>(rowsNeeded * kAtlasSize.x)));
     for (int row = 0; row < glyph.height; ++row)
@@ -71,17 +104,12 @@ GlyphRecord UiFont::Pack(const Platform::Glyph& glyph)
     record.bearing = {glyph.left, glyph.top};
     m_pen.x += glyph.width + kGlyphGap;
     m_shelfHeight = std::max(m_shelfHeight, glyph.height);
-    return record;
+    return true;
 }
 
 void BuildFontAtlas(UiFont& font, std::uint32_t dpi, const UiLabelTable& labels)
 {
-    // After an overflow only what is really drawn comes back, so the same overflow cannot repeat in every frame.
-    const bool overflowed = font.IsFull();
     font.Reset(dpi);
-    if (overflowed)
-        return;
-
     for (char32_t character = U' '; character <= U'~'; ++character)
         font.Glyph(character);
     for (const std::u16string& label : labels.texts)

@@ -24,7 +24,12 @@ struct GlyphRecord
 };
 
 /// The glyph atlas of the interface font. A character is rasterised when it is first asked for, and glyphs never move
-/// until the next `Reset`, so any text can be drawn at once.
+/// within a pass of drawing, so any text can be drawn at once.
+///
+/// A character that finds no room is drawn without ink. Between passes the atlas makes room: when the last pass
+/// asked for a character that found none, and the atlas holds characters that the last pass did not draw, it is
+/// emptied and filled with what that pass drew. An atlas that holds nothing but what the last pass drew stays as it
+/// is, since emptying it would free no room; so an atlas that one pass overflows is not built again in every pass.
 class UiFont
 {
 public:
@@ -37,12 +42,13 @@ public:
     /// Every character has a record; control characters have that of the space.
     const GlyphRecord& Glyph(char32_t character);
 
+    /// Ends one pass of drawing and begins the next, making room as above.
+    void BeginPass();
+
     /// 0 before the first `Reset`.
     std::uint32_t Dpi() const { return m_dpi; }
-    /// A glyph found no room and has no ink: the owner should start afresh.
-    bool IsFull() const { return m_full; }
-    /// Keeps the atlas as it is: the glyphs that found no room stay without ink, and only those asked for later count.
-    void AcceptOverflow() { m_full = false; }
+    /// Some character asked for since the last `Reset` found no room, and is drawn without ink.
+    bool IsFull() const { return m_missing > 0; }
 
     /// The rows in use, top row first, one byte a texel.
     const std::vector<std::uint8_t>& Coverage() const { return m_coverage; }
@@ -50,16 +56,27 @@ public:
     std::uint64_t Revision() const { return m_revision; }
 
 private:
-    GlyphRecord Pack(const Platform::Glyph& glyph);
+    struct Entry
+    {
+        GlyphRecord record;
+        std::uint64_t lastPass = 0; ///< The pass that last asked for it.
+        bool missing = false;       ///< It has ink but found no room.
+    };
+
+    Entry& Find(char32_t character, std::uint64_t pass);
+    bool Pack(const Platform::Glyph& glyph, GlyphRecord& record);
+    /// Whether the atlas holds ink that the pass did not ask for.
+    bool HoldsOtherThan(std::uint64_t pass) const;
 
     std::unique_ptr<Platform::Font> m_face;
-    std::unordered_map<char32_t, GlyphRecord> m_glyphs;
+    std::unordered_map<char32_t, Entry> m_glyphs;
     std::vector<std::uint8_t> m_coverage;
     glm::ivec2 m_pen{0};
     int m_shelfHeight = 0;
     std::uint32_t m_dpi = 0;
     std::uint64_t m_revision = 0;
-    bool m_full = false;
+    std::uint64_t m_pass = 0;
+    std::size_t m_missing = 0;
 };
 
 /// Builds the atlas afresh with printable ASCII and every character of the labels.

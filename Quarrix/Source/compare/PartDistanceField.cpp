@@ -168,7 +168,12 @@ bool PartFieldBuild::Step(uint32_t passes)
     for (uint32_t pass = 0; pass < passes && m_begin != m_end; ++pass)
     {
         m_queued.Clear(0u);
-        kernel.Set("FrontBegin", m_begin).Set("FrontEnd", m_end).Dispatch(m_end - m_begin);
+        // The triangles of the front are read before any is offered, so that the pass does not depend on the order
+        // in which its invocations run.
+        m_offered.ExpandCapacity(BytesOf(m_end - m_begin));
+        kernel.BindFrom(7, m_offered).Set("FrontBegin", m_begin).Set("FrontEnd", m_end);
+        for (const bool reading : {true, false})
+            kernel.Set("reading", reading).Dispatch(m_end - m_begin);
         const uint32_t begin = std::exchange(m_begin, m_end);
         m_end = m_frontEnd.GetElement(0); // Waits for the pass.
 
@@ -181,6 +186,7 @@ bool PartFieldBuild::Step(uint32_t passes)
 
     m_front.Reset();
     m_queued.Reset();
+    m_offered.Reset();
     return true;
 }
 } // namespace Qrx

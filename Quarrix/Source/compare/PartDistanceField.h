@@ -53,7 +53,8 @@ private:
 
 /// One build of a field, a batch of passes at a time. The wave front starts at the cells next to the triangles and
 /// moves one cell a pass; a cell joins the next front when it takes a nearer triangle, so the build ends when a pass
-/// changes nothing.
+/// changes nothing. Each pass offers the triangles that the front held when it began, and of two at the same distance
+/// the lower index wins: the field is the same in every run.
 class PartFieldBuild
 {
 public:
@@ -73,6 +74,7 @@ private:
     SSBO m_front;    ///< A ring of cell indices: entry e stands at e % cell count.
     SSBO m_queued;   ///< One bit a cell: it has joined the next front in this pass.
     SSBO m_frontEnd; ///< The running number of entries.
+    SSBO m_offered;  ///< The triangle of each entry of the pass's front, as the pass began.
     uint32_t m_begin = 0;
     uint32_t m_end = 0;
 };

@@ -1,6 +1,5 @@
 #include "Quarrix/Source/compute/ComputeKernel.h"
 
-#include "Platform/GlWindow.h"
 #include "Quarrix/Source/compute/Utils.h"
 #include "Quarrix/Source/gl/ProgramCache.h"
 
@@ -65,10 +64,6 @@ void ComputeKernel::DispatchGroups(uint32_t count, uint32_t slices) const
 {
     if (count == 0)
         return;
-    // A buffer that could not be allocated shows no other sign. Asking costs a round trip to the driver, which may
-    // run on a thread of its own, so only a debug context asks; the others are no-error contexts.
-    if (Platform::UsesDebugContexts() && glGetError() == GL_OUT_OF_MEMORY)
-        throw std::runtime_error("The graphics driver is out of memory");
 
     const Utils::Grid grid = Utils::DispatchGrid(count);
 #ifdef QRX_PROFILE_KERNELS

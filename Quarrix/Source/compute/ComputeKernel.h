@@ -42,7 +42,6 @@ public:
     }
 
     /// Runs at least `count` invocations; none for 0. Later kernels see what they wrote.
-    /// In a debug context, throws when the driver has run out of memory.
     void Dispatch(uint32_t count) const;
     /// Runs at least `count` work groups in each of `slices` layers along z.
     void DispatchGroups(uint32_t count, uint32_t slices = 1) const;

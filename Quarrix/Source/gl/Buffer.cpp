@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 namespace Qrx
 {
@@ -16,6 +17,22 @@ constexpr GLenum kTarget = GL_COPY_WRITE_BUFFER;
 void AwaitShaderWrites()
 {
     glMemoryBarrier(GL_BUFFER_UPDATE_BARRIER_BIT);
+}
+
+/// Whether the driver has flagged that it ran out of memory. Error flags are taken one at a time, and a debug context
+/// has reported the others already. Even a no-error context flags this one.
+bool RanOutOfMemory()
+{
+    constexpr int kMostFlags = 8; // A context has a flag for each kind of error.
+    bool outOfMemory = false;
+    for (int i = 0; i < kMostFlags; ++i)
+    {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            break;
+        outOfMemory |= error == GL_OUT_OF_MEMORY;
+    }
+    return outOfMemory;
 }
 
 /// Smaller blocks come from the arenas of the C library, which keep freed memory.
@@ -182,6 +199,14 @@ void Buffer::Allocate(std::size_t bytes, const void* data, GLenum usage)
     BufferRecycling::NoteStorage(static_cast<std::int64_t>(bytes) - static_cast<std::int64_t>(m_storage));
     BindTo(kTarget);
     glBufferData(kTarget, static_cast<GLsizeiptr>(bytes), data, usage);
+    // Storage that the driver could not give shows no other sign: it would read as zeros and drop what is written,
+    // and whatever was computed in it would pass for a result.
+    if (bytes > 0 && RanOutOfMemory())
+    {
+        BufferRecycling::NoteStorage(-static_cast<std::int64_t>(bytes));
+        m_capacity = m_storage = 0;
+        throw std::runtime_error("The graphics driver is out of memory");
+    }
     m_capacity = m_storage = bytes;
 }
 

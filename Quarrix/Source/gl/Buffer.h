@@ -42,7 +42,7 @@ protected:
     void BindTo(GLenum target, GLuint index) const;
     void UnbindFrom(GLenum target) const;
 
-    /// New storage, filled from `data` unless that is null.
+    /// New storage, filled from `data` unless that is null. Throws, leaving no storage, when the driver has none.
     void Allocate(std::size_t bytes, const void* data, GLenum usage);
     /// New storage with undefined contents, which may come from a `BufferRecycling` and be larger, as the old one may
     /// go to it. The name may change, so nothing may hold it, and the storage goes to the recycling when it is freed.

@@ -14,7 +14,8 @@ class GlWindow;
 namespace Qrx
 {
 
-/// The largest storage block that the current context promises, in bytes.
+/// The largest storage block that the current context promises, in bytes, and at most INT32_MAX: the one limit that
+/// every buffer a shader addresses is held to.
 std::size_t MaxStorageBlockSize();
 
 /// A context without a visible window, current on the constructing thread for as long as it lives.

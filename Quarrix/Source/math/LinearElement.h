@@ -33,7 +33,8 @@ struct LinearElement
     glm::vec3 position{0.0f};
 
     /// - For a tool that spins: its direction, and -1 when its own orientation turns y downwards, else +1.
-    /// - For an oriented move: its z and x axes, each as the angles (atan2(z, x), acos(y)).
+    /// - For an oriented move: its z and x axes, each as the angles (atan2(z, x), acos(y)). The last is never exactly
+    ///   1, so that |w| == 1 tells the first form from this one.
     /// - For an arc header: centre and radius.
     glm::vec4 orientation{0.0f};
 

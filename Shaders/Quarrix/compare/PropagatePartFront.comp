@@ -1,6 +1,12 @@
 #version 430
 // One pass of the wave front: each of its cells offers its triangle to its six neighbours, and those that take it,
 // being nearer to it than to their own, make the next front. The front is a ring of running entry numbers.
+//
+// A pass runs twice. The reading run notes the triangle of every cell of the front before any offer is made, and the
+// offering run offers those: a cell of the front may take a nearer triangle during the pass, and were it to offer
+// what it holds at the moment, the field would depend on the order in which the invocations run. So each pass gives
+// every cell the nearest of its own and its neighbours' triangles as they were when the pass began, ties going to the
+// lower index (IsNearer), and the cells that change make the next front, whatever the order.
 
 layout(local_size_x = 256) in;
 
@@ -12,9 +18,11 @@ layout(std430, binding = 0) buffer CellsBuffer { uint cells[]; };
 layout(std430, binding = 1) buffer FrontBuffer { uint front[]; };
 layout(std430, binding = 5) buffer QueuedBuffer { uint queued[]; }; // One bit a cell, for this pass.
 layout(std430, binding = 6) buffer FrontEndBuffer { uint frontEnd; };
+layout(std430, binding = 7) buffer OfferedBuffer { uint offered[]; }; // By entry of the pass.
 
 uniform uint FrontBegin;
 uniform uint FrontEnd;
+uniform bool reading;
 
 // Every failed swap means that another invocation put a triangle there; this many in a row do not happen.
 const uint kMostSwaps = 64u;
@@ -49,7 +57,12 @@ void main()
     if (entry >= FrontEnd - FrontBegin)
         return;
     uint source = front[(FrontBegin + entry) % CellCount()];
-    uint triangle = cells[source];
+    if (reading)
+    {
+        offered[entry] = cells[source];
+        return;
+    }
+    uint triangle = offered[entry];
     mat3 corners = FieldTriangle(triangle);
     uvec3 at = CellAt(source);
 
