@@ -26,14 +26,10 @@ std::u16string DecodeAnsi(std::string_view text);
 /// The reverse; characters that the code page lacks become '?'.
 std::string EncodeAnsi(std::u16string_view text);
 
-/// Makes the allocator give a large block back to the system when it is freed. Each view works on threads of its own,
-/// which the allocator serves from arenas of their own; glibc, left alone, raises the size from which it maps a block
-/// to the largest block freed so far (up to 32 MiB) and keeps up to twice that free in every arena, so that a host
-/// that opens and closes views grows by most of a view's working set each time. Leaves a host's own tuning of the
-/// allocator in the environment alone, and does nothing where the allocator needs no help.
-void ReturnLargeFreedBlocksToTheSystem();
-
-/// Gives the free pages of every arena back to the system, as after the threads that used them have ended.
+/// Gives the free pages of every arena back to the system, as after the threads that used them have ended. While views
+/// work, the allocator keeps its own thresholds: the driver frees and allocates large scratch blocks in every frame,
+/// and handing those back to the system each time would fault their pages in again each time. A host that closes views
+/// calls this instead, so that it does not grow by a view's working set with every view it opens.
 void ReleaseFreeMemory();
 
 /// Stops in the debugger when one is attached, and does nothing otherwise.

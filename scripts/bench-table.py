@@ -105,8 +105,11 @@ def main():
         "")
     playback, _ = runs(folder, "playback")
     for moves in ("5000", "50000"):
-        row("Frames while playing", f"playing / still frame, {int(moves):,} moves",
-            counter(playback, f"Playing/{moves}", "playing/still"), "")
+        row("Still frame of the cut stock", f"still frame / floor, {int(moves):,} moves",
+            counter(playback, f"Playing/{moves}", "still/floor"), "at most 1.5")
+    for moves in ("5000", "50000"):
+        row("Frames while playing", f"playing / still frame of the cut stock, {int(moves):,} moves",
+            counter(playback, f"Playing/{moves}", "playing/still"), "at most 2")
     partfield, _ = runs(folder, "partfield")
     coarse, fine = time_of(partfield, "BuildField/1"), time_of(partfield, "BuildField/64")
     triangles = counter(partfield, "BuildField/64", "triangles")
@@ -145,10 +148,12 @@ def main():
         print(f"Part field of {counter(partfield, 'BuildField/1', 'cells'):,.0f} cells: built in {coarse:.2f} s for 12 "
               f"triangles, {fine:.2f} s for {triangles:,.0f}; 2^20 far deviations in {1000 * deviations:.0f} ms")
     for moves in ("5000", "50000"):
-        still = counter(playback, f"Playing/{moves}", "still_ms")
-        playing = counter(playback, f"Playing/{moves}", "playing_ms")
-        if still is not None and playing is not None:
-            print(f"Frames at {int(moves):,} moves: {playing:.0f} ms playing, {still:.0f} ms still")
+        figures = {key: counter(playback, f"Playing/{moves}", f"{key}_ms")
+                   for key in ("playing", "still", "uncut", "floor")}
+        if all(value is not None for value in figures.values()):
+            print(f"Frames at {int(moves):,} moves: {figures['playing']:.0f} ms playing, {figures['still']:.0f} ms "
+                  f"still on the cut stock, {figures['uncut']:.0f} ms still on the uncut block, floor "
+                  f"{figures['floor']:.0f} ms")
 
 
 if __name__ == "__main__":

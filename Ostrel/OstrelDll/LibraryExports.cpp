@@ -78,7 +78,6 @@ bool StartLibrary()
 
     Platform::SetErrorHandler(OnGlfwError);
     Qrx::SetErrorHandler(OnGeometryLibraryError);
-    Platform::ReturnLargeFreedBlocksToTheSystem();
     return Platform::StartWindowSystem();
 }
 

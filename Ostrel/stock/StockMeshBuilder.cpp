@@ -86,6 +86,7 @@ void StockMeshBuilder::RequestEngineUpdate()
     m_extracted.reset();
     m_surface.reset();
     m_extractor.ReleaseRecords();
+    m_painter.ReleaseCubes();
     m_timer = {};
     Invalidate();
 }
@@ -253,7 +254,10 @@ bool StockMeshBuilder::ReadBack()
     m_surface = std::make_shared<StockSurface>(extraction.grid, extraction.position, m_extractor.ReadBack());
     m_delivered = extraction.handOver;
     if (ShowsMeshesOnly() && m_solid.mesh)
+    {
         m_extractor.ReleaseRecords();
+        m_painter.ReleaseCubes();
+    }
 
     Invalidate();
     if (m_modeller && !(m_modeller->draft && ShowsMeshesOnly()))
@@ -637,6 +641,8 @@ void StockMeshBuilder::Draw(const Camera& camera, const std::optional<SectionPla
     const bool hasCubes = m_extractor.HasRecords() && m_extractor.WordCount() > 0;
     if (hasCubes && m_timer.IsMeasuring())
     {
+        // What is timed is the draw of a still stock; the cubes are welded once for each extraction.
+        m_painter.PrepareCubes(m_extractor, m_cubes.grid);
         glFinish();
         const auto start = std::chrono::steady_clock::now();
         m_painter.DrawCubes(m_extractor, m_cubes.grid, m_style, camera, section);

@@ -4,20 +4,20 @@
 #include "Ostrel/geometry/Mesh.h"
 #include "Ostrel/host/ProgramCache.h"
 #include "Ostrel/stock/field/CubeExtractor.h"
-#include "Ostrel/stock/field/CubeRecord.h"
 #include "Quarrix/Source/gl/ScopedRenderTarget.h"
-#include "Quarrix/Source/math/MarchingCubesTable.h"
 
 #include <glad/gl.h>
 
 #include <functional>
+#include <utility>
 
 namespace Ostrel
 {
 namespace
 {
 
-constexpr GLint kTriangleTableUnit = 3;
+/// Of the face normals of the cube mesh. GLSL twin: cubeMesh.frag.
+constexpr GLuint kFaceNormalBinding = 2;
 constexpr std::uint32_t kStockStencilBit = 1;
 
 /// Removes the back faces, unless they show what has been opened.
@@ -52,32 +52,6 @@ void SetColorUniforms(const ShaderProgram& program, const StockStyle& style)
 }
 
 } // namespace
-
-/// The marching-cubes table with a row for each case.
-class StockPainter::TriangleTableTexture
-{
-public:
-    TriangleTableTexture()
-    {
-        const auto& table = Qrx::TriangleTable();
-        glGenTextures(1, &m_name);
-        Bind();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, static_cast<GLsizei>(table[0].size()),
-                     static_cast<GLsizei>(table.size()), 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, table.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
-    ~TriangleTableTexture() { glDeleteTextures(1, &m_name); }
-
-    void Bind() const
-    {
-        glActiveTexture(GL_TEXTURE0 + kTriangleTableUnit);
-        glBindTexture(GL_TEXTURE_2D, m_name);
-    }
-
-private:
-    GLuint m_name = 0;
-};
 
 /// Reads a program's second output at one pixel. The scene keeps its own, multisampled framebuffer: the probe is a
 /// framebuffer of that one pixel, into which the same draw is repeated.
@@ -145,33 +119,38 @@ private:
 StockPainter::StockPainter() = default;
 StockPainter::~StockPainter() = default;
 
-void StockPainter::DrawCubes(CubeExtractor& cubes, const FieldGrid& grid, const StockStyle& style, const Camera& camera,
-                             const std::optional<SectionPlane>& section)
+void StockPainter::PrepareCubes(const CubeExtractor& cubes, const FieldGrid& grid)
 {
+    if (std::exchange(m_cubeMeshRecords, cubes.RecordsId()) != cubes.RecordsId())
+        m_cubeMesh.Build(cubes, grid.CellCounts());
+}
+
+void StockPainter::ReleaseCubes()
+{
+    m_cubeMesh.Release();
+    m_cubeMeshRecords = 0;
+}
+
+void StockPainter::DrawCubes(const CubeExtractor& cubes, const FieldGrid& grid, const StockStyle& style,
+                             const Camera& camera, const std::optional<SectionPlane>& section)
+{
+    PrepareCubes(cubes, grid);
     const ShaderProgram program =
-        ProgramCache::GetGeometryProgram("marchingCubes.vert", "marchingCubes.frag", "marchingCubes.geom");
+        ProgramCache::GetGraphicsProgram("cubeMesh.vert", section ? "cubeMeshSection.frag" : "cubeMesh.frag");
     if (!program.Use())
         return;
-    if (!m_triangleTable)
-        m_triangleTable = std::make_unique<TriangleTableTexture>();
 
-    // All stocks of a context share the program, so every draw sets everything.
-    const SectionPlane plane = section.value_or(SectionPlane());
+    // All stocks of a context share the programs, so every draw sets everything.
+    if (section)
+        SetCuttingPlaneUniforms(program, true, section->direction, section->origin);
     SetViewUniforms(program, camera);
-    SetCuttingPlaneUniforms(program, section.has_value(), plane.direction, plane.origin);
     program.Set("model", style.model * glm::inverse(grid.gridFromWorld))
-        .Set("aCellCount", grid.CellCounts())
-        .Set("Colors", std::span<const glm::vec4>(style.colors))
-        .Set("triTable", kTriangleTableUnit);
+        .Set("Colors", std::span<const glm::vec4>(style.colors));
     SetColorUniforms(program, style);
 
     const ScopedSectionStencil stencil(section.has_value(), kStockStencilBit);
     const ScopedCulling culling(!section);
-    m_triangleTable->Bind();
-    cubes.Vertices().Bind();
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(cubes.WordCount() / kWordsPerCube));
-    cubes.Vertices().Unbind();
-    glActiveTexture(GL_TEXTURE0);
+    m_cubeMesh.Draw(kFaceNormalBinding);
 }
 
 std::optional<float> StockPainter::DrawMesh(Mesh& mesh, std::optional<float> deviationUnit, const StockStyle& style,

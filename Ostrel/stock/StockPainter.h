@@ -2,6 +2,7 @@
 
 #include "Ostrel/stock/SectionPlane.h"
 #include "Ostrel/stock/field/TADF.h"
+#include "Ostrel/stock/field/WeldedCubeMesh.h"
 
 #include <array>
 #include <chrono>
@@ -42,8 +43,15 @@ public:
     StockPainter();
     ~StockPainter();
 
-    void DrawCubes(CubeExtractor& cubes, const FieldGrid& grid, const StockStyle& style, const Camera& camera,
+    /// Draws the triangles of the cube records, which are welded into a mesh once for each extraction.
+    void DrawCubes(const CubeExtractor& cubes, const FieldGrid& grid, const StockStyle& style, const Camera& camera,
                    const std::optional<SectionPlane>& section);
+
+    /// Welds the triangles of new cube records, as `DrawCubes` would do first.
+    void PrepareCubes(const CubeExtractor& cubes, const FieldGrid& grid);
+
+    /// Frees the mesh of the cube records, until they are drawn again.
+    void ReleaseCubes();
 
     /// With a `deviationUnit`, the millimetres per unit of the vertices' values, the mesh is coloured by them, and the
     /// result is the deviation under the cursor.
@@ -51,11 +59,11 @@ public:
                                   const Camera& camera, const std::optional<SectionPlane>& section);
 
 private:
-    class TriangleTableTexture;
     class PixelProbe;
 
-    std::unique_ptr<TriangleTableTexture> m_triangleTable;
     std::unique_ptr<PixelProbe> m_probe;
+    WeldedCubeMesh m_cubeMesh;
+    std::uint64_t m_cubeMeshRecords = 0; ///< The records that the mesh was welded from.
 };
 
 /// Decides from a few timed draws whether the cubes of a grid are too slow to draw, so that only meshes are shown.

@@ -119,11 +119,6 @@ void WaitServingWindows(const TimedWait& wait)
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
-void ReturnLargeFreedBlocksToTheSystem()
-{
-    // The process heap maps blocks of about half a mebibyte and more on their own, and unmaps them when freed.
-}
-
 void ReleaseFreeMemory()
 {
     // The process heap gives back what it does not need by itself.

@@ -82,21 +82,6 @@ void WaitServingWindows(const TimedWait& wait)
         continue;
 }
 
-void ReturnLargeFreedBlocksToTheSystem()
-{
-#ifdef __GLIBC__
-    // Blocks from this size on are mapped on their own and unmapped when freed. Setting it ends the raising of both
-    // sizes, and the free top that an arena keeps goes back to its default, whatever was freed before.
-    constexpr int kMappedBlockSize = 1 << 20;
-    constexpr int kKeptFreeTop = 128 << 10;
-    for (const char* tuning : {"MALLOC_MMAP_THRESHOLD_", "MALLOC_TRIM_THRESHOLD_", "MALLOC_TOP_PAD_", "GLIBC_TUNABLES"})
-        if (!EnvironmentVariable(tuning).empty())
-            return;
-    mallopt(M_MMAP_THRESHOLD, kMappedBlockSize);
-    mallopt(M_TRIM_THRESHOLD, kKeptFreeTop);
-#endif
-}
-
 void ReleaseFreeMemory()
 {
 #ifdef __GLIBC__

@@ -100,10 +100,23 @@ TEST_F(StockPainterTest, DrawsCubesAndMeshesInOneColourWhenAsked)
 
 TEST_F(StockPainterTest, MarksWhereASectionOpensTheStock)
 {
-    painter.DrawMesh(mesh, std::nullopt, style, camera, SectionPlane{{0, 0, 10}, glm::normalize(glm::vec3(1, 0, 1))});
-    EXPECT_EQ(StencilAt(5, 20), 0);
-    EXPECT_EQ(StencilAt(15, 20), 0);
-    EXPECT_EQ(StencilAt(25, 20), 1);
+    // The same cube as a mesh and as the cube records of a stock field.
+    Testing::CutRig rig(glm::vec3(-10), glm::vec3(10));
+    rig.Settle();
+    CubeExtractor cubes;
+    ASSERT_TRUE(cubes.ExtractCubes(rig.record.Field(), true));
+    const SectionPlane section{{0, 0, 10}, glm::normalize(glm::vec3(1, 0, 1))};
+    for (const bool asCubes : {false, true})
+    {
+        canvas.Clear();
+        if (asCubes)
+            painter.DrawCubes(cubes, rig.record.Field(), style, camera, section);
+        else
+            painter.DrawMesh(mesh, std::nullopt, style, camera, section);
+        EXPECT_EQ(StencilAt(5, 20), 0) << asCubes;
+        EXPECT_EQ(StencilAt(15, 20), 0) << asCubes;
+        EXPECT_EQ(StencilAt(25, 20), 1) << asCubes;
+    }
 }
 
 TEST(CubeDrawTimer, ThreeSlowDrawsOrOneQuickOneDecide)

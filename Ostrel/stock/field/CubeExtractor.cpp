@@ -5,6 +5,7 @@
 #include "Ostrel/stock/field/FieldKernels.h"
 #include "Quarrix/Source/gl/Context.h"
 
+#include <atomic>
 #include <numeric>
 
 namespace Ostrel
@@ -80,15 +81,9 @@ void CubeExtractor::WriteCubes(const TADF& field, bool initialBlockDistinct)
     if (bytes > m_records.Capacity() || 2 * bytes < m_records.Capacity())
         m_records.SetCapacity(bytes);
 
-    if (!m_hasRecords)
-    {
-        m_vertices.Bind();
-        for (GLuint word = 0; word < kWordsPerCube; ++word)
-            m_vertices.LinkAttributeI(m_records, word, 1, GL_UNSIGNED_INT, kWordsPerCube * kWordBytes,
-                                      word * kWordBytes);
-        m_vertices.Unbind();
-        m_hasRecords = true;
-    }
+    static std::atomic<std::uint64_t> extractions = 0;
+    m_recordsId = ++extractions;
+    m_hasRecords = true;
 
     if (m_wordCount > 0)
         RunKernel(KernelFor("getCubes.comp", field).Set("InitialBlockDistinct", initialBlockDistinct),
@@ -104,9 +99,9 @@ std::vector<std::uint32_t> CubeExtractor::ReadBack() const
 
 void CubeExtractor::ReleaseRecords()
 {
-    // A buffer that is merely deleted would live on in the vertex array.
     m_records.SetCapacity(0);
     m_hasRecords = false;
+    m_recordsId = 0;
 }
 
 DexelSegments CubeExtractor::BuildDexelSegments(const TADF& field)

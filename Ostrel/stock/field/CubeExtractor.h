@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Ostrel/stock/field/TADF.h"
-#include "Quarrix/Source/gl/VertexArray.h"
+#include "Quarrix/Source/gl/SSBO.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,8 +41,11 @@ public:
     /// Frees the records on the GPU, until the next extraction.
     void ReleaseRecords();
 
-    /// The records as points, with their five words as the unsigned attributes 0 to 4.
-    Qrx::VertexArray& Vertices() { return m_vertices; }
+    /// Five words a record, in the order of their cells; valid up to the word count.
+    const Qrx::SSBO& Records() const { return m_records; }
+
+    /// Unique in the process to the records of one extraction; 0 while there are none.
+    std::uint64_t RecordsId() const { return m_recordsId; }
 
     /// The dexels of the field as it is now; empty when it holds no stock.
     DexelSegments BuildDexelSegments(const TADF& field);
@@ -56,10 +59,10 @@ private:
     Qrx::SSBO m_columnCounts;
     Qrx::SSBO m_columnPrefix;
     Qrx::SSBO m_records;
-    Qrx::VertexArray m_vertices;
     std::uint32_t m_wordCount = 0;
     std::optional<std::uint32_t> m_countedWords; ///< Between the two calls for a very large grid.
     bool m_hasRecords = false;
+    std::uint64_t m_recordsId = 0;
     bool m_tooLarge = false; ///< The last surface had more records than a shader can address; it was reported.
 };
 

@@ -1,0 +1,88 @@
+#include "Ostrel/stock/field/WeldedCubeMesh.h"
+
+#include "Ostrel/stock/field/CubeExtractor.h"
+#include "Ostrel/stock/field/CubeRecord.h"
+#include "Ostrel/stock/field/FieldKernels.h"
+#include "Quarrix/Source/compute/PrefixSum.h"
+#include "Quarrix/Source/math/MarchingCubesTable.h"
+
+namespace Ostrel
+{
+namespace
+{
+
+constexpr std::size_t kIndexBytes = sizeof(std::uint32_t);
+constexpr std::size_t kFaceNormalBytes = sizeof(glm::vec4);
+
+/// Grows a buffer, or shrinks it when it holds more than twice the need, so that sizes that go up and down from one
+/// cut to the next do not reallocate every time. Contents are not kept.
+void Reserve(Qrx::SSBO& buffer, std::size_t bytes)
+{
+    if (bytes > buffer.Capacity() || 2 * bytes < buffer.Capacity())
+        buffer.SetCapacity(bytes);
+}
+
+} // namespace
+
+void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
+{
+    const std::uint32_t cubeCount = cubes.HasRecords() ? cubes.WordCount() / kWordsPerCube : 0;
+    m_triangleCount = 0;
+    if (cubeCount == 0)
+        return Release();
+
+    if (m_triangleTable.Capacity() == 0)
+        m_triangleTable.SetData(Qrx::TriangleTable());
+    const Qrx::SSBO& records = cubes.Records();
+
+    Reserve(m_triangleCounts, sizeof(std::uint32_t) * cubeCount);
+    RunKernel(ProgramCache::GetComputeProgram("cubeTriangleCounts.comp").Set("CubeCount", cubeCount), cubeCount,
+              {&records, &m_triangleTable, &m_triangleCounts});
+    Reserve(m_trianglesUpTo, sizeof(std::uint32_t) * cubeCount);
+    Qrx::PrefixSum::Run(m_triangleCounts, m_trianglesUpTo, cubeCount);
+    m_triangleCount = m_trianglesUpTo.GetElement(cubeCount - 1);
+
+    Reserve(m_vertices, sizeof(Vertex) * kSlotsPerCube * cubeCount);
+    Reserve(m_indices, 3 * kIndexBytes * m_triangleCount);
+    Reserve(m_faceNormals, kFaceNormalBytes * m_triangleCount);
+    RunKernel(ProgramCache::GetComputeProgram("weldCubeTriangles.comp")
+                  .Set("CellCounts", cellCounts)
+                  .Set("CubeCount", cubeCount),
+              cubeCount, {&records, &m_triangleTable, &m_trianglesUpTo, &m_vertices, &m_indices, &m_faceNormals});
+
+    // A buffer that was allocated anew has a new name, which the vertex array must learn.
+    LinkVertexArray();
+}
+
+void WeldedCubeMesh::LinkVertexArray()
+{
+    m_vertexArray.Bind();
+    m_vertexArray.LinkAttribute(m_vertices, 0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+    m_vertexArray.LinkAttributeI(m_vertices, 1, 1, GL_UNSIGNED_INT, sizeof(Vertex), offsetof(Vertex, color));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices.Name());
+    m_vertexArray.Unbind();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void WeldedCubeMesh::Release()
+{
+    // Buffers that were merely deleted would live on in the vertex array.
+    m_triangleCount = 0;
+    for (Qrx::SSBO* buffer : {&m_triangleCounts, &m_trianglesUpTo, &m_vertices, &m_indices, &m_faceNormals})
+        buffer->SetCapacity(0);
+    m_vertexArray.Bind();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    m_vertexArray.Unbind();
+}
+
+void WeldedCubeMesh::Draw(GLuint normals) const
+{
+    if (m_triangleCount == 0)
+        return;
+    m_faceNormals.BindShaderLayout(normals);
+    m_vertexArray.Bind();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * m_triangleCount), GL_UNSIGNED_INT, nullptr);
+    m_vertexArray.Unbind();
+}
+
+} // namespace Ostrel

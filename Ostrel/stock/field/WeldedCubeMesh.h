@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Quarrix/Source/gl/SSBO.h"
+#include "Quarrix/Source/gl/VertexArray.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace Ostrel
+{
+
+class CubeExtractor;
+
+/// The marching-cubes triangles of an extraction's cube records as one indexed mesh on the GPU: welded where cubes
+/// share a grid edge, in the cubes' order and with each triangle's face normal beside it. Built once for each
+/// extraction, so that a stock that stands still is drawn as plainly as any mesh. Render thread only.
+class WeldedCubeMesh
+{
+public:
+    /// A crossing of the surface with a grid edge. GLSL twin: weldCubeTriangles.comp.
+    struct Vertex
+    {
+        glm::vec3 position;  ///< In grid coordinates.
+        std::uint32_t color; ///< The colour index of the edge's inside end.
+    };
+
+    /// Each record owns a vertex slot for the edge along each axis at its corner 0; slots of edges that the surface
+    /// does not cross are named by no triangle.
+    static constexpr std::uint32_t kSlotsPerCube = 3;
+
+    /// Builds the mesh of the records that `cubes` holds now, of a grid of `cellCounts`.
+    void Build(const CubeExtractor& cubes, glm::uvec3 cellCounts);
+    void Release();
+
+    std::uint32_t TriangleCount() const { return m_triangleCount; }
+
+    /// Draws the triangles with the program in use, which reads the face normals from the storage block `normals`.
+    void Draw(GLuint normals) const;
+
+    const Qrx::SSBO& Vertices() const { return m_vertices; }
+    const Qrx::SSBO& Indices() const { return m_indices; }
+    /// In grid coordinates, as vec4.
+    const Qrx::SSBO& FaceNormals() const { return m_faceNormals; }
+
+private:
+    void LinkVertexArray();
+
+    Qrx::SSBO m_triangleTable;
+    Qrx::SSBO m_triangleCounts;
+    Qrx::SSBO m_trianglesUpTo;
+    Qrx::SSBO m_vertices;
+    Qrx::SSBO m_indices;
+    Qrx::SSBO m_faceNormals;
+    Qrx::VertexArray m_vertexArray;
+    std::uint32_t m_triangleCount = 0;
+};
+
+} // namespace Ostrel

@@ -1,0 +1,104 @@
+#version 430
+// Writes the marching-cubes triangles of the cube records as one indexed mesh, welded where cubes share a grid edge.
+// Every record owns the crossings of the three edges at its corner 0, one vertex slot for each axis; a triangle names
+// the slot of the record that owns its edge. Since the outermost layer of grid points is empty, every edge that the
+// surface crosses has its owner among the records, and the records stand in the order of their cells.
+//
+// The corners and normals are those that the cells give one by one: a corner is the same sum of the cell and the
+// crossing for every cell around its edge, since both are whole numbers of cells or a crossing along the one axis.
+
+layout(local_size_x = 128) in;
+
+#include "CubeRecord.glsl"
+
+// C++ twin: WeldedCubeMesh::Vertex.
+struct SurfaceVertex
+{
+    float x, y, z;
+    uint colour; // the colour index of the edge's inside end
+};
+
+layout(std430, binding = 0) readonly buffer Cubes { CubeRecord cubes[]; };
+layout(std430, binding = 1) readonly buffer TriangleTable { uint triangleTable[]; };
+layout(std430, binding = 2) readonly buffer TrianglesUpTo { uint trianglesUpTo[]; }; // inclusive prefix sums
+layout(std430, binding = 3) writeonly buffer Vertices { SurfaceVertex vertices[]; };
+layout(std430, binding = 4) writeonly buffer Indices { uint indices[]; };
+layout(std430, binding = 5) writeonly buffer FaceNormals { vec4 faceNormals[]; }; // in grid coordinates
+
+#include "Invocation.glsl"
+#include "TriangleTable.glsl"
+
+uniform uvec3 CellCounts;
+uniform uint CubeCount;
+
+const uint kSlotsPerCube = 3u;
+// The edges that run from corner 0 along x, y and z: the vertex slots of a record, by axis.
+const uint kOwnEdge[3] = uint[](0u, 3u, 8u);
+const uint kNoRecord = 0xFFFFFFFFu;
+
+/// The record of `cell`, which lies after the record `first`: first a bound in steps that double, which the owners in
+/// the same column reach at once, then halving.
+uint FindRecord(uint first, uint cell)
+{
+    uint below = first; // cubes[below].cell < cell
+    uint above = first + 1u;
+    for (uint step = 1u; above < CubeCount && cubes[above].cell < cell; above = min(first + step, CubeCount))
+    {
+        below = above;
+        step *= 2u;
+    }
+    above = min(above, CubeCount);
+    while (above - below > 1u)
+    {
+        const uint middle = below + (above - below) / 2u;
+        if (cubes[middle].cell < cell)
+            below = middle;
+        else
+            above = middle;
+    }
+    return above < CubeCount && cubes[above].cell == cell ? above : kNoRecord;
+}
+
+/// The vertex of the crossing on `edge` of the record `index`; its own first slot should there be no owner.
+uint VertexOf(uint index, CubeRecord cube, uint edge)
+{
+    const uvec3 offset = kCornerOffset[kEdgeOwner[edge]];
+    uint owner = index;
+    if (offset != uvec3(0u))
+    {
+        owner = FindRecord(index, cube.cell + (offset.x * CellCounts.y + offset.y) * CellCounts.z + offset.z);
+        if (owner == kNoRecord)
+            return kSlotsPerCube * index;
+    }
+    return kSlotsPerCube * owner + kEdgeAxis[edge];
+}
+
+void main()
+{
+    const uint index = InvocationIndex();
+    if (index >= CubeCount)
+        return;
+
+    const CubeRecord cube = cubes[index];
+    const vec3 origin = vec3(CubeCell(cube, CellCounts));
+    for (uint axis = 0u; axis < 3u; ++axis)
+    {
+        const vec3 corner = origin + EdgeCrossing(cube, kOwnEdge[axis]);
+        vertices[kSlotsPerCube * index + axis] =
+            SurfaceVertex(corner.x, corner.y, corner.z, EdgeColor(cube, kOwnEdge[axis]));
+    }
+
+    const uint cubeCase = CubeCase(cube);
+    uint triangle = index > 0u ? trianglesUpTo[index - 1u] : 0u;
+    for (uint first = 0u; first < 3u * kMostTrianglesPerCube && TableEntry(cubeCase, first) != kEndOfTriangles;
+         first += 3u, ++triangle)
+    {
+        const uvec3 edges =
+            uvec3(TableEntry(cubeCase, first), TableEntry(cubeCase, first + 1u), TableEntry(cubeCase, first + 2u));
+        const vec3 a = EdgeCrossing(cube, edges.x);
+        faceNormals[triangle] =
+            vec4(normalize(cross(EdgeCrossing(cube, edges.y) - a, EdgeCrossing(cube, edges.z) - a)), 0.0);
+        for (uint k = 0u; k < 3u; ++k)
+            indices[3u * triangle + k] = VertexOf(index, cube, edges[k]);
+    }
+}

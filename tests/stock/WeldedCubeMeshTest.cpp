@@ -1,0 +1,119 @@
+#include "Ostrel/stock/field/WeldedCubeMesh.h"
+#include "Ostrel/stock/BuildGPUModel.h"
+#include "Ostrel/stock/field/CubeExtractor.h"
+#include "tests/stock/CutRig.h"
+#include "tests/support/Solids.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <map>
+#include <set>
+
+namespace Testing
+{
+namespace
+{
+
+using namespace Ostrel;
+
+class WeldedCubeMeshTest : public GLTest
+{
+protected:
+    /// Compares the mesh of the rig's records with the triangles that the records decode into on the CPU: the same
+    /// triangles, corners and order, with one vertex for each grid edge, closed, with their own face normals.
+    void ExpectWeldedDecode(const std::string& name)
+    {
+        CubeExtractor cubes;
+        ASSERT_TRUE(cubes.ExtractCubes(rig.record.Field(), true));
+        const glm::uvec3 cellCounts = rig.record.Field().CellCounts();
+        WeldedCubeMesh mesh;
+        mesh.Build(cubes, cellCounts);
+
+        const CubeTriangles decoded = DecodeCubeTriangles(cellCounts, cubes.ReadBack());
+        const std::size_t triangles = decoded.positions.size() / 3;
+        ASSERT_GT(triangles, 1000u) << name;
+        ASSERT_EQ(mesh.TriangleCount(), triangles) << name;
+        const auto vertices = mesh.Vertices().GetData<WeldedCubeMesh::Vertex>();
+        const auto indices = mesh.Indices().GetData<std::uint32_t>();
+        const auto normals = mesh.FaceNormals().GetData<glm::vec4>();
+        ASSERT_GE(indices.size(), 3 * triangles);
+        ASSERT_GE(normals.size(), triangles);
+
+        std::map<std::uint32_t, std::uint32_t> vertexOfEdge;
+        std::map<std::uint32_t, std::set<std::uint8_t>> colorsOfEdge;
+        for (std::size_t corner = 0; corner < decoded.positions.size(); ++corner)
+            colorsOfEdge[decoded.edgeIds[corner]].insert(decoded.colors[corner]);
+
+        std::map<std::pair<std::uint32_t, std::uint32_t>, int> sides;
+        int faults = 0;
+        for (std::size_t t = 0; t < triangles && faults < 10; ++t)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                const std::size_t corner = 3 * t + k;
+                const std::uint32_t index = indices[3 * t + k];
+                ASSERT_LT(index, vertices.size()) << name;
+                const auto [known, added] = vertexOfEdge.try_emplace(decoded.edgeIds[corner], index);
+                const WeldedCubeMesh::Vertex& vertex = vertices[index];
+                if (known->second != index || vertex.position != decoded.positions[corner] ||
+                    !colorsOfEdge[decoded.edgeIds[corner]].contains(static_cast<std::uint8_t>(vertex.color)))
+                {
+                    ADD_FAILURE() << name << ": corner " << k << " of triangle " << t << " is vertex " << index;
+                    ++faults;
+                }
+                ++sides[{index, indices[3 * t + (k + 1) % 3]}];
+            }
+
+            const glm::vec3 a = decoded.positions[3 * t], b = decoded.positions[3 * t + 1],
+                            c = decoded.positions[3 * t + 2];
+            const glm::vec3 area = glm::cross(b - a, c - a);
+            if (glm::length(area) > 1e-3f && glm::dot(glm::normalize(area), glm::vec3(normals[t])) < 0.999f)
+            {
+                ADD_FAILURE() << name << ": the normal of triangle " << t << " is not its own";
+                ++faults;
+            }
+        }
+        for (const auto& [side, count] : sides)
+        {
+            const auto reverse = sides.find({side.second, side.first});
+            if (count != 1 || reverse == sides.end() || reverse->second != 1)
+            {
+                ADD_FAILURE() << name << ": the side from vertex " << side.first << " to " << side.second
+                              << " is not shared with one triangle the other way round";
+                break;
+            }
+        }
+    }
+
+    CutRig rig{glm::vec3(-16), glm::vec3(16)};
+};
+
+TEST_F(WeldedCubeMeshTest, IsTheDecodedSurfaceWeldedAtItsGridEdges)
+{
+    // A cut block, whose cuts and faces carry different colours, and a skewed box with a cavity.
+    rig.SetJob(BallMill(3, 20), {StartAt({-20, -5, 20}), MoveTo({-20, -5, 10}), MoveTo({20, 6, 9}), MoveTo({5, 20, 12}),
+                                 MoveTo({5, 20, 30})});
+    rig.CutAll();
+    ExpectWeldedDecode("cut block");
+
+    TriangleSoup cavity = BoxSoup({-5, -3, -2}, {4, 5, 3});
+    std::ranges::reverse(cavity);
+    TriangleSoup hollow = BoxSoup({-10, -8, -6}, {10, 8, 6}, 5);
+    hollow.insert(hollow.end(), cavity.begin(), cavity.end());
+    rig.record.SetMeshStock(std::make_shared<GPUModel>(BuildGPUModel(IndexedMesh(hollow))),
+                            glm::rotate(glm::mat4(1.0f), 0.7f, {1, 2, 3}));
+    rig.Settle();
+    ExpectWeldedDecode("skewed hollow box");
+}
+
+TEST_F(WeldedCubeMeshTest, AnEmptyExtractionHasNoTriangles)
+{
+    CubeExtractor cubes;
+    WeldedCubeMesh mesh;
+    mesh.Build(cubes, glm::uvec3(4));
+    EXPECT_EQ(mesh.TriangleCount(), 0u);
+    mesh.Draw(2);
+}
+
+} // namespace
+} // namespace Testing
