@@ -61,8 +61,10 @@ TEST_F(Programs, AFailureIsReportedOnceAndNeverRun)
 TEST_F(Programs, EveryEmbeddedShaderBuilds)
 {
     // Fragment shaders that use the vertex shader of another name.
-    const std::map<std::string, std::string> vertexShaderOf = {
-        {"toolpathPoints", "toolpath"}, {"TextureDraw2", "TextureDraw"}, {"Lucidra", "TextureDraw"}};
+    const std::map<std::string, std::string> vertexShaderOf = {{"toolpathPoints", "toolpath"},
+                                                               {"TextureDraw2", "TextureDraw"},
+                                                               {"Lucidra", "TextureDraw"},
+                                                               {"cubeMeshSection", "cubeMesh"}};
 
     for (const Qrx::EmbeddedFiles table : {EmbeddedShaders(), Qrx::EmbeddedShaders()})
     {
