@@ -30,6 +30,10 @@ run() {
 # plain run has them. The test that pans and zooms with the real pointer counts on frames keeping up with it, which
 # they don't always do under the sanitizers on a busy machine; the plain run has it too.
 skipped='ViewCycles|ToolpathDisplay\.FollowsTheMouse'
+# The tables of cutters judge every vertex against a brute-force search over the tool's poses on the processor, which
+# the sanitizers slow tenfold: they check geometry, which the plain run has, through the same calls as the tests that
+# stay. The thread sanitizer also leaves out the long cutters, whose splits of the work dispatch thousands of times.
+skipped+='|EveryCutter\.|GeneratedCutter\.'
 extra=(--exclude-regex "$skipped" "$@")
 
 run asan test_host test_stress test_fuzz -- --label-regex '^(host|stress|fuzz)$'
@@ -38,5 +42,5 @@ run asan test_host test_stress test_fuzz -- --label-regex '^(host|stress|fuzz)$'
 # run on one thread, and the two tests that set the thread count themselves to compare the results stay out. The whole
 # suite runs but the fuzzing replays, which the address sanitizer has, and the project's own checks of its sources and
 # its package.
-extra=(--exclude-regex "$skipped|DoesNotDependOnTheThreadCount|DependNeitherOnThreadsNorOnThePreviousToolpath" "$@")
+extra=(--exclude-regex "$skipped|LongCutters\.|DoesNotDependOnTheThreadCount|DependNeitherOnThreadsNorOnThePreviousToolpath" "$@")
 OMP_NUM_THREADS=1 run tsan all -- --label-exclude '^(fuzz|project)$'

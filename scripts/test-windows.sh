@@ -53,6 +53,9 @@ knownFailures=(
     # tests that run beside it.
     'StoredColours\.ComeBackInAFreshProcess'
 )
+# The generated and the long cutters judge the cut of the shaders that the Linux run has already judged, at length;
+# under Wine they would only repeat it through the same exports as the table of cutters, which stays.
+knownFailures+=('GeneratedCutter\.' 'LongCutters\.')
 excluded=$(IFS='|'; echo "${knownFailures[*]}")
 
 # A private Wine prefix, made once. The tests share one virtual display and one Wine server: those that move the
