@@ -128,6 +128,10 @@ Cut CutGrid(const HostTool& tool, const ToolpathBuilder& path, const HostStockDe
 /// Grid lines that meet each tooth cost a kernel several times the loop iterations of a plain cutter.
 constexpr int32_t kSmallBudget = 8000;
 
+/// Measuring a point against the sweep of such a tool costs the projection about as many, and the several that an
+/// invocation takes together more.
+constexpr int32_t kSmallProjectionBudget = 16000;
+
 /// The loop budget of every view, for the life of one test.
 struct LoopBudget
 {
@@ -177,6 +181,59 @@ TEST(LongCutters, AToolThatNoSplitBringsWithinTheBudgetIsRefusedBeforeAnythingIs
                             BoxStock(kBlockMin, kBlockMax));
     EXPECT_THAT(cut.errors, testing::ElementsAre(testing::HasSubstr("left out of the cut")));
     EXPECT_NEAR(cut.removed, 0.0, 1e-6);
+}
+
+TEST(LongCutters, TheExactModelOfWorkThatRunsOutOfASmallLoopBudgetIsThatOfTheFullBudget)
+{
+    // Points measured against the sweep of the comb cost the projection more loop iterations than a small budget
+    // grants the four candidates that one invocation takes together: they are measured again, one at a time, to the
+    // same surface. The toothed profile's kernel takes one candidate an invocation, which the budget still pays for.
+    // The grid is cut with the full budget, so that nothing but the measurement may tell the two models apart.
+    const struct
+    {
+        const char* name;
+        HostTool tool;
+    } cases[] = {
+        {"an extruded outline that turns both ways", Comb(20)},
+        {"a revolved profile of teeth", ThreadMill(40)},
+    };
+    const auto modelOf = [](const HostTool& tool, int32_t budget)
+    {
+        StockScene scene;
+        scene.Set(HostTools{tool});
+        scene.Set(TurningMove(kStart, kEnd));
+        scene.Set(BoxStock(kBlockMin, kBlockMax));
+        scene.CutTo(1.0);
+        const ReturnedMesh grid = scene.Surface();
+        const LoopBudget loops(budget);
+        return std::tuple(grid, scene.Refined(), TakeErrorMessages());
+    };
+    for (const auto& [name, tool] : cases)
+    {
+        SCOPED_TRACE(name);
+        const auto [wholeGrid, whole, wholeErrors] = modelOf(tool, 0);
+        const auto [splitGrid, split, splitErrors] = modelOf(tool, kSmallProjectionBudget);
+        EXPECT_TRUE(splitGrid.HasSameGeometry(wholeGrid));
+        EXPECT_THAT(wholeErrors, testing::IsEmpty());
+        EXPECT_THAT(splitErrors, testing::IsEmpty());
+        EXPECT_GT(whole.vertices.size(), 1000u);
+        EXPECT_TRUE(split.HasSameGeometry(whole));
+    }
+}
+
+TEST(LongCutters, PointsThatNoSplitMeasuresWithinTheBudgetAreNotMovedAndSaySo)
+{
+    StockScene scene;
+    scene.Set(HostTools{Comb(20)});
+    scene.Set(TurningMove(kStart, kEnd));
+    scene.Set(BoxStock(kBlockMin, kBlockMax));
+    scene.CutTo(1.0);
+    const ReturnedMesh grid = scene.Surface();
+    const LoopBudget loops(1);
+    const ReturnedMesh model = scene.Refined();
+    EXPECT_THAT(TakeErrorMessages(), testing::Contains(testing::HasSubstr("is left where the grid puts it")));
+    // Where nothing was measured, the model keeps the grid's vertices rather than moving them anywhere else.
+    EXPECT_NEAR(model.Volume(), grid.Volume(), 1e-3 * grid.Volume());
 }
 
 /// What a cutter removes on one move whose axis turns, and on the same move in fifty pieces.

@@ -46,6 +46,8 @@ public:
     /// Runs at least `count` work groups in each of `slices` layers along z.
     void DispatchGroups(uint32_t count, uint32_t slices = 1) const;
 
+    glm::uvec3 LocalSize() const { return m_program.LocalSize(); }
+
 private:
     Program m_program;
 };

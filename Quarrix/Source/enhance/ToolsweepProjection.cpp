@@ -1,5 +1,10 @@
 #include "Quarrix/Source/enhance/ToolsweepProjection.h"
 
+#include "Quarrix/Source/gl/Diagnostics.h"
+
+#include <optional>
+#include <string>
+
 namespace Qrx
 {
 namespace
@@ -75,11 +80,30 @@ void ToolsweepProjection::ProjectBatch(const CandidateWork& work, const Utils::B
         .Set("pieceSlots", m_pieceSlots);
     if (!m_pieces.empty())
         project.Set("pieces", std::span<const glm::vec4>(m_pieces));
-    project.DispatchGroups(batch.count);
-
     const ComputeKernel apply = BatchKernel("ProjectPointsOntoToolsweepApply.comp", work, batch);
     apply.Set("collisionTypes", m_sweeps.types.collision);
-    for (const bool firstPhase : {true, false})
-        apply.Set("firstPhase", firstPhase).DispatchGroups(batch.count);
+    const auto measure = [&](uint32_t shares)
+    {
+        m_room.loopBudget.Arm();
+        m_room.loopBudget.Bind();
+        project.Set("SlotShares", shares);
+        for (uint32_t share = 0; share < shares; ++share)
+            project.Set("SlotShare", share).DispatchGroups(batch.count);
+        for (const bool firstPhase : {true, false})
+            apply.Set("firstPhase", firstPhase).DispatchGroups(batch.count);
+        return m_room.loopBudget.Read();
+    };
+
+    // Measuring again what was measured whole changes nothing: each point keeps the nearest surface either way, and
+    // of surfaces that coincide the same one. So the batch is measured again with one candidate an invocation, unless
+    // that is how it was measured; a candidate that runs out even so keeps the surface found before it.
+    std::optional<LoopBudget::Overrun> left = measure(1);
+    const uint32_t slotsPerInvocation = Utils::DivideRoundingUp(CandidateWork::kSlotsPerUnit, project.LocalSize().x);
+    if (left && slotsPerInvocation > 1)
+        left = measure(slotsPerInvocation);
+    if (left)
+        ReportError("The surface of the stock near the sweep of element " + std::to_string(left->element) +
+                    " is left where the grid puts it at " + std::to_string(left->invocations) +
+                    " points: the tool's outline is too long for the graphics device to measure the sweep there");
 }
 } // namespace Qrx

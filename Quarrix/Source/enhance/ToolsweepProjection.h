@@ -3,6 +3,7 @@
 #include "Quarrix/Source/compute/Utils.h"
 #include "Quarrix/Source/enhance/LinkSweeps.h"
 #include "Quarrix/Source/enhance/PointProjections.h"
+#include "Quarrix/Source/gl/LoopBudget.h"
 
 namespace Qrx
 {
@@ -14,13 +15,16 @@ public:
     /// the next spares itself the allocation of megabytes and the faults of their pages.
     struct Room
     {
-        SSBO results;    ///< Distance and normal of each candidate slot.
-        SSBO unitSweeps; ///< The sweep of each unit of the batch.
+        SSBO results;          ///< Distance and normal of each candidate slot.
+        SSBO unitSweeps;       ///< The sweep of each unit of the batch.
+        LoopBudget loopBudget; ///< Names the candidates whose measurement ran out of an invocation's loop budget.
     };
 
     ToolsweepProjection(const LinkSweeps& sweeps, PointProjections& target, Room& room);
 
-    /// Lets every sweep of the batch compete with the surfaces found so far for each of its candidates.
+    /// Lets every sweep of the batch compete with the surfaces found so far for each of its candidates. A candidate
+    /// whose measurement runs out of the kernel's loop budget bids for nothing; the batch is then measured again with
+    /// one candidate an invocation, and what still runs out keeps the surface found before, with an error.
     void ProjectBatch(const CandidateWork& work, const Utils::Batch& batch);
 
 private:

@@ -7,7 +7,7 @@ float OutlineSupport(vec2 direction)
 {
     vec2 from = tool.start;
     float reach = dot(from, direction);
-    for (uint i = 0u; i < tool.pointCount; ++i)
+    for (uint i = 0u; i < tool.pointCount && Spend(1u); ++i)
     {
         vec4 segment = tool.segments[i];
         reach = max(reach, dot(segment.xy, direction));
@@ -63,7 +63,7 @@ SweepDistance DepthInConvexPrismSweep(Sweep sweep, vec3 point)
     AddBoundingPlanes(local, move, vec3(0.0, 0.0, 1.0), bound, boundNormal);
     AddBoundingPlanes(local, move, cross(vec3(0.0, 0.0, 1.0), move), bound, boundNormal);
     vec2 from = tool.start;
-    for (uint i = 0u; i < tool.pointCount; ++i)
+    for (uint i = 0u; i < tool.pointCount && Spend(1u); ++i)
     {
         vec4 segment = tool.segments[i];
         if (isnan(segment.z))

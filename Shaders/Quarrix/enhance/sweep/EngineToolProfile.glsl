@@ -1,6 +1,7 @@
 // The outline of the tool in its own plane. C++ twins: Qrx::Tools::Tool::Profile and Qrx::Tools::ToolShape.
 
 #include "KernelLimits.glsl"
+#include "LoopBudget.glsl"
 #include "Outline.glsl"
 
 layout(std140, binding = 8) uniform Profile
@@ -34,7 +35,7 @@ const float kChunkMargin = 1e-4;
 void AddProfileSegments(inout OutlineQuery query, uint first, uint end, bool revolved)
 {
     vec2 from = first == 0u ? tool.start : tool.segments[first - 1u].xy;
-    for (uint i = first; i < end; ++i)
+    for (uint i = first; i < end && Spend(1u); ++i)
     {
         vec4 segment = tool.segments[i];
         if (!isnan(segment.z))
@@ -79,7 +80,7 @@ OutlineDistance DistanceToLongOutline(vec2 point, bool revolved)
 
     uint nearestChunk = 0u;
     float nearestBox = kFar;
-    for (uint chunk = 0u; chunk < surfaceChunkCount; ++chunk)
+    for (uint chunk = 0u; chunk < surfaceChunkCount && Spend(1u); ++chunk)
     {
         float boxDistance = DistanceToChunk(point, chunk);
         if (boxDistance < nearestBox)
@@ -91,7 +92,7 @@ OutlineDistance DistanceToLongOutline(vec2 point, bool revolved)
 
     OutlineQuery query = BeginOutline(point);
     AddChunk(query, nearestChunk, revolved);
-    for (uint chunk = 0u; chunk < surfaceChunkCount; ++chunk)
+    for (uint chunk = 0u; chunk < surfaceChunkCount && Spend(1u); ++chunk)
     {
         float nearest = min(abs(query.sideDistance), length(query.cornerOffset));
         if (chunk != nearestChunk && DistanceToChunk(point, chunk) <= nearest + kChunkMargin)

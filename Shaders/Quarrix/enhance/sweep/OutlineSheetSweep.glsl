@@ -15,7 +15,7 @@ OutlineDistance DistanceToSqueezedOutline(vec2 point, vec2 across, float squeeze
     mat2 squeezing = mat2(1.0) - (1.0 - squeeze) * outerProduct(across, across);
     OutlineQuery query = BeginOutline(squeezing * point);
     vec2 from = surfaceSegments.x == 0u ? tool.start : tool.segments[surfaceSegments.x - 1u].xy;
-    for (uint i = surfaceSegments.x; i < surfaceSegments.y; ++i)
+    for (uint i = surfaceSegments.x; i < surfaceSegments.y && Spend(1u); ++i)
     {
         vec4 segment = tool.segments[i];
         if (!isnan(segment.z))
@@ -28,7 +28,7 @@ OutlineDistance DistanceToSqueezedOutline(vec2 point, vec2 across, float squeeze
             float chords = clamp(ceil(angle / chordAngle), 1.0, kMostChords);
             vec2 step = vec2(cos(turn * angle / chords), sin(turn * angle / chords));
             vec2 at = from;
-            for (float k = 1.0; k <= chords; ++k)
+            for (float k = 1.0; k <= chords && Spend(1u); ++k)
             {
                 spoke = vec2(spoke.x * step.x - spoke.y * step.y, spoke.x * step.y + spoke.y * step.x);
                 vec2 next = k == chords ? segment.xy : segment.zw + spoke;

@@ -1,36 +1,32 @@
 // The depth of a point within the sweep of an outline that turns both ways, from the sweeps of its convex pieces
-// along the chord of the move and the ways beside it, within one budget of loop turns.
+// along the chord of the move and the ways beside it.
 
 #include "ConvexPieces.glsl"
 #include "PieceWays.glsl"
 
 const float kRunOnTolerances = 3.0; // How far the pieces run on beyond a sweep that the next carries on.
 const float kBendWindows = 2.0;     // The shorter chords of an arc that a piece is also swept along: halves.
-// The loops of an invocation stop short after 65,535 turns: the pieces take no more than the budget over the
-// candidates that one invocation takes (C++ twin: CandidateWork::kSlotsPerUnit over this kernel's group size), and
-// the ways beyond a sweep's own chord are followed only while the pieces are small enough for all of them.
+// The ways beyond a sweep's own chord are followed only while the pieces are small enough for all of them within a
+// share of the loop budget of an invocation of four candidates (CandidateWork::kSlotsPerUnit over this kernel's group
+// size), so that a long outline is measured along its chord rather than refused.
 const uint kCandidatesPerInvocation = 4u;
 const uint kPieceLoopBudget = 48000u;
 const uint kWaysAlongPieces = 7u;
 
-// How many turns of their loops a piece of so many corners takes on one way.
+// How many turns of their loops a piece of so many corners takes on one way; the pieces pay that of the loop budget.
 uint PieceTurns(uint corners)
 {
     return 1u + 4u * corners * corners + 6u * corners;
 }
 
 // The depth within the sweep of the pieces along the way from `from` to `to` in the frame, whose poses stray from the
-// straight way by `stray`, where the deepest so far is `deepest`. The pieces are taken while `budget`, in turns of
-// their loops, holds them; the rest are passed over, which leaves the deepest found so far.
-SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, PieceStray stray, mat3 frame, SweepDistance deepest,
-                              inout uint budget)
+// straight way by `stray`, where the deepest so far is `deepest`.
+SweepDistance DeepestInPieces(vec3 local, vec3 from, vec3 to, PieceStray stray, mat3 frame, SweepDistance deepest)
 {
     for (uint slot = 0u; slot < min(pieceSlots, kMostPieceSlots);)
     {
-        uint turns = PieceTurns(min(uint(PieceSlot(slot).x), kMostPieceCorners));
-        if (turns > budget)
+        if (!Spend(PieceTurns(min(uint(PieceSlot(slot).x), kMostPieceCorners))))
             break;
-        budget -= turns;
         Piece piece = LoadPiece(slot);
         vec3 normal;
         float distance = DistanceToPiecePrismSweep(local - from, to - from, stray, piece, normal);
@@ -60,15 +56,12 @@ uint PieceLoopTurns()
 // so that a face across the bend, like a floor under an arc in its plane, loses nothing: along the chord of an arc,
 // along its overlapping halves, and from its middle to that of the sweep beside, so that where the two meet is no
 // wall. Where the sweep beside carries the tool on, the pieces also run on straight a little way, less the stray.
-// The ways beyond the chord and the run-on are followed only while there is room for all of them; those two share
-// what is left of the budget, the chord first, so that large pieces that fill every slot keep at least the deepest
-// single pose.
+// The ways beyond the chord are followed only while there is room for all of them.
 SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDistance deepest)
 {
     if (pieceSlots == 0u || !KeepsItsFrame(sweep))
         return deepest;
     bool roomForAllWays = kCandidatesPerInvocation * kWaysAlongPieces * PieceLoopTurns() <= kPieceLoopBudget;
-    uint budget = kPieceLoopBudget / kCandidatesPerInvocation;
     mat3 frame = FrameAt(sweep, 0.5);
     vec3 local = (point - TipAt(sweep, 0.0)) * frame;
     vec3 move = (TipAt(sweep, 1.0) - TipAt(sweep, 0.0)) * frame;
@@ -76,7 +69,7 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
     float sagitta = 0.25 * length(bulge);
     PieceStray stray = kNoStray;
     stray.bend = 0.25 * bulge;
-    deepest = DeepestInPieces(local, vec3(0.0), move, stray, frame, deepest, budget);
+    deepest = DeepestInPieces(local, vec3(0.0), move, stray, frame, deepest);
 
     // A wall that faces out of the bend is measured against the chord; shorter chords, which overlap by half, stray
     // less from the arc.
@@ -87,7 +80,7 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
             vec3 from = (TipAt(sweep, first) - TipAt(sweep, 0.0)) * frame;
             vec3 to = (TipAt(sweep, last) - TipAt(sweep, 0.0)) * frame;
             stray.bend = 0.25 * (last - first) * (last - first) * bulge;
-            deepest = DeepestInPieces(local, from, to, stray, frame, deepest, budget);
+            deepest = DeepestInPieces(local, from, to, stray, frame, deepest);
         }
 
     // Where the sweep beside carries the tool on round a bend, across the place where they meet.
@@ -98,7 +91,7 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
         {
             stray.bend = bend * frame;
             deepest = DeepestInPieces(local, (from - TipAt(sweep, 0.0)) * frame, (to - TipAt(sweep, 0.0)) * frame,
-                                      stray, frame, deepest, budget);
+                                      stray, frame, deepest);
         }
     }
 
@@ -113,7 +106,7 @@ SweepDistance DepthInPiecesSweep(Sweep sweep, uint element, vec3 point, SweepDis
         vec3 to = after ? move + runOn : move;
         vec3 spread[kStraySpreads] = vec3[kStraySpreads](0.25 * bulge, turnBefore * frame, bendBefore * frame,
                                                          turnAfter * frame, bendAfter * frame);
-        deepest = DeepestInPieces(local, from, to, PieceStray(vec3(0.0), spread), frame, deepest, budget);
+        deepest = DeepestInPieces(local, from, to, PieceStray(vec3(0.0), spread), frame, deepest);
     }
     return deepest;
 }
@@ -146,6 +139,8 @@ SweepDistance DepthInTurningPiecesSweep(Sweep sweep, vec3 point, float deepestPo
         stray.bend = 0.5 * (start + end) - middle;
         for (uint slot = 0u; slot < min(pieceSlots, kMostPieceSlots);)
         {
+            if (!Spend(PieceTurns(min(uint(PieceSlot(slot).x), kMostPieceCorners))))
+                break;
             Piece piece = LoadPiece(slot);
             vec3 normal;
             float distance = DistanceToPiecePrismSweep(start, start - end, stray, piece, normal) / stretch;

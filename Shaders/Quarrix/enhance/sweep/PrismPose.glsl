@@ -64,7 +64,7 @@ bool LongestStretchWithin(Sweep sweep, vec3 point, out float low, out float high
     float enters[kMostCrossings];
     uint count = 0u;
     vec2 from = surfaceSegments.x == 0u ? tool.start : tool.segments[surfaceSegments.x - 1u].xy;
-    for (uint i = surfaceSegments.x; i < surfaceSegments.y; ++i)
+    for (uint i = surfaceSegments.x; i < surfaceSegments.y && Spend(1u); ++i)
     {
         vec2 edge = tool.segments[i].xy - from; // An arc by its chord: the stretch only tells where to look.
         float across = Cross(way.xy, edge);
@@ -152,7 +152,7 @@ SweepDistance DistanceToNearestPose(Sweep sweep, vec3 point, out float pose)
         // the corner in the outline's plane.
         vec3 start = InToolFrame(sweep, point, 0.0);
         vec2 way = InToolFrame(sweep, point, 1.0).xy - start.xy;
-        for (uint i = surfaceSegments.x; i < surfaceSegments.y && least > 0.0; ++i)
+        for (uint i = surfaceSegments.x; i < surfaceSegments.y && least > 0.0 && Spend(1u); ++i)
         {
             vec2 corner = tool.segments[i].xy;
             float t = clamp(dot(corner - start.xy, way) / max(dot(way, way), 1e-20), 0.0, 1.0);

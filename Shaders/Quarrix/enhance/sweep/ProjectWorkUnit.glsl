@@ -2,10 +2,16 @@
 // DistanceToSweep.
 
 #include "EngineToolProfile.glsl"
+#include "LoopBudget.glsl"
 #include "WorkUnit.glsl"
 
 uniform uint finalSweep;
 uniform float finalSweepFraction;
+// After an invocation ran out of its loop budget, the host measures the batch again in shares: a dispatch takes of
+// each invocation's candidates only every SlotShares-th, from the SlotShare-th on. C++ twin:
+// ToolsweepProjection::ProjectBatch.
+uniform uint SlotShares;
+uniform uint SlotShare;
 
 struct SweepDistance
 {
@@ -33,8 +39,12 @@ void main()
     float fraction = unit.element == finalSweep ? finalSweepFraction : 1.0;
     Sweep sweep = Shortened(LoadTrueSweep(unit.element), fraction);
 
-    for (uint slot = unit.firstSlot + gl_LocalInvocationID.x; slot < unit.endSlot; slot += gl_WorkGroupSize.x)
+    const uint shares = max(SlotShares, 1u);
+    BeginLoopBudget(unit.element, unit.firstSlot);
+    for (uint slot = unit.firstSlot + gl_LocalInvocationID.x + SlotShare * gl_WorkGroupSize.x; slot < unit.endSlot;
+         slot += shares * gl_WorkGroupSize.x)
     {
+        WorkOn(unit.element, slot);
         uint point = candidates[slot];
         vec3 position = points[point].xyz;
         int least = distances[point];
@@ -43,6 +53,10 @@ void main()
         SweepDistance found = kOutOfReach;
         if (fraction > 0.0 && !IsPadding(position))
             found = DistanceToSweep(sweep, unit.element, position, ceiling);
+        // A distance whose search ran out may be wrong; the slot and those after it bid for nothing, and the host
+        // measures them again.
+        if (OutOfBudget())
+            found = kOutOfReach;
 
         int clearance = found.distance <= ceiling ? EncodeClearance(found.distance) : kNoSurface;
         results[slot] = SlotResult(clearance, EncodeDirection(-found.normal));

@@ -4,17 +4,8 @@
 
 const uint kMaxDescentSteps = 32u;
 
-// Some drivers end an invocation silently after 65,535 iterations of all its loops, and every moment visits the
-// outline once. The search takes no more moments than this share of them pays for.
-const float kMostLoopIterations = 40000.0;
-uint g_momentsLeft = 0u;
-
-uint MomentsAffordable()
-{
-    float perMoment = surfaceChunkCount == 0u ? float(surfaceSegments.y - surfaceSegments.x)
-                                              : float(2u * surfaceChunkCount + 3u * kSegmentsPerChunk);
-    return uint(kMostLoopIterations / (perMoment + 4.0));
-}
+// Every moment visits the outline once and pays for it from the loop budget; a search that runs out is abandoned
+// (ProjectWorkUnit.glsl).
 
 // Pushes out of the sweep, and steps that narrow down where the last one left it; each costs a search of the move.
 const uint kMostPushes = 4u;
@@ -70,9 +61,8 @@ Moment Descend(Sweep sweep, vec3 point, Moment falling, Moment rising, float cei
         Moment best = falling.distance < rising.distance ? falling : rising;
         if (uncertainty < tolerance || (kConvexTool && lowest > max(ceiling, 0.0)))
             return Moment(falling.t + crossing, lowest, 0.0, mix(falling.normal, rising.normal, level), best.normal);
-        if (best.distance < -maxError || step == kMaxDescentSteps || g_momentsLeft == 0u)
+        if (best.distance < -maxError || step == kMaxDescentSteps || OutOfBudget())
             return best;
-        --g_momentsLeft;
 
         // Levelling the slope lands on a smooth minimum, crossing the tangents on a kink.
         float place = (step & 1u) == 0u ? level : crossing / width;
@@ -92,9 +82,8 @@ Moment NearestMoment(Sweep sweep, vec3 point, float ceiling)
 {
     Moment previous = MomentAt(sweep, point, 0.0);
     Moment best = previous;
-    while (previous.t < 1.0 && best.distance >= -maxError && g_momentsLeft > 0u)
+    while (previous.t < 1.0 && best.distance >= -maxError && !OutOfBudget())
     {
-        --g_momentsLeft;
         Moment next = MomentAt(sweep, point, min(previous.t + SafeStep(sweep, point, previous), 1.0));
         Moment lowest = next;
         if (previous.slope < 0.0 && next.slope >= 0.0)
@@ -154,7 +143,7 @@ SweepDistance DepthInSweep(Sweep sweep, uint element, vec3 point, Moment deepest
 {
     vec3 inside = point;
     Moment atInside = deepest;
-    for (uint push = 0u; push < kMostPushes && atInside.distance < -kPushedOut && g_momentsLeft > 0u; ++push)
+    for (uint push = 0u; push < kMostPushes && atInside.distance < -kPushedOut && !OutOfBudget(); ++push)
     {
         vec3 way = normalize(atInside.normal);
         float depth = -atInside.distance / clamp(length(atInside.normal), 0.05, 1.0);
@@ -169,7 +158,7 @@ SweepDistance DepthInSweep(Sweep sweep, uint element, vec3 point, Moment deepest
 
         // The distance changes about as fast as the way goes; the guard keeps each step a real narrowing.
         float from = 0.0, to = 1.0, atFrom = atInside.distance, atTo = atOutside.distance;
-        for (uint step = 0u; step < kCrossingSteps && g_momentsLeft > 0u; ++step)
+        for (uint step = 0u; step < kCrossingSteps && !OutOfBudget(); ++step)
         {
             float middle = mix(from, to, clamp(-atFrom / (atTo - atFrom), 0.1, 0.9));
             float atMiddle = NearestMomentOfSteps(sweep, element, mix(inside, outside, middle), ceiling).distance;
@@ -204,7 +193,6 @@ const float kLeastKink = 0.999;
 // kink, and the normals of a bracket differ only where the distance is flat.
 SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
 {
-    g_momentsLeft = MomentsAffordable();
     Moment best = NearestMoment(sweep, point, ceiling);
     if (!kConvexTool && best.distance < -kPushedOut)
         return DepthInSweep(sweep, element, point, best, ceiling);
