@@ -116,6 +116,13 @@ public:
         return m_inCall ? std::optional(Clock::now() - m_started) : std::nullopt;
     }
 
+    /// The call under way, or the last one.
+    std::string Current() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_calls.empty() ? std::string("nothing") : m_calls.back();
+    }
+
     std::string Last() const
     {
         const std::lock_guard lock(m_mutex);
@@ -940,8 +947,10 @@ void WatchCalls(std::stop_token stop, const std::vector<Trace>& traces, std::chr
             const auto running = trace.Running();
             if (!running || *running < patience)
                 continue;
-            std::fprintf(stderr, "A call did not return in %llds; seed %llu. The last calls of each thread:\n",
-                         static_cast<long long>(patience.count()), static_cast<unsigned long long>(seed));
+            // The call and the seed come first and in one line, so that output cut short still names them.
+            std::fprintf(stderr, "%s did not return in %llds; seed %llu. The last calls of each thread:\n",
+                         trace.Current().c_str(), static_cast<long long>(patience.count()),
+                         static_cast<unsigned long long>(seed));
             for (size_t index = 0; index < traces.size(); ++index)
                 std::fprintf(stderr, "  thread %zu:\n%s", index, traces[index].Last().c_str());
             std::fflush(stderr);
@@ -1218,6 +1227,7 @@ public:
             m_closing = true;
             OSV_CloseView(slot.view);
             const Clock::duration closing = Clock::now() - start;
+            m_outcome.closing = std::chrono::duration_cast<std::chrono::milliseconds>(closing);
             if (closing > kCloseLimit)
                 Fault("OSV_CloseView took " + Milliseconds(closing));
             slot.view = nullptr;

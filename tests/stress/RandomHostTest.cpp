@@ -59,7 +59,7 @@ TEST(HostAtAnyTime, DISABLED_EveryCallReturnsAsItsHeaderSaysAndClosingEnds)
 
     const RandomHostOutcome outcome = RunBusyHost(settings);
     std::cout << "seed " << settings.seed << ": " << outcome.calls << " calls, " << outcome.notifications
-              << " notifications\n";
+              << " notifications, closed in " << outcome.closing.count() << " ms\n";
     EXPECT_EQ(outcome.faults, std::vector<std::string>()) << "seed " << settings.seed;
     EXPECT_EQ(outcome.calls, uint64_t(settings.threads) * settings.callsPerThread);
     OSV_DestroyErrors(OSV_GetErrors());

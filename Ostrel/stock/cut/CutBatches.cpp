@@ -55,6 +55,9 @@ bool ToolpathCut::CutBatches(const CutContext& context, ToolpathPosition target,
     std::uint64_t spent = 0;
     while (m_position < target)
     {
+        // One budget of work takes a second or more on a loaded software renderer when the parts are tested.
+        if (context.stop.stop_requested())
+            return false;
         if (spent >= kBudget)
         {
             glFinish(); // So that the clock sees the work.
