@@ -235,7 +235,14 @@ struct Call
     const Files& files;
     std::function<void(std::string)> fault;
     bool fineStocks;
+    bool resultsHeld = false; ///< The caller holds the slot's results lock already.
 };
+
+/// The slot's results lock for a call that reads the view's arrays, unless its caller holds it already.
+std::unique_lock<std::mutex> HoldResults(Call& call)
+{
+    return call.resultsHeld ? std::unique_lock<std::mutex>() : std::unique_lock(call.slot.results);
+}
 
 bool Finite(std::span<const float> values)
 {
@@ -637,7 +644,7 @@ const Export kExports[] = {
     {"OSV_GetCollisionReport",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const HostArray<CollisionReportItem> report = OSV_GetCollisionReport(c.view);
          ReadAll(report.data, report.size());
      }},
@@ -668,7 +675,7 @@ const Export kExports[] = {
     {"OSV_GetGeometries",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const HostArray<GeometryRecord> geometries = OSV_GetGeometries(c.view);
          ReadAll(geometries.data, geometries.size());
      }},
@@ -856,20 +863,20 @@ const Export kExports[] = {
      {
          const float moved[3] = {c.odd.LengthF(), 0, 0};
          const float* offset = c.odd.Chance(0.5) ? moved : nullptr;
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          CheckMesh(c, "OSV_GetCurrentStockModel", offset, OSV_GetCurrentStockModel(c.view, offset));
      }},
     {"OSV_GetStockRenderingData",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const StockRenderingData data = OSV_GetStockRenderingData(c.view);
          ReadAll(data.cubeWords, data.cubeWords ? data.wordCount : 0);
      }},
     {"OSV_GetDexelData",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const DexelData data = OSV_GetDexelData(c.view);
          ReadAll(data.offsets, data.offsets ? data.offsetCount : 0);
          ReadAll(data.segments, data.segments ? data.segmentCount : 0);
@@ -883,7 +890,7 @@ const Export kExports[] = {
      {
          const float moved[3] = {0, c.odd.LengthF(), 0};
          const float* offset = c.odd.Chance(0.5) ? moved : nullptr;
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          CheckMesh(c, "OSV_GetRefinedMesh", offset, OSV_GetRefinedMesh(c.view, offset));
      }},
     {"OSV_ExportSolid", [](Call& c) { OSV_ExportSolid(c.view, c.files.Path(c.odd)); }},
@@ -903,7 +910,7 @@ const Export kExports[] = {
     {"OSV_GetToolTable",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const HostToolTable table = OSV_GetToolTable(c.view);
          ReadAll(table.tools, table.tools ? table.toolCount : 0);
          ReadAll(table.meshes, table.meshes ? table.meshCount : 0);
@@ -911,7 +918,7 @@ const Export kExports[] = {
     {"OSV_GetCompensationTable",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const CompensationTable table = OSV_GetCompensationTable(c.view);
          ReadAll(table.entries, table.entries ? table.count : 0);
      }},
@@ -1153,9 +1160,11 @@ constexpr std::string_view kAtOnce[] = {"OSV_GetErrors",
 constexpr std::string_view kNotAtAnyTime[] = {"OSV_InitOpenGL+Terminate", "OSV_SetCallbackListener"};
 
 /// Those that read the view's arrays under the slot's results lock, which a host thread may hold while it waits for a
-/// frame: the listener, which may be the frame's thread, leaves them alone.
-constexpr std::string_view kHoldResults[] = {"OSV_GetCollisionReport", "OSV_GetCompensationTable",  "OSV_GetDexelData",
-                                             "OSV_GetGeometries",      "OSV_GetStockRenderingData", "OSV_GetToolTable"};
+/// frame: the listener, which may be the frame's thread, leaves them alone, or it would wait for the host thread that
+/// waits for it. Every export of kExports that takes the lock is here.
+constexpr std::string_view kHoldResults[] = {
+    "OSV_GetCollisionReport", "OSV_GetCompensationTable", "OSV_GetCurrentStockModel",  "OSV_GetDexelData",
+    "OSV_GetGeometries",      "OSV_GetRefinedMesh",       "OSV_GetStockRenderingData", "OSV_GetToolTable"};
 
 bool IsIn(std::span<const std::string_view> names, std::string_view name)
 {
@@ -1331,6 +1340,14 @@ private:
         const std::string what = std::string(chosen->name) + (inListener ? " in the listener" : "");
         if (!inListener)
             trace.Begin(what);
+        // The host's own lock, which the other thread may hold while its call waits for a frame, is taken before the
+        // call is timed: its wait is the host's, not the call's.
+        std::unique_lock<std::mutex> results;
+        if (IsIn(kHoldResults, chosen->name))
+        {
+            results = std::unique_lock(slot.results);
+            call.resultsHeld = true;
+        }
         const Clock::time_point start = Clock::now();
         chosen->run(call);
         const Clock::duration took = Clock::now() - start;
