@@ -9,6 +9,9 @@
 #include "Platform/System.h"
 #include "Platform/WindowSystem.h"
 #include "Quarrix/Source/gl/Diagnostics.h"
+#include "Quarrix/Source/gl/LoopBudget.h"
+
+#include <algorithm>
 
 namespace Ostrel
 {
@@ -132,6 +135,12 @@ OSV_API int32_t OSV_SetInt(Render* view, const char* key, int32_t value)
     const std::string_view name = key ? key : "";
     if (name == "ERROR_FAIL")
         return Guarded(-1, [] { AddError("OstrelDll", __LINE__, "OSV_SetInt", u"OSV_SetInt called with ERROR_FAIL"); });
+
+    if (name == "LoopBudget")
+    {
+        Qrx::LoopBudget::SetProcessBudget(static_cast<std::uint32_t>(std::max(value, 0)));
+        return 0;
+    }
 
     const bool known = initFault.Set(name, value) || createViewFault.Set(name, value) || name == "ActivateAssertions";
     return known ? 0 : UnknownKey(view);

@@ -167,7 +167,8 @@ bool StockSimulation::Step(bool forceHandOver, bool mayCut)
     if (m_running && mayCut)
     {
         AdvanceCut();
-        m_handOverPending = forceHandOver || !m_running;
+        // A stock that a refused tool has cut in part is never shown: it is cut anew without that tool.
+        m_handOverPending = !m_resetRequested && (forceHandOver || !m_running);
         changed |= ReportProgress();
     }
     return (m_handOverPending && HandOver()) || changed;
@@ -211,6 +212,11 @@ void StockSimulation::AdvanceCut()
     // for long. Material that is cut away is gone whichever cut came first.
     const bool hostCutsOver = m_cut->CutHostCut(m_field, context.pass, deadline);
     const bool reached = ToolpathJob().CutBatches(context, m_target, deadline);
+    if (ToolpathJob().TakeRefusal())
+    {
+        m_resetRequested = true;
+        return;
+    }
     if (m_includeParts)
         UpdatePartContacts();
 

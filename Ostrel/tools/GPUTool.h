@@ -172,7 +172,9 @@ private:
     void PrepareCollision(ToolShaderSet& shaders, const PassUniforms& pass, ProximityMode mode);
 
     bool m_prepared = false;
-    std::uint32_t m_lineParts = 1; ///< The dispatches that share each line of a cut.
+    std::uint32_t m_lineParts = 1;  ///< The dispatches that share each line of a cut.
+    std::uint32_t m_lineShares = 1; ///< The shares of each line, one set of dispatches each.
+    std::uint32_t m_movePieces = 1; ///< The pieces of each move, one set of dispatches each.
     std::unique_ptr<Qrx::UBO> m_profileBuffer;
     std::unique_ptr<Qrx::UBO> m_variantBuffer;
     std::unique_ptr<Qrx::UBO> m_hullBuffer;

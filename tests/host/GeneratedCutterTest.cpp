@@ -241,15 +241,9 @@ const KnownFault kKnownFaults[] = {
     {Family::HookedTeeth, 20, "Line", false, "the grid: 99.897 % within 1/32 cell, the worst 0.064 off"},
     {Family::HookedTeeth, 20, "TiltedAxis", false, "the grid: 98.27 % within 1/32 cell, the worst 0.157 off"},
     {Family::HookedTeeth, 20, "TurningAxis", false, "the grid: 99.83 % within 1/32 cell, the worst 0.070 off"},
-    {Family::Notched, 6, "Line", true, "the exact model: 90.2 % within the tolerance, the worst 0.129 off"},
-    {Family::Notched, 6, "TurningAxis", false, "the grid: 99.876 % within 1/32 cell, the worst 0.109 off"},
-    {Family::Comb, 20, "Line", true, "the exact model: 86.0 % within the tolerance, the worst 0.084 off"},
-    {Family::Comb, 20, "Arc", true, "the exact model: 89.7 % within the tolerance, the worst 0.066 off"},
-    {Family::Comb, 20, "TiltedAxis", true, "the exact model: 94.1 % within the tolerance, the worst 0.087 off"},
-    {Family::Comb, 20, "TiltInPlace", false, "the grid: 99.74 % within 1/32 cell, the worst 0.197 off"},
-    {Family::Comb, 20, "TurningAxis", false, "the grid: 98.5 % within 1/32 cell, the worst 0.208 off"},
-    {Family::TwoPoints, 3, nullptr, false,
-     "an extruded outline of two points, which has no area, removes 323 on the line, with no error"},
+    {Family::Notched, 6, "Arc", true, "the exact model: 99.78 % within the tolerance, the worst 0.043 off"},
+    {Family::Notched, 6, "TurningAxis", true, "the exact model: 99.43 % within the tolerance, the worst 0.049 off"},
+    {Family::Comb, 20, "TiltInPlace", true, "the exact model: 99.74 % within the tolerance, the worst 0.042 off"},
 };
 
 const KnownFault* KnownFaultOf(const Case& c)

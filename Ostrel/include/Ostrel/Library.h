@@ -58,7 +58,10 @@ OSV_API void OSV_DestroyErrors(ErrorArray errors);
 
 /// Switches for testing a host's error handling:
 /// - "OSV_InitOpenGL_force_error", "OSV_CreateView_force_error": unless `value` is 0, the next such call fails, once;
-/// - "ERROR_FAIL" adds an error; "ActivateAssertions" is accepted and has no effect.
+/// - "ERROR_FAIL" adds an error; "ActivateAssertions" is accepted and has no effect;
+/// - "LoopBudget": the loop iterations that an invocation of a cutting kernel may run, in every view, from the next cut
+///   on; work that runs out is split finer and cut again, so a small budget tests that splitting. 0 restores the full
+///   budget, which is also the most.
 /// Returns 0; for an unknown key -2 with a view and -1 without.
 OSV_API int32_t OSV_SetInt(Render* view, const char* key, int32_t value);
 

@@ -1,5 +1,6 @@
 // Cutting a toolpath in batches, each of which is one dispatch of the cutter's kernel.
 
+#include "Ostrel/host/ErrorList.h"
 #include "Ostrel/stock/cut/ToolpathCut.h"
 #include "Ostrel/stock/field/TADF.h"
 #include "Ostrel/tools/kernels/SweepEstimates.h"
@@ -46,8 +47,6 @@ std::uint32_t BoundaryAfter(const std::vector<std::uint32_t>& boundaries, std::u
 
 bool ToolpathCut::CutBatches(const CutContext& context, ToolpathPosition target, Clock::time_point deadline)
 {
-    constexpr ProximityMode kPartPasses[] = {ProximityMode::Prefilter, ProximityMode::VariantA, ProximityMode::Contact,
-                                             ProximityMode::Range};
     if (!AreLinksValid())
         return true;
     UploadTracks();
@@ -60,21 +59,78 @@ bool ToolpathCut::CutBatches(const CutContext& context, ToolpathPosition target,
             return false;
         if (spent >= kBudget)
         {
-            glFinish(); // So that the clock sees the work.
+            // Reading the flags waits for the work, so that the clock sees it too.
+            CheckLoopBudget(context);
             if (Clock::now() > deadline)
                 return false;
             spent = 0;
         }
 
         const CutBatch batch = PlanBatch(context, target);
-        spent += DispatchBatch(context, batch, kCutterTrack, ProximityMode::Contact);
-        if (context.includeParts)
-            for (const ProximityMode mode : kPartPasses)
-                for (const Track track : {kHolderTrack, kShoulderTrack, kShaftTrack, kSpindleTrack})
-                    spent += DispatchBatch(context, batch, track, mode);
+        spent += DispatchBatchPasses(context, batch, 0);
+        m_unchecked.push_back(batch);
         m_position = batch.end;
     }
+    CheckLoopBudget(context);
     return true;
+}
+
+std::uint64_t ToolpathCut::DispatchBatchPasses(const CutContext& context, const CutBatch& batch, std::uint32_t split)
+{
+    constexpr ProximityMode kPartPasses[] = {ProximityMode::Prefilter, ProximityMode::VariantA, ProximityMode::Contact,
+                                             ProximityMode::Range};
+    std::uint64_t spent = DispatchBatch(context, batch, kCutterTrack, ProximityMode::Contact, split);
+    if (context.includeParts)
+        for (const ProximityMode mode : kPartPasses)
+            for (const Track track : {kHolderTrack, kShoulderTrack, kShaftTrack, kSpindleTrack})
+                spent += DispatchBatch(context, batch, track, mode, split);
+    return spent;
+}
+
+void ToolpathCut::CheckLoopBudget(const CutContext& context)
+{
+    std::optional<Qrx::LoopBudget::Overrun> overrun = m_buffers.loopBudget.Read();
+    while (overrun)
+    {
+        // What was dispatched before the first element that ran out was cut whole.
+        std::erase_if(m_unchecked, [&](const CutBatch& batch) { return batch.end.element < overrun->element; });
+        if (m_unchecked.empty())
+            break;
+
+        // Carving again what is gone changes nothing, so the batch that holds it is cut again whole, ever finer.
+        const CutBatch batch = m_unchecked.front();
+        m_unchecked.erase(m_unchecked.begin());
+        bool fits = false;
+        for (std::uint32_t split = 1; !fits && split <= PassUniforms::kFinestSplit; ++split)
+        {
+            m_buffers.loopBudget.Arm();
+            DispatchBatchPasses(context, batch, split);
+            fits = !m_buffers.loopBudget.Read();
+        }
+        if (!fits)
+            RefuseTool(batch, overrun->element);
+
+        // The batches after it may have run out too.
+        m_buffers.loopBudget.Arm();
+        for (const CutBatch& later : m_unchecked)
+            DispatchBatchPasses(context, later, 0);
+        overrun = m_unchecked.empty() ? std::nullopt : m_buffers.loopBudget.Read();
+    }
+    m_unchecked.clear();
+    m_buffers.loopBudget.Arm();
+}
+
+/// A tool whose work on one line is more than an invocation may run, however finely it is split, would leave material
+/// standing without a word. It is left out of the cut instead, and the stock is cut anew without it.
+void ToolpathCut::RefuseTool(const CutBatch& batch, std::uint32_t element)
+{
+    for (std::vector<GPUTool>& tools : m_tools)
+        if (batch.link.toolIndex < tools.size())
+            tools[batch.link.toolIndex].valid = false;
+    m_refused = true;
+    AddError("The tool that cuts element " + std::to_string(element) +
+             " has a profile or outline too long for the graphics device to sweep along its moves, even split "
+             "as finely as the cut splits it; it is left out of the cut");
 }
 
 /// A batch begins with the whole of the element at the position, since cutting its first part again changes nothing.
@@ -174,7 +230,7 @@ std::uint32_t ToolpathCut::ColorOf(const CutContext& context, const ToolLink& li
 }
 
 std::uint64_t ToolpathCut::DispatchBatch(const CutContext& context, const CutBatch& batch, Track trackIndex,
-                                         ProximityMode mode)
+                                         ProximityMode mode, std::uint32_t split)
 {
     if (batch.link.toolIndex >= m_tools[trackIndex].size())
         return 0;
@@ -188,6 +244,7 @@ std::uint64_t ToolpathCut::DispatchBatch(const CutContext& context, const CutBat
     pass.endElement = batch.end.element;
     pass.elementCount = ElementCount();
     pass.runFirstElement = batch.link.firstElement;
+    pass.split = split;
 
     ExtraElement extra;
     if (batch.end.fraction > 0.0f && track.UnitsOf(pass.endElement, pass.endElement + 1) > 0)
@@ -210,7 +267,8 @@ std::uint64_t ToolpathCut::DispatchBatch(const CutContext& context, const CutBat
                               m_buffers.cutBits,
                               m_buffers.contactBits,
                               m_buffers.contactRanges,
-                              m_buffers.nearBits};
+                              m_buffers.nearBits,
+                              m_buffers.loopBudget};
     tool.PrepareShader(m_shaders, buffers, pass, batch.colorIndex, turning, mode);
     const ExtraElement* partial = extra.units > 0 ? &extra : nullptr;
     if (turning)

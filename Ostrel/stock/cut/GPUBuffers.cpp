@@ -26,6 +26,7 @@ void GPUBuffers::ClearResults()
     contactBits.Clear(0u);
     nearBits.Clear(0u);
     contactRanges.Clear(glm::ivec2(kWholeMove, 0));
+    loopBudget.Arm();
 }
 
 } // namespace Ostrel

@@ -154,6 +154,7 @@ bool ToolpathCut::HasWorkBetween(ToolpathPosition a, ToolpathPosition b, bool in
 void ToolpathCut::Restart()
 {
     m_position = {};
+    m_unchecked.clear();
     m_buffers.ClearResults();
 }
 

@@ -75,8 +75,13 @@ public:
     /// Goes back to the start, for a field that holds the initial stock, and forgets the results.
     void Restart();
 
-    /// Cuts on towards the target, until it is there (true) or finds that the deadline has passed.
+    /// Cuts on towards the target, until it is there (true) or finds that the deadline has passed. Work that ran out
+    /// of the kernels' loop budget is cut again, split finer, before either; a tool whose work no split brings within
+    /// it is refused with an error and left invalid, and `TakeRefusal` then says that the stock must be cut anew.
     bool CutBatches(const CutContext& context, ToolpathPosition target, Clock::time_point deadline);
+
+    /// Whether a tool was refused since the last call.
+    bool TakeRefusal() { return std::exchange(m_refused, false); }
 
     /// What the cut has found so far. Reads the results back; changes nothing.
     CutElementLists ReadCutElementLists() const;
@@ -105,7 +110,14 @@ private:
     std::uint32_t ColorOf(const CutContext& context, const ToolLink& link, std::uint32_t first) const;
 
     /// Returns the weight of the work.
-    std::uint64_t DispatchBatch(const CutContext& context, const CutBatch& batch, Track track, ProximityMode mode);
+    std::uint64_t DispatchBatch(const CutContext& context, const CutBatch& batch, Track track, ProximityMode mode,
+                                std::uint32_t split);
+    /// The cutter's pass and then, when they are tested, the passes of the other parts.
+    std::uint64_t DispatchBatchPasses(const CutContext& context, const CutBatch& batch, std::uint32_t split);
+    /// Reads the loop budget's flags of the batches dispatched since the last check, and cuts again, split ever
+    /// finer, the batches from the first that holds work which ran out; refuses the tool when no split helps.
+    void CheckLoopBudget(const CutContext& context);
+    void RefuseTool(const CutBatch& batch, std::uint32_t element);
 
     std::shared_ptr<const Toolpath::GPUToolpath> m_toolpath;
     std::array<std::vector<GPUTool>, kTrackCount> m_tools; ///< Each has all tools of the table, or none.
@@ -117,6 +129,8 @@ private:
     std::vector<std::uint32_t> m_typeChanges; ///< Where the cutter's work changes its element type.
     bool m_tracksUploaded = false;
     ToolpathPosition m_position;
+    std::vector<CutBatch> m_unchecked; ///< Dispatched, their loop budget's flags not yet read.
+    bool m_refused = false;
 
     GPUBuffers m_buffers;
     ToolShaderSet m_shaders;

@@ -2,6 +2,7 @@
 
 #include "Ostrel/tools/GPUTool.h"
 #include "Ostrel/tools/kernels/ToolShaders.h"
+#include "Quarrix/Source/gl/LoopBudget.h"
 #include "Quarrix/Source/gl/SSBO.h"
 #include "Quarrix/Source/gl/UBO.h"
 
@@ -118,7 +119,7 @@ std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, 
     constexpr float kMostLines = 16;
     constexpr float kChordsPerInvocation = 400;
     constexpr float kChordsPerRootOfRadius = 7; // Of a quarter circle, in cells; see ChordAngle in ToolProfile.glsl.
-    if (tool.kind == ToolKind::Closed)
+    if (tool.kind == ToolKind::Closed || pass.split > 0)
         return 1;
 
     const auto chordsOf = [&](float radius)
@@ -207,9 +208,12 @@ void GPUTool::PrepareShader(ToolShaderSet& shaders, const PassBuffers& buffers, 
 {
     m_prepared = TakesPartIn(turning, mode);
     m_lineParts = 1;
+    m_lineShares = pass.LineShares();
+    m_movePieces = pass.MovePieces();
     if (!m_prepared)
         return;
 
+    buffers.loopBudget.Bind();
     BindInOrder({&buffers.workPrefix, &buffers.elements, &buffers.points, &buffers.occupancy}, 0);
     if (partIndex != PartIndex::Cutter)
     {
@@ -258,12 +262,18 @@ void GPUTool::DispatchCut(ToolShaderSet& shaders, std::uint32_t firstUnit, std::
     if (!m_prepared)
         return;
     const BaseToolShader& shader = shaders.ShaderOf(kind);
-    for (std::uint32_t part = 0; part < m_lineParts; ++part)
-    {
-        if (m_lineParts > 1)
-            shader.Program().Set("LinePart", part);
-        DispatchUnits(shader, firstUnit, endUnit, extra);
-    }
+    shader.Program().Set("LineShares", m_lineShares).Set("MovePieces", m_movePieces);
+    for (std::uint32_t share = 0; share < m_lineShares; ++share)
+        for (std::uint32_t piece = 0; piece < m_movePieces; ++piece)
+        {
+            shader.Program().Set("LineShare", share).Set("MovePiece", piece);
+            for (std::uint32_t part = 0; part < m_lineParts; ++part)
+            {
+                if (m_lineParts > 1)
+                    shader.Program().Set("LinePart", part);
+                DispatchUnits(shader, firstUnit, endUnit, extra);
+            }
+        }
 }
 
 void GPUTool::DispatchTurning(ToolShaderSet& shaders, std::uint32_t firstUnit, std::uint32_t endUnit,
@@ -271,8 +281,16 @@ void GPUTool::DispatchTurning(ToolShaderSet& shaders, std::uint32_t firstUnit, s
 {
     if (!m_prepared)
         return;
-    DispatchUnits(shaders.TurningXY(), firstUnit, endUnit, extra);
-    shaders.TurningZ().DispatchTurningSymmetric(firstElement, endElement, extra);
+    for (const BaseToolShader* shader : {static_cast<const BaseToolShader*>(&shaders.TurningXY()),
+                                         static_cast<const BaseToolShader*>(&shaders.TurningZ())})
+        shader->Program().Set("LineShares", m_lineShares);
+    for (std::uint32_t share = 0; share < m_lineShares; ++share)
+    {
+        shaders.TurningXY().Program().Set("LineShare", share);
+        shaders.TurningZ().Program().Set("LineShare", share);
+        DispatchUnits(shaders.TurningXY(), firstUnit, endUnit, extra);
+        shaders.TurningZ().DispatchTurningSymmetric(firstElement, endElement, extra);
+    }
 }
 
 } // namespace Ostrel

@@ -4,12 +4,14 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Qrx
 {
 class SSBO;
-}
+class LoopBudget;
+} // namespace Qrx
 
 namespace Ostrel
 {
@@ -39,6 +41,22 @@ struct PassUniforms
     bool reportRapidMoves = false;
     std::uint32_t stoppedSpindleMode = 1;
     bool reportSpindleStoppedMoves = false;
+
+    /// How finely the work is split after an invocation ran out of its loop budget: from 1 on, an invocation takes one
+    /// line, each line is cut in shares and, past the most shares, each move in pieces, one dispatch each. GLSL twin:
+    /// LineShare and MovePiece in ToolPass.glsl.
+    std::uint32_t split = 0;
+
+    static constexpr std::uint32_t kMostLineShares = 32;
+    static constexpr std::uint32_t kMostMovePieces = 64; ///< As many sweeps as a move's chain has.
+    /// The last split that divides the work further.
+    static constexpr std::uint32_t kFinestSplit = 12;
+
+    /// Pieces come first: most work that runs out sweeps a long profile along many steps of a move. A line that
+    /// crosses a long outline many times needs shares as well. Pieces and shares meet in seams that the field cannot
+    /// join within a cell, so a split cut may differ from the whole one by a crossing within a cell.
+    std::uint32_t MovePieces() const { return split == 0 ? 1 : std::min(1u << (split - 1), kMostMovePieces); }
+    std::uint32_t LineShares() const { return split <= 7 ? 1 : std::min(1u << (split - 7), kMostLineShares); }
 };
 
 /// A move in toolpath coordinates, or its first part. In a dispatch it is the one that ends at the batch's end element.
@@ -64,6 +82,7 @@ struct PassBuffers
     const Qrx::SSBO& contactBits;
     const Qrx::SSBO& contactRanges;
     const Qrx::SSBO& nearBits;
+    const Qrx::LoopBudget& loopBudget; ///< Flags the work that ran out of it; every pass draws on it.
 };
 
 } // namespace Ostrel

@@ -135,12 +135,16 @@ Profile Reversed(const Profile& profile)
 std::optional<ToolSection> ReadHostSection(const HostToolSection& host)
 {
     const Profile profile = CopySnappedToAxis(host);
-    const float area = SweptDoubleArea(profile);
+    const float swept = SweptDoubleArea(profile);
+    // The edge that closes an open profile adds to the area unless it points at the origin.
+    const float closed = swept + Cross2D(EndPoint(profile.back()), EndPoint(profile.front()));
+    // A revolved profile closes along its axis, which the area seen from the origin takes in; an extruded outline
+    // closes from its last point to its first, and a line there and back again encloses nothing to cut with.
+    const float area = host.kind == SectionKind::Revolved ? swept : closed;
     if (!std::isfinite(area) || std::abs(area) <= kProfileEpsilon)
         return std::nullopt;
 
-    // The edge that closes an open profile adds to the area unless it points at the origin.
-    const bool clockwise = area + Cross2D(EndPoint(profile.back()), EndPoint(profile.front())) < 0.0f;
+    const bool clockwise = closed < 0.0f;
 
     ToolSection section;
     section.part = host.part;

@@ -145,15 +145,15 @@ void VisitLine()
     {
         const int end = FindPoint(g_line, next, last, false);
         const Span rod = Span(CrossingAfter(g_line, next - 1, false), CrossingAfter(g_line, end - 1, true));
-        float index = 0.0;
-        do
+        const vec2 piece = PieceOf(chain.sweepCount);
+        for (float index = piece.x; index < piece.y && !OutOfBudget(); ++index)
         {
             const Span part = TouchOfRod(MakeSweep(g_motion, chain, index, g_line), rod);
             const vec2 ofMove = (index + vec2(part.lo, part.hi)) / chain.sweepCount;
             g_touch = Hull(g_touch, Span(ofMove.x, ofMove.y));
-        } while (++index < chain.sweepCount);
+        }
         next = FindPoint(g_line, end, last, true);
-    } while (next <= last);
+    } while (next <= last && Spend(1u));
 }
 
 void WidenRange(uint element, Span touch)

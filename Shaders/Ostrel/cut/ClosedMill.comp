@@ -38,7 +38,7 @@ float LevelTop(float bottom)
 {
     float top = ToolLength * ToolScale;
     vec2 from = ProfileStart() * ToolScale;
-    for (uint i = 0u; i < profile.pointCount; ++i)
+    for (uint i = 0u; i < profile.pointCount && Spend(1u); ++i)
     {
         const Edge edge = ReadEdge(i, from);
         from = edge.to;
@@ -61,7 +61,7 @@ bool NextRing(float height, inout float beyond, out Edge inner, out Edge outer)
     vec2 radii = vec2(kFar);
     vec2 from = ProfileStart() * ToolScale;
     inner = outer = Edge(from, from + 1.0, from, false);
-    for (uint i = 0u; i < profile.pointCount; ++i)
+    for (uint i = 0u; i < profile.pointCount && Spend(1u); ++i)
     {
         const Edge edge = ReadEdge(i, from);
         from = edge.to;
@@ -119,26 +119,26 @@ void SweepChain(float erosion, inout SpanSet spans)
     float index = 0.0;
     do
         wanted = Hull(wanted, WantedHeights(MakeSweep(g_motion, g_chain, index, g_line)));
-    while (++index < g_chain.sweepCount);
+    while (++index < g_chain.sweepCount && Spend(1u));
 
-    for (float bottom = wanted.lo; bottom < wanted.hi;)
+    for (float bottom = wanted.lo; bottom < wanted.hi && !OutOfBudget();)
     {
         const Span level = Span(bottom, LevelTop(bottom));
         float beyond = -kFar;
         Edge inner;
         Edge outer;
-        while (NextRing(0.5 * (level.lo + level.hi), beyond, inner, outer))
+        while (!OutOfBudget() && NextRing(0.5 * (level.lo + level.hi), beyond, inner, outer))
         {
             const Slab outerWall = WallSlab(outer, level, erosion);
             const Slab hole = WallSlab(inner, level, -erosion);
-            index = 0.0;
-            do
+            const vec2 piece = PieceOf(g_chain.sweepCount);
+            for (index = piece.x; index < piece.y && Spend(1u); ++index)
             {
                 const Sweep sweep = MakeSweep(g_motion, g_chain, index, g_line);
                 const Span heights = WantedHeights(sweep);
                 if (level.hi > heights.lo && level.lo < heights.hi)
                     SweepRing(sweep, outerWall, hole, spans);
-            } while (++index < g_chain.sweepCount);
+            }
         }
         bottom = level.hi;
     }

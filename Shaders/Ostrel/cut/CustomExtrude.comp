@@ -146,7 +146,7 @@ void AddSides(vec3 origin, vec3 direction, vec3 move, Span thickness, float marg
                        : kNoSpan;
         }
         AddSpan(spans, span);
-    } while (walk.chordsLeft > 0.0 || nextEntry < profile.pointCount);
+    } while ((walk.chordsLeft > 0.0 || nextEntry < profile.pointCount) && Spend(1u));
 }
 
 /// Where the line passes through the prism as it stands at `fraction` of the move.
@@ -184,10 +184,9 @@ void AddStroke(Stroke stroke, float fraction, float margin, inout SpanSet spans)
 {
     const float stray = StrayOf(stroke) * fraction;
     const float count = clamp(ceil(stray / kTurnTolerance), 1.0, kMostPrisms);
-    float index = 0.0;
-    do
+    const vec2 piece = PieceOf(count);
+    for (float index = piece.x; index < piece.y && !OutOfBudget(); ++index)
         AddPrism(stroke, index * fraction / count, (index + 1.0) * fraction / count, index == 0.0, margin, spans);
-    while (++index < count);
 }
 
 /// Prisms only abut, and the field cannot join spans of two moves within one cell. So each move is swept together with
@@ -205,7 +204,7 @@ void CollectSpans(inout SpanSet spans, float margin)
             AddStroke(stroke, element == g_element ? g_fraction : 1.0, margin, spans);
         reachBack -= element == g_element ? 0.0 : distance(stroke.start, stroke.end) + 2.0 * StrayOf(stroke);
         goesOn = (ElementType(stroke.code) == type || IsArcHeader(stroke.code)) && reachBack > 0.0;
-    } while (goesOn && --element > 0u && g_element - element <= kMostEarlierMoves);
+    } while (goesOn && --element > 0u && g_element - element <= kMostEarlierMoves && !OutOfBudget());
 }
 
 bool CarveSpan(Span span, bool remove, uint color)

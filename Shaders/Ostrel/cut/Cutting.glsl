@@ -43,8 +43,9 @@ void MarkElement(uint element)
 /// True when the tool meets material.
 bool VisitSpans(float margin, uint color)
 {
+    const Span share = LineShareOf();
     bool meets = false;
-    float doneBelow = -kFar;
+    float doneBelow = share.lo;
     do
     {
         // The pieces of a probe are each smaller by the margin, which parts them.
@@ -52,9 +53,11 @@ bool VisitSpans(float margin, uint color)
         CollectSpans(spans, margin);
         doneBelow = spans.droppedFrom;
         do
-            meets = CarveSpan(TakeSpan(spans), margin == 0.0, color) || meets;
-        while (HasSpans(spans));
-    } while (doneBelow < kFar);
+        {
+            const Span span = Intersection(TakeSpan(spans), share);
+            meets = CarveSpan(span, margin == 0.0, color) || meets;
+        } while (HasSpans(spans));
+    } while (doneBelow < share.hi && Spend(1u));
     return meets;
 }
 
@@ -80,7 +83,7 @@ void CutElement(uint element, uint code)
         const float margin = look == 0 ? 0.0 : look == -1 ? kProbeMargin : -kProbeMargin;
         const bool meets = VisitSpans(margin, !highlights ? ToolColorIndex : collides ? kHighlightColor : kKeepColor);
         collides = collides && (meets || look == 0);
-    } while (++look < endLook);
+    } while (++look < endLook && !OutOfBudget());
 
     if (reports && collides)
         MarkElement(element);

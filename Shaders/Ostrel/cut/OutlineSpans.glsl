@@ -56,12 +56,20 @@ bool Precedes(vec2 a, vec2 b)
 
 /// Adds, within `window`, where the line is inside the outline as that moves by `step`. The outline covers what it
 /// does at the start and what its chords pass over.
+///
+/// Each walk round the outline finds the next pair of crossings, so a line that crosses many teeth walks it many
+/// times. Only the pairs within the window and the share of the line are looked for: the first walk counts the
+/// crossings before them, whose parity says whether the line starts inside.
 void AddOutlineSpans(LineView view, vec2 step, Span window, inout SpanSet spans)
 {
     const vec2 kNone = vec2(3.0e38);
     const vec2 moved = view.turn * step;
+    // What lies below the span set's start was carved in an earlier round.
+    window = Intersection(window, Intersection(LineShareOf(), Span(spans.doneBelow, kFar)));
     bool sweepsChords = step != vec2(0.0);
-    vec2 taken = -kNone;
+    vec2 taken = vec2(max(window.lo, -kNone.x), -1.0);
+    int crossingsBefore = 0;
+    bool firstWalk = true;
     int crossingsLeft;
     do // Once for each pair of crossings.
     {
@@ -84,6 +92,7 @@ void AddOutlineSpans(LineView view, vec2 step, Span window, inout SpanSet spans)
 
             const Span atStart = Crossing(a, b);
             const vec2 crossing = vec2(atStart.lo, chord++);
+            crossingsBefore += int(firstWalk && !IsEmpty(atStart) && !Precedes(taken, crossing));
             if (!IsEmpty(atStart) && Precedes(taken, crossing))
             {
                 ++crossingsLeft;
@@ -96,11 +105,18 @@ void AddOutlineSpans(LineView view, vec2 step, Span window, inout SpanSet spans)
                 const Span ends = Hull(atStart, Crossing(a + moved, b + moved));
                 AddSpan(spans, Intersection(window, Hull(Hull(ends, Crossing(a, a + moved)), Crossing(b, b + moved))));
             }
-        } while (walk.chordsLeft > 0.0 || nextEntry < profile.pointCount);
+        } while ((walk.chordsLeft > 0.0 || nextEntry < profile.pointCount) && Spend(1u));
 
-        if (crossingsLeft >= 2)
+        // Inside where the window begins, the first crossing in it leaves the outline.
+        const bool startsInside = (crossingsBefore & 1) != 0;
+        crossingsBefore = 0;
+        firstWalk = false;
+        if (startsInside && crossingsLeft >= 1)
+            AddSpan(spans, Intersection(window, Span(taken.x, entering.x)));
+        else if (crossingsLeft >= 2)
             AddSpan(spans, Intersection(window, Span(entering.x, leaving.x)));
-        taken = leaving;
+        taken = startsInside ? entering : leaving;
+        crossingsLeft -= startsInside ? 1 : 2;
         sweepsChords = false;
-    } while (crossingsLeft > 2);
+    } while (crossingsLeft > 0 && taken.x < window.hi && !OutOfBudget());
 }

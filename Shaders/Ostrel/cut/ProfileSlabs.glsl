@@ -44,7 +44,7 @@ bool MayPassHeights(Edge edge, Span heights)
 void BeginNextEntry(inout SlabWalk walk)
 {
     vec2 from = walk.chords.at;
-    for (; walk.nextEntry + 1u < walk.entryCount; ++walk.nextEntry)
+    for (; walk.nextEntry + 1u < walk.entryCount && Spend(1u); ++walk.nextEntry)
     {
         const Edge passed = ReadEdge(walk.nextEntry, from);
         if (MayPassHeights(passed, walk.heights))
@@ -59,9 +59,10 @@ void BeginNextEntry(inout SlabWalk walk)
     walk.chords = BeginChords(edge);
 }
 
+/// None are left once the loop budget is spent.
 bool HasSlabs(SlabWalk walk)
 {
-    return walk.chords.chordsLeft > 0.0 || walk.nextEntry < walk.entryCount;
+    return (walk.chords.chordsLeft > 0.0 || walk.nextEntry < walk.entryCount) && Spend(1u);
 }
 
 /// The next slab that may reach the walk's heights. The walk must have slabs left.
@@ -70,7 +71,8 @@ SlabOutline NextSlab(inout SlabWalk walk)
     if (walk.chords.chordsLeft == 0.0)
         BeginNextEntry(walk);
 
-    while (walk.chords.chordsLeft > 1.0 && !PassesHeights(walk.chords.at, ChordEnd(walk.chords), walk.heights))
+    while (walk.chords.chordsLeft > 1.0 && !PassesHeights(walk.chords.at, ChordEnd(walk.chords), walk.heights) &&
+           Spend(1u))
         StepChord(walk.chords);
 
     const vec2 from = walk.chords.at;

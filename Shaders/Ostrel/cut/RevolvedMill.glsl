@@ -30,12 +30,12 @@ void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans);
 
 void SweepChain(float erosion, inout SpanSet spans)
 {
-    float index = 0.0;
-    do
+    const vec2 piece = PieceOf(g_chain.sweepCount);
+    for (float index = piece.x; index < piece.y && !OutOfBudget(); ++index)
     {
         const Sweep sweep = MakeSweep(g_motion, g_chain, index, g_line);
         SweepCutter(sweep, HeightsPassed(sweep, g_material), erosion, spans);
-    } while (++index < g_chain.sweepCount);
+    }
 }
 #endif
 

@@ -10,6 +10,7 @@
 // through it, because a lane that leaves early loses the other values of its last iteration.
 
 #include "LinearElement.glsl"
+#include "LoopBudget.glsl"
 #include "Span.glsl"
 #include "StockField.glsl"
 
@@ -34,6 +35,13 @@ uniform uint InvocationChunkOffset;
 uniform uint InvocationChunkEnd;
 uniform uint InvocationChunkExtraEnd;
 uniform uint LinesPerInvocation; // A power of two, up to 32.
+// When an invocation has run out of its loop budget, the host cuts the work again split finer: a dispatch takes share
+// LineShare of LineShares of each line, and of each move the sweeps of piece MovePiece of MovePieces. C++ twin:
+// PassUniforms::split.
+uniform uint LineShare;
+uniform uint LineShares;
+uniform uint MovePiece;
+uniform uint MovePieces;
 uniform uint FirstElement;
 uniform uint EndElement;
 
@@ -100,6 +108,7 @@ void VisitLines(Work work)
 {
     if (!work.exists)
         return;
+    BeginLoopBudget(work.element, work.firstLine);
 
     uint wanted = 0u;
     uint next = 0u;
@@ -111,10 +120,34 @@ void VisitLines(Work work)
         return;
     do
     {
-        SelectLine(work.firstLine + uint(findLSB(wanted)) * LineStride());
+        const uint line = work.firstLine + uint(findLSB(wanted)) * LineStride();
+        WorkOn(work.element, line);
+        SelectLine(line);
         VisitLine();
         wanted &= wanted - 1u;
-    } while (wanted != 0u);
+    } while (wanted != 0u && !OutOfBudget());
+}
+
+// Where the current line may meet the sweep, in its own parameter; the kernel that selects a line sets it.
+Span g_lineExtent = kWholeLine;
+
+/// The share of the current line that this dispatch carves. Shares meet at a grid point, which both carve, so that
+/// the cells on either side are cut as if the line were taken whole.
+Span LineShareOf()
+{
+    if (LineShares <= 1u)
+        return kWholeLine;
+    const float length = (g_lineExtent.hi - g_lineExtent.lo) / float(LineShares);
+    const float lo = LineShare == 0u ? -kFar : floor(g_lineExtent.lo + float(LineShare) * length);
+    return Span(lo, LineShare + 1u == LineShares ? kFar : floor(g_lineExtent.lo + float(LineShare + 1u) * length));
+}
+
+/// The steps of a move of `count` steps that this dispatch takes, as [first, end); empty for a piece of no step.
+vec2 PieceOf(float count)
+{
+    const float pieces = float(max(MovePieces, 1u));
+    const float first = floor(count * float(MovePiece) / pieces);
+    return vec2(first, MovePiece + 1u >= MovePieces ? count : floor(count * float(MovePiece + 1u) / pieces));
 }
 
 /// A straight move of the tool's tip, in grid coordinates. The orientations are those of the toolpath.
@@ -181,6 +214,7 @@ bool FindLine(SweepBox box, uint index, out GridLine line, out Span withinBox)
 {
     line = LineOfBox(box.points, index, NoOfCells, BoolPointsSize);
     withinBox = Span(Along(box.low, line.axis), Along(box.high, line.axis));
+    g_lineExtent = withinBox;
     return index < LineCount(box.points) && !IsEmpty(withinBox);
 }
 

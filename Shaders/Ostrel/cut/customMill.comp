@@ -70,13 +70,13 @@ void SweepRisingCutter(Sweep sweep, Span heights, float erosion, inout SpanSet s
 /// Adds the spans that the chain leaves in the window of the line.
 void SweepWindow(Motion motion, Chain chain, Span window, float erosion, inout SpanSet spans)
 {
-    float index = 0.0;
-    do
+    const vec2 piece = PieceOf(chain.sweepCount);
+    for (float index = piece.x; index < piece.y && !OutOfBudget(); ++index)
     {
         // A cell more of heights takes in what the erosion of a probe adds to a slab.
         const Sweep sweep = MakeSweep(motion, chain, index, g_line);
         SweepRisingCutter(sweep, Grown(HeightsPassed(sweep, window), 1.0), erosion, spans);
-    } while (++index < chain.sweepCount);
+    }
 }
 
 /// The part of the line's material that this dispatch takes.
@@ -91,12 +91,12 @@ void SweepChain(float erosion, inout SpanSet spans)
 {
     if (SpanWindow == 0.0)
     {
-        float index = 0.0;
-        do
+        const vec2 piece = PieceOf(g_chain.sweepCount);
+        for (float index = piece.x; index < piece.y && !OutOfBudget(); ++index)
         {
             const Sweep sweep = MakeSweep(g_motion, g_chain, index, g_line);
             SweepCutter(sweep, HeightsPassed(sweep, g_material), erosion, spans);
-        } while (++index < g_chain.sweepCount);
+        }
         return;
     }
 

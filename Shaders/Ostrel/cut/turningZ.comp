@@ -51,6 +51,7 @@ bool SelectLine(uint index)
 {
     g_column = DivideSmall(index, Columns().y);
     g_radius = distance(vec2(g_column), SpindleAxis());
+    g_lineExtent = Span(0.0, float(NoOfCells.z - 1u));
     return g_column.x < Columns().x && (Reaches(g_radius) || Reaches(-g_radius));
 }
 
