@@ -67,17 +67,19 @@ void Render::RunFrame()
         m_frame.timeFactor = std::chrono::duration<double>(m_frame.start - previousStart) / FrameState::kPeriod;
     m_frame.busy = false;
 
-    // A frame of a view that cuts, compares and draws may take a second or more on a software renderer; closing ends
-    // it between its steps rather than after them, since whoever closes the view waits for its thread.
-    using Step = void (Render::*)();
-    for (const Step step :
-         {&Render::FollowWindow, &Render::TakeHostRequests, &Render::UpdateInterface, &Render::HandleInput,
-          &Render::UpdateScene, &Render::UpdateSimulation, &Render::DrawOrIdle, &Render::FinishFrame})
-    {
-        if (IsClosing())
-            return;
-        (this->*step)();
-    }
+    // A frame of a view that cuts, compares and draws may take a second or more on a software renderer; closing skips
+    // those two steps, since whoever closes the view waits for its thread. The others are short, and what they tell
+    // the host of its input, such as a right click, still reaches it.
+    FollowWindow();
+    TakeHostRequests();
+    UpdateInterface();
+    HandleInput();
+    UpdateScene();
+    if (!IsClosing())
+        UpdateSimulation();
+    if (!IsClosing())
+        DrawOrIdle();
+    FinishFrame();
 }
 
 void Render::FollowWindow()
