@@ -67,13 +67,18 @@ void Render::RunFrame()
         m_frame.timeFactor = std::chrono::duration<double>(m_frame.start - previousStart) / FrameState::kPeriod;
     m_frame.busy = false;
 
+    // A frame of a view that cuts, compares and draws may take a second or more on a software renderer; closing skips
+    // those two steps, since whoever closes the view waits for its thread. The others are short, and what they tell
+    // the host of its input, such as a right click, still reaches it.
     FollowWindow();
     TakeHostRequests();
     UpdateInterface();
     HandleInput();
     UpdateScene();
-    UpdateSimulation();
-    DrawOrIdle();
+    if (!IsClosing())
+        UpdateSimulation();
+    if (!IsClosing())
+        DrawOrIdle();
     FinishFrame();
 }
 

@@ -65,6 +65,7 @@ Render::Render(WindowHandle hostWindow, const ViewHints& hints)
 
     m_workspace->SetListener(&m_channels);
     m_workspace->SetMessageSink(m_channels.Sink());
+    m_workspace->SetStop(m_signals.ClosingToken());
 }
 
 Render::~Render()

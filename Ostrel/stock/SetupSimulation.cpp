@@ -35,6 +35,12 @@ void SetupSimulation::SetListener(CallbackListener* listener)
     Builder().SetListener(listener);
 }
 
+void SetupSimulation::SetStop(const std::stop_token& stop)
+{
+    m_current.SetStop(stop);
+    m_final.SetStop(stop);
+}
+
 void SetupSimulation::SetMessageSink(const MessageSink& sink)
 {
     m_sink = sink;

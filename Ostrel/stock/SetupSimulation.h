@@ -37,6 +37,8 @@ public:
 
     void SetListener(CallbackListener* listener);
     void SetMessageSink(const MessageSink& sink);
+    /// Ends the cuts under way at their next batch once requested: when the view closes.
+    void SetStop(const std::stop_token& stop);
     void SetStockRemovalSettings(const StockRemovalSettings& settings);
     void SetEnhanceSettings(const StockEnhanceSettings& settings);
 

@@ -20,6 +20,13 @@ void SimulationWorkspace::Shutdown()
     m_geometries = {};
 }
 
+void SimulationWorkspace::SetStop(std::stop_token stop)
+{
+    m_stop = std::move(stop);
+    if (m_setup)
+        m_setup->SetStop(m_stop);
+}
+
 void SimulationWorkspace::SetListener(CallbackListener* listener)
 {
     m_listener = listener;
@@ -70,6 +77,7 @@ void SimulationWorkspace::ApplyRequest(const PendingStockRequest& request)
         m_setup = std::make_unique<SetupSimulation>();
         m_setup->SetListener(m_listener);
         m_setup->SetMessageSink(m_sink);
+        m_setup->SetStop(m_stop);
         m_setup->SetStockRemovalSettings(m_removalSettings);
         if (std::exchange(m_cutRequestedEarly, false))
             m_setup->RequestCut();

@@ -44,6 +44,8 @@ public:
 
     void SetListener(CallbackListener* listener);
     void SetMessageSink(MessageSink sink);
+    /// Ends the cuts under way at their next batch once requested: when the view closes.
+    void SetStop(std::stop_token stop);
     void SetStockRemovalSettings(const StockRemovalSettings& settings);
 
     HostGeometries& Geometries() { return m_geometries; }
@@ -168,6 +170,7 @@ private:
     StockRemovalSettings m_removalSettings;
     CallbackListener* m_listener = nullptr;
     MessageSink m_sink;
+    std::stop_token m_stop;
     MotionTransforms m_motion;
     CutEventLists m_cutEvents;
     bool m_inUse = false;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
     /// Where the progress of cuts and of the part field is reported.
     void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
     void SetListener(CallbackListener* listener) { m_listener = listener; }
+    /// Once requested, a cut under way ends at its next batch, unfinished.
+    void SetStop(std::stop_token stop) { m_stop = std::move(stop); }
 
     // The job. New tools or a new toolpath are not cut until `SetToolLinks` follows, which starts from the initial
     // stock again; the target then has to be set anew.
@@ -287,6 +290,7 @@ private:
     // Progress.
     MessageSink m_sink;
     CallbackListener* m_listener = nullptr;
+    std::stop_token m_stop;
     Clock::time_point m_cutStartTime;
     std::uint32_t m_cutStartElement = 0;
     bool m_reportAtEnd = true;

@@ -206,8 +206,8 @@ void StockSimulation::AdvanceCut()
     }
 
     const Clock::time_point deadline = Clock::now() + kCuttingTimePerFrame;
-    const CutContext context{m_field, MakePassUniforms(), m_settings.colorByTool, m_settings.colorByOperation,
-                             m_includeParts};
+    const CutContext context{
+        m_field, MakePassUniforms(), m_settings.colorByTool, m_settings.colorByOperation, m_includeParts, m_stop};
     // The host's cut comes first: its caller waits for it, and a target that the playback moves on is never reached
     // for long. Material that is cut away is gone whichever cut came first.
     const bool hostCutsOver = m_cut->CutHostCut(m_field, context.pass, deadline);

@@ -116,6 +116,13 @@ public:
         return m_inCall ? std::optional(Clock::now() - m_started) : std::nullopt;
     }
 
+    /// The call under way, or the last one.
+    std::string Current() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_calls.empty() ? std::string("nothing") : m_calls.back();
+    }
+
     std::string Last() const
     {
         const std::lock_guard lock(m_mutex);
@@ -228,7 +235,14 @@ struct Call
     const Files& files;
     std::function<void(std::string)> fault;
     bool fineStocks;
+    bool resultsHeld = false; ///< The caller holds the slot's results lock already.
 };
+
+/// The slot's results lock for a call that reads the view's arrays, unless its caller holds it already.
+std::unique_lock<std::mutex> HoldResults(Call& call)
+{
+    return call.resultsHeld ? std::unique_lock<std::mutex>() : std::unique_lock(call.slot.results);
+}
 
 bool Finite(std::span<const float> values)
 {
@@ -630,7 +644,7 @@ const Export kExports[] = {
     {"OSV_GetCollisionReport",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const HostArray<CollisionReportItem> report = OSV_GetCollisionReport(c.view);
          ReadAll(report.data, report.size());
      }},
@@ -661,7 +675,7 @@ const Export kExports[] = {
     {"OSV_GetGeometries",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const HostArray<GeometryRecord> geometries = OSV_GetGeometries(c.view);
          ReadAll(geometries.data, geometries.size());
      }},
@@ -849,20 +863,20 @@ const Export kExports[] = {
      {
          const float moved[3] = {c.odd.LengthF(), 0, 0};
          const float* offset = c.odd.Chance(0.5) ? moved : nullptr;
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          CheckMesh(c, "OSV_GetCurrentStockModel", offset, OSV_GetCurrentStockModel(c.view, offset));
      }},
     {"OSV_GetStockRenderingData",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const StockRenderingData data = OSV_GetStockRenderingData(c.view);
          ReadAll(data.cubeWords, data.cubeWords ? data.wordCount : 0);
      }},
     {"OSV_GetDexelData",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const DexelData data = OSV_GetDexelData(c.view);
          ReadAll(data.offsets, data.offsets ? data.offsetCount : 0);
          ReadAll(data.segments, data.segments ? data.segmentCount : 0);
@@ -876,7 +890,7 @@ const Export kExports[] = {
      {
          const float moved[3] = {0, c.odd.LengthF(), 0};
          const float* offset = c.odd.Chance(0.5) ? moved : nullptr;
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          CheckMesh(c, "OSV_GetRefinedMesh", offset, OSV_GetRefinedMesh(c.view, offset));
      }},
     {"OSV_ExportSolid", [](Call& c) { OSV_ExportSolid(c.view, c.files.Path(c.odd)); }},
@@ -896,7 +910,7 @@ const Export kExports[] = {
     {"OSV_GetToolTable",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const HostToolTable table = OSV_GetToolTable(c.view);
          ReadAll(table.tools, table.tools ? table.toolCount : 0);
          ReadAll(table.meshes, table.meshes ? table.meshCount : 0);
@@ -904,7 +918,7 @@ const Export kExports[] = {
     {"OSV_GetCompensationTable",
      [](Call& c)
      {
-         const std::lock_guard lock(c.slot.results);
+         const auto lock = HoldResults(c);
          const CompensationTable table = OSV_GetCompensationTable(c.view);
          ReadAll(table.entries, table.entries ? table.count : 0);
      }},
@@ -940,8 +954,10 @@ void WatchCalls(std::stop_token stop, const std::vector<Trace>& traces, std::chr
             const auto running = trace.Running();
             if (!running || *running < patience)
                 continue;
-            std::fprintf(stderr, "A call did not return in %llds; seed %llu. The last calls of each thread:\n",
-                         static_cast<long long>(patience.count()), static_cast<unsigned long long>(seed));
+            // The call and the seed come first and in one line, so that output cut short still names them.
+            std::fprintf(stderr, "%s did not return in %llds; seed %llu. The last calls of each thread:\n",
+                         trace.Current().c_str(), static_cast<long long>(patience.count()),
+                         static_cast<unsigned long long>(seed));
             for (size_t index = 0; index < traces.size(); ++index)
                 std::fprintf(stderr, "  thread %zu:\n%s", index, traces[index].Last().c_str());
             std::fflush(stderr);
@@ -1144,9 +1160,11 @@ constexpr std::string_view kAtOnce[] = {"OSV_GetErrors",
 constexpr std::string_view kNotAtAnyTime[] = {"OSV_InitOpenGL+Terminate", "OSV_SetCallbackListener"};
 
 /// Those that read the view's arrays under the slot's results lock, which a host thread may hold while it waits for a
-/// frame: the listener, which may be the frame's thread, leaves them alone.
-constexpr std::string_view kHoldResults[] = {"OSV_GetCollisionReport", "OSV_GetCompensationTable",  "OSV_GetDexelData",
-                                             "OSV_GetGeometries",      "OSV_GetStockRenderingData", "OSV_GetToolTable"};
+/// frame: the listener, which may be the frame's thread, leaves them alone, or it would wait for the host thread that
+/// waits for it. Every export of kExports that takes the lock is here.
+constexpr std::string_view kHoldResults[] = {
+    "OSV_GetCollisionReport", "OSV_GetCompensationTable", "OSV_GetCurrentStockModel",  "OSV_GetDexelData",
+    "OSV_GetGeometries",      "OSV_GetRefinedMesh",       "OSV_GetStockRenderingData", "OSV_GetToolTable"};
 
 bool IsIn(std::span<const std::string_view> names, std::string_view name)
 {
@@ -1218,6 +1236,7 @@ public:
             m_closing = true;
             OSV_CloseView(slot.view);
             const Clock::duration closing = Clock::now() - start;
+            m_outcome.closing = std::chrono::duration_cast<std::chrono::milliseconds>(closing);
             if (closing > kCloseLimit)
                 Fault("OSV_CloseView took " + Milliseconds(closing));
             slot.view = nullptr;
@@ -1321,6 +1340,14 @@ private:
         const std::string what = std::string(chosen->name) + (inListener ? " in the listener" : "");
         if (!inListener)
             trace.Begin(what);
+        // The host's own lock, which the other thread may hold while its call waits for a frame, is taken before the
+        // call is timed: its wait is the host's, not the call's.
+        std::unique_lock<std::mutex> results;
+        if (IsIn(kHoldResults, chosen->name))
+        {
+            results = std::unique_lock(slot.results);
+            call.resultsHeld = true;
+        }
         const Clock::time_point start = Clock::now();
         chosen->run(call);
         const Clock::duration took = Clock::now() - start;

@@ -41,7 +41,8 @@ struct RandomHostOutcome
     uint64_t calls = 0;
     uint64_t viewsOpened = 0;
     uint64_t notifications = 0;
-    std::vector<std::string> faults; ///< Results that no input excuses, with the call that gave them.
+    std::chrono::milliseconds closing{0}; ///< How long the busy host's view took to close.
+    std::vector<std::string> faults;      ///< Results that no input excuses, with the call that gave them.
 };
 
 RandomHostOutcome RunRandomHost(const RandomHostSettings& settings);

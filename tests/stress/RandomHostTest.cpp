@@ -45,21 +45,18 @@ TEST(RandomHost, SurvivesEveryExportCalledAtRandomFromSeveralThreads)
 }
 
 // Two host threads and the listener call every export at any time against a view that is as busy as it gets; the
-// longer run sets OSTREL_BUSY_HOST_CALLS and OSTREL_BUSY_HOST_SEED.
-//
-// Not in the plain run yet: closing such a view takes 2.6 to 6.2 s here when three of these run at once, and one run
-// in four had a call that did not return within its patience. `ctest -C Long -L long` runs it.
-TEST(HostAtAnyTime, DISABLED_EveryCallReturnsAsItsHeaderSaysAndClosingEnds)
+// longer run (`ctest -C Long -L long`) sets OSTREL_BUSY_HOST_CALLS and OSTREL_BUSY_HOST_SEED.
+TEST(HostAtAnyTime, EveryCallReturnsAsItsHeaderSaysAndClosingEnds)
 {
     RandomHostSettings settings;
     settings.seed = FromEnvironment("OSTREL_BUSY_HOST_SEED", 20261229);
     settings.threads = 2;
-    settings.callsPerThread = static_cast<unsigned>(FromEnvironment("OSTREL_BUSY_HOST_CALLS", 60));
+    settings.callsPerThread = static_cast<unsigned>(FromEnvironment("OSTREL_BUSY_HOST_CALLS", 20));
     settings.patience = std::chrono::seconds(FromEnvironment("OSTREL_BUSY_HOST_PATIENCE", 120));
 
     const RandomHostOutcome outcome = RunBusyHost(settings);
     std::cout << "seed " << settings.seed << ": " << outcome.calls << " calls, " << outcome.notifications
-              << " notifications\n";
+              << " notifications, closed in " << outcome.closing.count() << " ms\n";
     EXPECT_EQ(outcome.faults, std::vector<std::string>()) << "seed " << settings.seed;
     EXPECT_EQ(outcome.calls, uint64_t(settings.threads) * settings.callsPerThread);
     OSV_DestroyErrors(OSV_GetErrors());

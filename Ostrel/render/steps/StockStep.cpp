@@ -37,7 +37,13 @@ bool Render::UpdateStock(double position)
     // Each record cuts once a frame, for as long as its own time limit lets it; what is left is cut by the next frame,
     // so that the view draws and answers in between.
     bool busy = CutCurrentStock(*setup, position);
+    // The final record, which runs the whole toolpath against the parts when comparing, takes the longest of the
+    // frame's cuts; a view that closes has no use for it, nor for new results.
+    if (IsClosing())
+        return busy;
     busy |= m_workspace->CollectFinalCutResults();
+    if (IsClosing())
+        return busy;
 
     setup->Builder().ApplyTheme();
     busy |= setup->UpdateResults();

@@ -54,11 +54,14 @@ bool ToolpathCut::CutBatches(const CutContext& context, ToolpathPosition target,
     std::uint64_t spent = 0;
     while (m_position < target)
     {
-        if (spent >= kBudget)
+        // One budget of work takes a second or more on a loaded software renderer when the parts are tested, so a
+        // stop does not wait for it.
+        const bool stopped = context.stop.stop_requested();
+        if (spent >= kBudget || stopped)
         {
             // Reading the flags waits for the work, so that the clock sees it too.
             CheckLoopBudget(context);
-            if (Clock::now() > deadline)
+            if (stopped || Clock::now() > deadline)
                 return false;
             spent = 0;
         }

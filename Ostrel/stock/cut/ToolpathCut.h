@@ -9,6 +9,7 @@
 #include "Quarrix/Source/enhance/ToolProfileRecord.h"
 
 #include <chrono>
+#include <stop_token>
 
 namespace Ostrel
 {
@@ -24,6 +25,7 @@ struct CutContext
     bool colorByTool = false;
     bool colorByOperation = false;
     bool includeParts = false; ///< The non-cutting parts are tested behind the cutter.
+    std::stop_token stop;      ///< Ends the cut at its next batch, as its deadline does.
 };
 
 /// The first part of the move from `from` to `to`. With `interpolateAxis` its orientations are tool axes, the last
