@@ -160,11 +160,18 @@ bool Render::AwaitTasks(uint8_t reads)
 
 void Render::PublishTables()
 {
-    m_host.ToolTableReading().Set(OwnedToolTable(m_tools->GetToolTable()));
-    const CompensationTable compensation = m_tools->GetCompensationTable();
-    m_host.CompensationReading().Set({compensation.entries, compensation.entries + compensation.count});
-    m_host.GeometriesReading().Set(GetGeometries());
-    m_host.FindableGeometriesReading().Set(GetFindableGeometries());
+    // The newest of the two versions changes whenever either does.
+    const uint64_t tools = m_tools->Version();
+    const uint64_t geometries = std::max(m_machine->RecordsVersion(), m_workspace->Geometries().RecordsVersion());
+    m_host.ToolTableReading().Refresh(tools, [&] { return OwnedToolTable(m_tools->GetToolTable()); });
+    m_host.CompensationReading().Refresh(tools,
+                                         [&]
+                                         {
+                                             const CompensationTable table = m_tools->GetCompensationTable();
+                                             return std::vector(table.entries, table.entries + table.count);
+                                         });
+    m_host.GeometriesReading().Refresh(geometries, [&] { return GetGeometries(); });
+    m_host.FindableGeometriesReading().Refresh(geometries, [&] { return GetFindableGeometries(); });
 }
 
 HostArray<CollisionReportItem> Render::HandCollisionReport()

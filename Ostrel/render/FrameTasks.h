@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 
 /// How an export changes the big structures of a view without its lock, and the one way in which an export waits for
@@ -93,7 +94,7 @@ private:
 };
 
 /// A value that the view publishes for host threads to read without its lock: each reader gets an immutable copy that
-/// stays as it is, whatever the view publishes afterwards.
+/// stays as it is, whatever the view publishes afterwards. Readers share one copy until the view publishes another.
 template <class Value>
 class Published
 {
@@ -109,6 +110,19 @@ public:
         auto published = std::make_shared<const Value>(std::move(value));
         const std::lock_guard lock(m_mutex);
         m_value = std::move(published);
+        m_version.reset();
+    }
+
+    /// Publishes what `make` returns unless what it is made of is still at the version published last, as told by a
+    /// ChangeVersion read before the call. Only the view publishes, under its lock. True when it published.
+    template <class Make>
+    bool Refresh(uint64_t version, Make&& make)
+    {
+        if (m_version == version)
+            return false;
+        Set(make());
+        m_version = version;
+        return true;
     }
 
     /// The current value, which stays valid until the next call of Hand: for the exports whose results point into
@@ -124,6 +138,7 @@ private:
     mutable std::mutex m_mutex;
     std::shared_ptr<const Value> m_value = std::make_shared<const Value>();
     std::shared_ptr<const Value> m_handed;
+    std::optional<uint64_t> m_version; ///< Of what m_value was made of; written by the view alone.
 };
 
 } // namespace Ostrel
