@@ -78,17 +78,6 @@ void Render::LeaveTask(FrameTask task)
     m_host.LeaveRequest(std::move(task));
 }
 
-bool Render::RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes)
-{
-    return RunTaskUntil(
-        [&](Render& view, bool)
-        {
-            body(view);
-            return true;
-        },
-        changes);
-}
-
 void Render::LeaveStep(std::shared_ptr<FrameTicket> ticket, std::function<bool(Render&)> step, uint8_t changes,
                        bool firstRound)
 {

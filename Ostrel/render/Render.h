@@ -153,17 +153,32 @@ public:
     /// of what its first round `changes` wait for the readings and snapshots that show it.
     bool RunTaskUntil(const std::function<bool(Render&, bool last)>& step, uint8_t changes = Changes::Nothing);
 
-    /// RunTaskUntil for a body that one frame completes.
-    bool RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes = Changes::Everything);
-
-    /// The result of `body`, run as a task that the caller waits for; nothing when the view closes first.
+    /// RunTaskUntil for a body that one frame completes: what the body returns, or nothing when the view closes
+    /// first; for a body that returns nothing, whether it ran.
     template <class Body>
     auto AskFrame(Body&& body, uint8_t changes = Changes::Everything)
-        -> std::optional<std::invoke_result_t<Body&, Render&>>
     {
-        std::optional<std::invoke_result_t<Body&, Render&>> result;
-        RunTaskAndWait([&](Render& view) { result = body(view); }, changes);
-        return result;
+        using Result = std::invoke_result_t<Body&, Render&>;
+        if constexpr (std::is_void_v<Result>)
+            return RunTaskUntil(
+                [&](Render& view, bool)
+                {
+                    body(view);
+                    return true;
+                },
+                changes);
+        else
+        {
+            std::optional<Result> result;
+            RunTaskUntil(
+                [&](Render& view, bool)
+                {
+                    result = body(view);
+                    return true;
+                },
+                changes);
+            return result;
+        }
     }
 
     /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings

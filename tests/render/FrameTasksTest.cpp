@@ -199,8 +199,7 @@ TEST(FrameTasks, RunInTheHostsOrderAndHandBackResultsAndFaults)
                EXPECT_DOUBLE_EQ(OSV_GetGeometryPrecision(scene.view), 0.05);
            });
 
-    EXPECT_THROW(scene.view->RunTaskAndWait([](Render&) { throw std::runtime_error("waited for"); }),
-                 std::runtime_error);
+    EXPECT_THROW(scene.view->AskFrame([](Render&) { throw std::runtime_error("waited for"); }), std::runtime_error);
     scene.view->LeaveTask({[](Render&) { throw std::runtime_error("left behind"); }, {}});
     EXPECT_TRUE(scene.view->AwaitTasks(Changes::Any));
     EXPECT_THAT(TakeErrorMessages(), testing::ElementsAre("left behind"));
@@ -216,8 +215,8 @@ TEST(FrameTasks, ClosingEndsTheWaitsForTasksThatNoFrameCanRun)
     EXPECT_EQ(OSV_SetMachineOrigin(scene.view, &origin), 0);
     auto read = std::async(std::launch::async, [view = scene.view] { return OSV_GetMachineOrigin(view); });
     std::atomic<bool> ran = false;
-    auto load = std::async(std::launch::async,
-                           [&, view = scene.view] { return view->RunTaskAndWait([&](Render&) { ran = true; }); });
+    auto load =
+        std::async(std::launch::async, [&, view = scene.view] { return view->AskFrame([&](Render&) { ran = true; }); });
     auto closing = std::async(std::launch::async, [&] { scene.Close(); });
     EXPECT_EQ(Coordinates(read.get()), Coordinates(MachineOrigin()))
         << "the frame that would apply the origin waits for the lock";
