@@ -80,6 +80,12 @@ bool FrameTicket::Answer() const
     return m_answer;
 }
 
+template <>
+InputBindings& PartOf<InputBindings>(Render& view)
+{
+    return view.Bindings();
+}
+
 void Render::LeaveTask(FrameTask task)
 {
     m_host.LeaveRequest(std::move(task));

@@ -19,6 +19,7 @@
 namespace Ostrel
 {
 
+class InputBindings;
 class Render;
 
 /// What the getters read that a task changes, so that a getter waits only for the tasks that change what it reads.
@@ -49,6 +50,22 @@ struct FrameTask
     /// Getters wait for it. The later rounds of a step that a frame runs again change nothing that they read.
     bool counted = true;
 };
+
+/// The part of `view` that a task made by TaskOn is handed: one specialisation for each part that a task may be handed
+/// alone, defined beside the view.
+template <class Part>
+Part& PartOf(Render& view);
+
+/// The key bindings of the interface.
+template <>
+InputBindings& PartOf<InputBindings>(Render& view);
+
+/// A task that is handed only the part of the view that it changes, so that it can reach nothing else.
+template <class Part, class Body>
+FrameTask TaskOn(Body body, uint8_t changes = Changes::Nothing)
+{
+    return {[body = std::move(body)](Render& view) { body(PartOf<Part>(view)); }, {}, changes};
+}
 
 /// Tasks counted by what they change: one count for each bit of Changes.
 using TaskCounts = std::array<std::size_t, Changes::kKinds>;
