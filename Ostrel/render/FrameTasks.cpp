@@ -3,6 +3,7 @@
 #include "Ostrel/machine/CollisionRun.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/Render.h"
+#include "Ostrel/render/ViewGeometries.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Platform/WindowSystem.h"
@@ -86,6 +87,12 @@ InputBindings& PartOf<InputBindings>(Render& view)
     return view.Bindings();
 }
 
+template <>
+ViewGeometries& PartOf<ViewGeometries>(Render& view)
+{
+    return view.Geometries();
+}
+
 void Render::LeaveTask(FrameTask task)
 {
     m_host.LeaveRequest(std::move(task));
@@ -162,9 +169,8 @@ bool Render::AwaitTasks(uint8_t reads)
 
 void Render::PublishTables()
 {
-    // The newest of the two versions changes whenever either does.
     const uint64_t tools = m_tools->Version();
-    const uint64_t geometries = std::max(m_machine->RecordsVersion(), m_workspace->Geometries().RecordsVersion());
+    const uint64_t geometries = m_geometries->Version();
     m_host.ToolTableReading().Refresh(tools, [&] { return OwnedToolTable(m_tools->GetToolTable()); });
     m_host.CompensationReading().Refresh(tools,
                                          [&]
@@ -172,8 +178,8 @@ void Render::PublishTables()
                                              const CompensationTable table = m_tools->GetCompensationTable();
                                              return std::vector(table.entries, table.entries + table.count);
                                          });
-    m_host.GeometriesReading().Refresh(geometries, [&] { return GetGeometries(); });
-    m_host.FindableGeometriesReading().Refresh(geometries, [&] { return GetFindableGeometries(); });
+    m_host.GeometriesReading().Refresh(geometries, [&] { return m_geometries->List(); });
+    m_host.FindableGeometriesReading().Refresh(geometries, [&] { return m_geometries->Findable(); });
 }
 
 HostArray<CollisionReportItem> Render::HandCollisionReport()

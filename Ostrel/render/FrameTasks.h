@@ -21,6 +21,7 @@ namespace Ostrel
 
 class InputBindings;
 class Render;
+class ViewGeometries;
 
 /// What the getters read that a task changes, so that a getter waits only for the tasks that change what it reads.
 namespace Changes
@@ -59,6 +60,10 @@ Part& PartOf(Render& view);
 /// The key bindings of the interface.
 template <>
 InputBindings& PartOf<InputBindings>(Render& view);
+
+/// The host's geometries and the machine's components.
+template <>
+ViewGeometries& PartOf<ViewGeometries>(Render& view);
 
 /// A task that is handed only the part of the view that it changes, so that it can reach nothing else.
 template <class Part, class Body>
