@@ -37,6 +37,7 @@
 #include <memory>
 #include <span>
 #include <thread>
+#include <type_traits>
 
 namespace Ostrel
 {
