@@ -1,5 +1,7 @@
 #include "Ostrel/render/HostRequests.h"
 
+#include "Ostrel/render/Switches.h"
+
 #include "Quarrix/Source/math/UnitScale.h"
 
 #include <algorithm>
@@ -11,37 +13,6 @@ namespace Ostrel
 namespace
 {
 
-/// The commands that flip a switch, and the question that each switch answers.
-constexpr std::pair<Command, Question> kToggles[] = {
-    {Command::ToggleMachine, Question::MachineShown},
-    {Command::ToggleToolpath, Question::ToolpathShown},
-    {Command::ToggleTool, Question::ToolShown},
-    {Command::ToggleRapidMoves, Question::RapidMovesShown},
-    {Command::ToggleCuttingMoves, Question::CuttingMovesShown},
-    {Command::ToggleHolder, Question::HolderShown},
-    {Command::TogglePoints, Question::PointsShown},
-    {Command::ToggleMoveHighlight, Question::MoveHighlighted},
-    {Command::ToggleArcHighlight, Question::ArcsHighlighted},
-    {Command::ToggleLargePoints, Question::LargePoints},
-    {Command::ToggleBoundingBox, Question::BoundingBoxShown},
-    {Command::ToggleMachineAxes, Question::MachineAxesShown},
-    {Command::TogglePlaybackPanel, Question::PlaybackPanelShown},
-    {Command::ToggleLoop, Question::Looping},
-    {Command::ToggleWorkpieceAxes, Question::WorkpieceAxesShown},
-    {Command::ToggleTrackTool, Question::TrackingTool},
-    {Command::ToggleSections, Question::SectionsShown},
-    {Command::ToggleToolVectors, Question::ToolVectorsShown},
-    {Command::ToggleAxisSliders, Question::AxisSlidersShown},
-    {Command::ToggleOperationsList, Question::OperationsListShown},
-    {Command::ToggleOperations, Question::OperationsEnabled},
-    {Command::ToggleLargeLines, Question::LargeLines},
-    {Command::ToggleStockColors, Question::StockColorsShown},
-    {Command::ToggleQualityPanel, Question::QualityPanelShown},
-    {Command::ToggleSlotAxes, Question::SlotAxesShown},
-    {Command::ToggleCompareColors, Question::CompareColorsShown},
-    {Command::ToggleCollisionPanel, Question::CollisionPanelShown},
-};
-
 uint32_t Id(Question question)
 {
     return static_cast<uint32_t>(question);
@@ -50,8 +21,8 @@ uint32_t Id(Question question)
 void ForeseeCommand(Command command, ViewReadings& readings)
 {
     auto& answers = readings.answers;
-    if (const std::optional<Question> question = ToggledQuestion(command); question && readings.switches[Id(*question)])
-        answers[Id(*question)] = !answers[Id(*question)];
+    if (const Switch* flipped = SwitchFlippedBy(command); flipped && readings.switches[Id(flipped->question)])
+        answers[Id(flipped->question)] = !answers[Id(flipped->question)];
 
     const auto answer = [&](Question question, bool value) { answers[Id(question)] = value; };
     const auto runSimulation = [&](bool on)
@@ -154,12 +125,6 @@ struct Foresight
 };
 
 } // namespace
-
-std::optional<Question> ToggledQuestion(Command command)
-{
-    const auto* toggle = std::ranges::find(kToggles, command, &std::pair<Command, Question>::first);
-    return toggle != std::end(kToggles) ? std::optional(toggle->second) : std::nullopt;
-}
 
 void Foresee(const HostRequest::Any& request, ViewReadings& readings)
 {
