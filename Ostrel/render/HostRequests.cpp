@@ -2,8 +2,6 @@
 
 #include "Ostrel/render/Switches.h"
 
-#include "Quarrix/Source/math/UnitScale.h"
-
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -78,16 +76,6 @@ void ForeseeCommand(Command command, ViewReadings& readings)
     }
 }
 
-/// What the view keeps of a cross-section plane that the host sets: an unknown mode leaves the plane as it is, and a
-/// view without a plane keeps it off.
-HostCuttingPlane ForeseePlane(const HostCuttingPlane& settings, const ViewReadings& readings)
-{
-    const bool knownMode = settings.mode <= CuttingPlaneMode::Off;
-    return {.mode = knownMode && readings.hasCamera ? settings.mode : readings.cuttingPlane.mode,
-            .clipGeometries = settings.clipGeometries != 0,
-            .followTool = settings.followTool != 0};
-}
-
 /// Changes the readings as a request will change the view.
 struct Foresight
 {
@@ -107,12 +95,14 @@ struct Foresight
         readings.millimetres.collisionTolerance = settings.tolerance * static_cast<float>(readings.unitFactor);
         readings.ShowInUnits(readings.unitFactor);
     }
-    void operator()(const HostCuttingPlane& settings) { readings.cuttingPlane = ForeseePlane(settings, readings); }
+    void operator()(const HostCuttingPlane& settings)
+    {
+        readings.cuttingPlane = KeptCuttingPlane(settings, readings.cuttingPlane.mode, readings.hasCamera);
+    }
     void operator()(HostRequest::Units units)
     {
-        const bool metric = units.units == MachineUnit::Metric;
-        readings.units = metric ? MachineUnit::Metric : MachineUnit::Imperial;
-        readings.ShowInUnits(metric ? 1.0 : Qrx::kMillimetresPerInch);
+        readings.units = KeptUnits(units.units);
+        readings.ShowInUnits(MillimetresPerUnit(units.units));
     }
     void operator()(Command command) { ForeseeCommand(command, readings); }
     void operator()(const FrameTask& task)
