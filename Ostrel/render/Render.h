@@ -16,6 +16,7 @@
 #include "Ostrel/render/HostShared.h"
 #include "Ostrel/render/HostSide.h"
 #include "Ostrel/render/PlaybackRequests.h"
+#include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/state/CollisionState.h"
 #include "Ostrel/render/state/FrameState.h"
@@ -104,6 +105,9 @@ enum class ToolDisplayMode
 /// (TakeHostRequests).
 class Render
 {
+    /// The table of switches says where the view keeps each.
+    friend std::span<const Switch> Switches();
+
 public:
     // ======== What host threads may touch without the view lock ========
 
