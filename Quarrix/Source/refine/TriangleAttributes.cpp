@@ -12,7 +12,6 @@ namespace
 using QRX_API::StockModel::InstanceData;
 
 constexpr GLuint kColorIndicesBinding = 7;
-constexpr uint32_t kPointWords = 4;
 constexpr uint32_t kRecordWords = 2;
 
 void ForEachTriangle(const ComputeKernel& kernel, uint32_t count)
@@ -126,9 +125,12 @@ void UpdateSmoothTriangleRecords(const EnhanceVerticesFromToolsweep& pipeline, c
     if (roughCount == 0)
         return;
 
-    SSBO centers = ComputeTriangleCenters(surface);
+    // Only the rough triangles need a centre: after the first iteration they are a few of those that changed.
+    SSBO centers(BytesOf<glm::vec4>(roughCount));
+    ForEachTriangle(ComputeKernel("ComputeSelectedTriangleCenters.comp")
+                        .Bind(surface.indices, surface.vertices, centers, rough, roughPrefix),
+                    surface.TriangleCount());
     SSBO centerRecords;
-    Kernels::FilterBitFieldInPlace(rough, roughPrefix, centers, kPointWords);
     pipeline.Enhance(centers, centerRecords, roughCount);
     Kernels::ReverseFilterBitField(rough, roughPrefix, centerRecords, triangleRecords, kRecordWords);
 }

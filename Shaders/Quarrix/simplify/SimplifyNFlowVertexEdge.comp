@@ -44,10 +44,11 @@ bool KeepsShape(vec3 move, vec3 meanNormal)
         if (first == move || second == move)
             continue;
 
+        vec3 faceNormal = FaceNormal(i);
         vec3 normal = TriangleNormal(move, first, second);
-        float alignment = min(kLeastAlignment, dot(star.faceNormal[i], star.surfaceNormal[i]));
+        float alignment = min(kLeastAlignment, dot(faceNormal, star.surfaceNormal[i]));
         float aspect = min(kLeastAspect, Aspect(vec3(0.0), first, second));
-        bool turnsOver = dot(normal, meanNormal) <= 0.0 && dot(normal, star.faceNormal[i]) <= 0.0;
+        bool turnsOver = dot(normal, meanNormal) <= 0.0 && dot(normal, faceNormal) <= 0.0;
         if (turnsOver || dot(normal, star.surfaceNormal[i]) < alignment || Aspect(move, first, second) < aspect)
             return false;
     }
@@ -55,12 +56,14 @@ bool KeepsShape(vec3 move, vec3 meanNormal)
 }
 
 const float kNever = 1e30;
+const float kUnbounded = uintBitsToFloat(0x7F800000u); // Infinity.
 
 float Cost(vec3 move)
 {
     float misfit = MisfitAfter(move);
-    float deviation = Deviation(move, Mends(misfit)) - MendingGain(misfit);
-    bool allowed = deviation <= kLargestDeviation * CollapseThreshold && misfit <= kMisfitSlack * star.misfit;
+    float largest = kLargestDeviation * CollapseThreshold;
+    float deviation = Deviation(move, Mends(misfit), MendingGain(misfit), largest);
+    bool allowed = deviation <= largest && misfit <= kMisfitSlack * star.misfit;
     return allowed ? deviation + kLengthCost * length(move) : kNever;
 }
 
@@ -124,7 +127,7 @@ uint Score(uint vertex, uint corner)
     vec3 move = vertices[target].xyz - vertices[vertex].xyz;
     float misfit = MisfitAfter(move);
     bool mends = Mends(misfit);
-    float deviation = Deviation(move, mends) - MendingGain(misfit);
+    float deviation = Deviation(move, mends, MendingGain(misfit), kUnbounded);
     if ((UseStockCompare && LongestNewEdge(move) > kLongestComparedEdge * CollapseThreshold) ||
         !(mends || KeepsColors(vertex, target)) || !KeepsManifold(uvec3(vertex, target, target)))
         return 0u;

@@ -19,13 +19,19 @@ struct Star
     uint corner[kLargestStar];
     vec3 first[kLargestStar];
     vec3 second[kLargestStar];
-    vec3 faceNormal[kLargestStar];
     vec3 surfaceNormal[kLargestStar];
     uint borderEdges; // Bit i: the colour changes across the edge to first[i].
     float misfit;     // The sum over the triangles.
 };
 
 Star star;
+
+// Worked out where it is needed rather than kept: a software renderer holds each invocation's star in memory, and
+// reading it back costs more than the cross product.
+vec3 FaceNormal(uint i)
+{
+    return NormalizeOrZero(cross(star.first[i], star.second[i]));
+}
 
 uint TriangleColor(uint corner)
 {
@@ -69,7 +75,6 @@ bool LoadStar(uint vertex)
         star.corner[i] = corner;
         star.first[i] = first;
         star.second[i] = second;
-        star.faceNormal[i] = faceNormal;
         star.surfaceNormal[i] = surfaceNormal == vec3(0.0) ? faceNormal : surfaceNormal;
         star.misfit += Misfit(first, second, star.surfaceNormal[i]);
         colors |= 1u << (TriangleColor(corner) & 31u);
@@ -101,21 +106,23 @@ float MendingGain(float misfitAfter)
 
 // How far the centre leaves the surface, its creases and its colour borders when it moves by `move`. On a curved
 // surface this is about the sag of the longer edges that result, so it cannot pile up unseen over many collapses.
-// A move that mends is not held to the triangles that are wrong, nor to their colours.
-float Deviation(vec3 move, bool mends)
+// A move that mends is not held to the triangles that are wrong, nor to their colours. Less `gain`, the worth of the
+// mend. The triangles that remain are not looked at once the deviation is above `limit`: they could only add to it.
+float Deviation(vec3 move, bool mends, float gain, float limit)
 {
     float deviation = 0.0;
-    for (uint i = 0u; i < star.size; ++i)
+    for (uint i = 0u; i < star.size && !(deviation - gain > limit); ++i)
     {
         // A triangle that lies along the surface may be judged by either plane: the stored normal is coarse, but a
         // narrow triangle's own is unsteady. One that bridges a crease only has its own, or the bridge would widen.
+        vec3 faceNormal = FaceNormal(i);
         float offSurface = abs(dot(star.surfaceNormal[i], move));
-        float offFace = star.faceNormal[i] == vec3(0.0) ? offSurface : abs(dot(star.faceNormal[i], move));
-        bool alongSurface = dot(star.faceNormal[i], star.surfaceNormal[i]) > kAlongSurfaceCosine;
-        if (!mends || dot(star.faceNormal[i], star.surfaceNormal[i]) > kMisfitCosine)
+        float offFace = faceNormal == vec3(0.0) ? offSurface : abs(dot(faceNormal, move));
+        bool alongSurface = dot(faceNormal, star.surfaceNormal[i]) > kAlongSurfaceCosine;
+        if (!mends || dot(faceNormal, star.surfaceNormal[i]) > kMisfitCosine)
             deviation = max(deviation, alongSurface ? min(offSurface, offFace) : offFace);
         if (!mends && (star.borderEdges >> i & 1u) != 0u)
             deviation = max(deviation, length(cross(NormalizeOrZero(star.first[i]), move)));
     }
-    return deviation;
+    return deviation - gain;
 }

@@ -49,6 +49,11 @@ bool MayTouchColumn(vec3 boxMin, vec3 boxMax)
 // the move, so its tangent at any one place bounds it from below; the place is chosen near the closest approach.
 bool IsNearSweep(vec3 point)
 {
+    // Most points of the cells that a box overlaps lie outside it, and the box is the cheap test.
+    bool inBox = all(greaterThanEqual(point, bound.boxMin)) && all(lessThanEqual(point, bound.boxMax));
+    if (!inBox || !useBoundingPlanes)
+        return inBox;
+
     vec3 offset = point - bound.start;
     float coreBottom = ToolOffset + ToolCornerRadius;
     float coreTop = max(ToolLength, coreBottom);
@@ -69,9 +74,7 @@ bool IsNearSweep(vec3 point)
     float slope = -dot(fromCore, bound.move) / max(coreDistance, 1e-20);
     float swayed = bound.sway * (length(offset) + length(bound.move));
     precise float least = coreDistance + min(-t * slope, (1.0 - t) * slope) - ToolCornerRadius - swayed;
-
-    bool inBox = all(greaterThanEqual(point, bound.boxMin)) && all(lessThanEqual(point, bound.boxMax));
-    return inBox && (!useBoundingPlanes || least <= bound.reach);
+    return least <= bound.reach;
 }
 
 // Fills the shared point ranges; there are none unless the sweep is `wanted` and of a type that cuts.
