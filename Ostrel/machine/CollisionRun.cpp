@@ -25,6 +25,11 @@ CollisionRun::~CollisionRun()
 void CollisionRun::Shutdown()
 {
     Abort();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_thread.request_stop();
+    }
+    m_requested.notify_all();
     m_thread = {};
 }
 
@@ -66,9 +71,14 @@ std::vector<CollisionReportItem> CollisionRun::Report() const
 
 void CollisionRun::ThreadMain(const std::stop_token& shutdown)
 {
+    // The worker waits for the stop as for a request, under the mutex that Shutdown requests it under; a wait that
+    // subscribed to the stop token would leave a callback to race with the request (see FrameTicket::Wait).
     std::unique_lock lock(m_mutex);
-    while (m_requested.wait(lock, shutdown, [this] { return !m_requests.empty(); }))
+    for (;;)
     {
+        m_requested.wait(lock, [&] { return !m_requests.empty() || shutdown.stop_requested(); });
+        if (m_requests.empty())
+            return;
         const Request request = m_requests.front();
         lock.unlock();
         SeeThrough(request);

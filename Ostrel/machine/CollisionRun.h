@@ -3,6 +3,7 @@
 #include "Ostrel/host/MessageSink.h"
 #include "Ostrel/machine/LimitEventChecker.h"
 
+#include <condition_variable>
 #include <deque>
 #include <utility>
 
@@ -63,7 +64,7 @@ private:
     const MessageSink& m_sink;
 
     mutable std::mutex m_mutex;
-    std::condition_variable_any m_requested;
+    std::condition_variable m_requested;
     std::deque<Request> m_requests; ///< The first is running; all but the last are aborted.
     std::vector<CollisionReportItem> m_report;
     std::jthread m_thread; ///< Started by the first run.

@@ -214,12 +214,15 @@ void LimitEventChecker::AbortRun()
     std::stop_source abort = m_runAbort;
     lock.unlock();
     abort.request_stop();
+    // WaitWhile reads the stop under the mutex rather than subscribing to it (see FrameTicket::Wait).
+    lock.lock();
+    m_stageChanged.notify_all();
 }
 
 CutStage LimitEventChecker::WaitWhile(CutStage stage, const std::stop_token& abort, std::chrono::milliseconds patience)
 {
     std::unique_lock lock(m_mutex);
-    m_stageChanged.wait_for(lock, abort, patience, [&] { return m_stage != stage; });
+    m_stageChanged.wait_for(lock, patience, [&] { return m_stage != stage || abort.stop_requested(); });
     return m_stage;
 }
 

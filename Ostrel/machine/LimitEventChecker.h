@@ -120,7 +120,7 @@ private:
     CutEventLists m_cutEvents;
     uint32_t m_progress = 0;
     CutStage m_stage = CutStage::Measured;
-    std::condition_variable_any m_stageChanged;
+    std::condition_variable m_stageChanged;
     std::stop_source m_runAbort;
 
     std::mutex m_workerMutex;

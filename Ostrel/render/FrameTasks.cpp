@@ -7,6 +7,8 @@
 #include "Ostrel/tools/ToolTable.h"
 #include "Platform/WindowSystem.h"
 
+#include <algorithm>
+
 namespace Ostrel
 {
 
@@ -43,12 +45,17 @@ void FrameTicket::Complete(bool answer)
 
 bool FrameTicket::Wait(std::stop_token closing)
 {
+    // Closing is read at a short interval rather than subscribed to: a std::stop_callback whose destructor races with
+    // the request of stop waits on a semaphore that MinGW's GCC 12 library may never wake, and a call that waits here
+    // would then outlive the view.
+    constexpr std::chrono::milliseconds kClosingInterval(10);
     bool done = false;
     Platform::WaitServingWindows(
         [&](std::chrono::milliseconds timeout)
         {
             std::unique_lock lock(m_mutex);
-            m_completed.wait_for(lock, closing, timeout, [this] { return m_done; });
+            m_completed.wait_for(lock, std::min(timeout, kClosingInterval),
+                                 [&] { return m_done || closing.stop_requested(); });
             if (!m_done && !closing.stop_requested())
                 return false;
             // A step that has not completed the ticket by now never will: it must not outlive the caller's arguments.

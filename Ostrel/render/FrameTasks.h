@@ -85,7 +85,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::condition_variable_any m_completed;
+    std::condition_variable m_completed;
     std::exception_ptr m_error;
     bool m_done = false;
     bool m_answer = false;

@@ -72,7 +72,7 @@ StockMeshWorker::~StockMeshWorker()
 {
     if (!m_done)
         Abort();
-    m_thread.join();
+    WaitUntilDone();
 }
 
 void StockMeshWorker::Abort()
@@ -113,7 +113,6 @@ void StockMeshWorker::Run()
         m_product = {};
     }
     m_done = true;
-    m_done.notify_all();
 }
 
 bool StockMeshWorker::BuildWithEngine()

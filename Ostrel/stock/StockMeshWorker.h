@@ -52,7 +52,13 @@ public:
     const StockMeshJob& Job() const { return m_job; }
     bool IsAborted() const { return m_abort; }
     bool IsDone() const { return m_done; }
-    void WaitUntilDone() const { m_done.wait(false); }
+    /// Joins the worker's thread; an atomic's wait would do, were it not for a lost wake-up in the standard library
+    /// of MinGW's GCC 12.
+    void WaitUntilDone()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
 
     /// The percentages reported since the last call. They stay below 100: the owner announces the end.
     std::vector<int> TakeProgress();
