@@ -8,6 +8,7 @@
 
 #include "Ostrel/OstrelDll/Boundary.h"
 #include "Ostrel/host/Text.h"
+#include "Ostrel/render/ViewGeometries.h"
 
 #include <algorithm>
 #include <string_view>
@@ -31,17 +32,18 @@ int OSV_CreateGeometries(Render* view, HostArray<GeometryRecord> geometries, boo
         if (background)
         {
             auto copy = std::make_shared<const OwnedGeometries>(geometries);
-            view->LeaveTask(
-                {[copy](Render& target) { target.CreateGeometries(copy->Records()); }, {}, Changes::Geometries});
+            const auto add = [copy](ViewGeometries& target) { target.Create(copy->Records()); };
+            view->LeaveTask(TaskOn<ViewGeometries>(add, Changes::Geometries));
             return;
         }
         // Returns once the files are read and the geometries placed; in the listener, once they are added.
         bool added = false;
-        const auto settled = [&](Render& target, bool last)
+        const auto settled = [&](Render& view, bool last)
         {
+            ViewGeometries& target = PartOf<ViewGeometries>(view);
             if (!std::exchange(added, true))
-                target.CreateGeometries(geometries);
-            return last || target.GeometriesSettled();
+                target.Create(geometries);
+            return last || target.Settled();
         };
         view->RunTaskUntil(settled, Changes::Geometries);
     };
@@ -79,10 +81,8 @@ int OSV_UpdateGeometry(Render* view, GeometryRecord geometry)
     // Whether a geometry of that id is known is told by the view, which derives ids that the host left out.
     const auto update = [&]
     {
-        return view->AskFrame([&](Render& target) { return target.UpdateGeometry(geometry); }, Changes::Geometries)
-                       .value_or(false)
-                   ? 0
-                   : 1;
+        const auto apply = [&](Render& target) { return PartOf<ViewGeometries>(target).Update(geometry); };
+        return view->AskFrame(apply, Changes::Geometries).value_or(false) ? 0 : 1;
     };
     return WithoutViewLock(view, 1, update);
 }
@@ -91,8 +91,8 @@ int OSV_SelectGeometry(Render* view, const char16_t* id)
 {
     const auto select = [&]
     {
-        const auto apply = [name = FromHostText(id)](Render& target) { target.SelectGeometry(name); };
-        view->LeaveTask({apply, {}, Changes::Geometries});
+        const auto apply = [name = FromHostText(id)](ViewGeometries& target) { target.Select(name); };
+        view->LeaveTask(TaskOn<ViewGeometries>(apply, Changes::Geometries));
     };
     return WithoutViewLock(view, -1, select);
 }
@@ -101,8 +101,8 @@ int OSV_RemoveGeometry(Render* view, const char16_t* id)
 {
     const auto remove = [&]
     {
-        const auto apply = [name = FromHostText(id)](Render& target) { target.RemoveGeometry(name); };
-        view->LeaveTask({apply, {}, Changes::Geometries});
+        const auto apply = [name = FromHostText(id)](ViewGeometries& target) { target.Remove(name); };
+        view->LeaveTask(TaskOn<ViewGeometries>(apply, Changes::Geometries));
     };
     return WithoutViewLock(view, -1, remove);
 }

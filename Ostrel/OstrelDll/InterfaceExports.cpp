@@ -6,6 +6,7 @@
 
 #include "Ostrel/OstrelDll/Boundary.h"
 #include "Ostrel/host/ColorTheme.h"
+#include "Ostrel/host/InputBindings.h"
 
 namespace Ostrel
 {
@@ -45,17 +46,14 @@ OSV_API int32_t OSV_SetColorTheme(HostColorTheme colors, int32_t theme)
 
 OSV_API int32_t OSV_AddKeyBinding(Render* view, KeyBinding binding)
 {
-    const auto add = [binding](Render& target) { target.Bindings().AddBinding(binding); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({add, {}, Changes::Nothing}); });
+    const auto add = [binding](InputBindings& bindings) { bindings.AddBinding(binding); };
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask(TaskOn<InputBindings>(add)); });
 }
 
 OSV_API int32_t OSV_ReleaseKeyBindings(Render* view)
 {
-    return WithoutViewLock(
-        view, -1,
-        [&] {
-            view->LeaveTask({[](Render& target) { target.Bindings().Clear(); }, {}, Changes::Nothing});
-        });
+    const auto release = [](InputBindings& bindings) { bindings.Clear(); };
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask(TaskOn<InputBindings>(release)); });
 }
 
 OSV_API uint8_t OSV_Question(Render* view, Question question)

@@ -37,34 +37,34 @@ int OSV_CreateMachine(Render* view, const char16_t* definition, DefinitionLayout
 {
     const auto load = [text = FromHostText(definition), layout, unit](Render& target)
     { target.LoadMachine(text, layout, false, unit); };
-    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
+    return WithoutViewLock(view, 1, [&] { return view->AskFrame(load) ? 0 : 1; });
 }
 
 int OSV_LoadMachine(Render* view, const char16_t* folder, DefinitionLayout layout, MachineUnit unit)
 {
     const auto load = [path = FromHostText(folder), layout, unit](Render& target)
     { target.LoadMachine(path, layout, true, unit); };
-    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
+    return WithoutViewLock(view, 1, [&] { return view->AskFrame(load) ? 0 : 1; });
 }
 
 int OSV_CreateDefaultMachine(Render* view, MachineUnit unit)
 {
     const auto load = [unit](Render& target) { target.CreateDefaultMachine(unit); };
-    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
+    return WithoutViewLock(view, 1, [&] { return view->AskFrame(load) ? 0 : 1; });
 }
 
 int OSV_LoadMachineModels(Render* view, HostArray<HostMachineModel> models)
 {
     // The call returns once the models are parsed, so the view reads them where the host keeps them.
     const auto load = [&](Render& target) { target.LoadMachineModels({models.begin(), models.end()}); };
-    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
+    return WithoutViewLock(view, 1, [&] { return view->AskFrame(load) ? 0 : 1; });
 }
 
 int OSV_LoadMachineModelsPath(Render* view, const char16_t* path)
 {
     // As from memory, the call returns once the folder is read: the host may change it afterwards.
     const auto load = [folder = FromHostText(path)](Render& target) { target.LoadMachineModelsFromFolder(folder); };
-    return WithoutViewLock(view, 1, [&] { return view->RunTaskAndWait(load) ? 0 : 1; });
+    return WithoutViewLock(view, 1, [&] { return view->AskFrame(load) ? 0 : 1; });
 }
 
 int OSV_MountMachineSlots(Render* view, uint32_t count, const uint32_t* holders, const uint32_t* slots)

@@ -28,6 +28,7 @@ void Machine::RetireParts()
     for (MachinePart& part : m_parts)
         RetireMeshes(part);
     m_parts.clear();
+    m_recordsVersion.Bump();
     m_spindleOutline.clear();
     m_slotToolsMounted = false;
     RefreshCollisionPairs();
@@ -146,6 +147,7 @@ void Machine::SetUserOrigin(const glm::vec3& origin)
     if (m_kinematics.UserOrigin() == origin)
         return;
     m_kinematics.SetUserOrigin(origin);
+    m_recordsVersion.Bump(); // The parts' positions are given from it.
     Invalidate();
 }
 

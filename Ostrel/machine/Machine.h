@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ostrel/host/ChangeVersion.h"
 #include "Ostrel/kinematics/Kinematics.h"
 #include "Ostrel/machine/MachineDescription.h"
 #include "Ostrel/machine/MachinePart.h"
@@ -154,6 +155,9 @@ public:
     const RevolverMounts& GetRevolverMounts() const { return m_description.revolver.mounts; }
     /// Part i belongs to model entry i; empty until the models are loaded.
     const std::vector<MachinePart>& Parts() const { return m_parts; }
+
+    /// Changes whenever what GetGeometries and GetPartRecords give does.
+    uint64_t RecordsVersion() const { return m_recordsVersion.Value(); }
     bool HasParts() const { return !m_parts.empty(); }
     std::vector<AxisRange> ListAxes() const { return m_kinematics.ListAxes(); }
 
@@ -231,6 +235,7 @@ private:
     DefinedModels m_definedModels;
     Kinematics m_kinematics;
     std::vector<MachinePart> m_parts;
+    ChangeVersion m_recordsVersion;
     std::vector<std::unique_ptr<Mesh>> m_retiredMeshes;
     std::vector<SlotIndicator> m_slotIndicators;
     std::vector<glm::vec2> m_spindleOutline; ///< (radius, height); found once for each set of parts.

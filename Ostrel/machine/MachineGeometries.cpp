@@ -106,6 +106,7 @@ bool Machine::UpdateGeometry(const GeometryRecord& record)
     if (part.axis != AxisLetterCode::T && part.axis != AxisLetterCode::S)
         part.axis = m_kinematics.AxisCodeFromGeometryAxis(static_cast<int32_t>(record.axis));
     UpdatePlacement(*index, record);
+    m_recordsVersion.Bump();
 
     m_revolvedMeshesPending = true;
     RefreshCollisionPairs();

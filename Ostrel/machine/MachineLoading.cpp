@@ -204,6 +204,7 @@ void Machine::BuildParts(const ModelSource& source)
                    });
     LoadHolderMeshes(source, m_description.revolver);
     RefreshCollisionPairs();
+    m_recordsVersion.Bump();
 
     // All that was derived from the old parts is due again.
     m_modelsLoaded = true;

@@ -116,6 +116,7 @@ void Machine::MountRevolverTools(ToolTable& tools, const MachineAxis& turret)
         part.sourceMesh = std::make_unique<Mesh>(tools.BuildMountedToolMeshes(slots, GetRevolverMounts()), false);
         part.stale = true;
         part.Place(UnitScale(entry.unit));
+        m_recordsVersion.Bump();
         m_slotToolsMounted = true;
     }
 }
@@ -144,6 +145,7 @@ bool Machine::MovePart(size_t index, const glm::vec3& target)
     glm::mat4 moved = part.localTransform;
     moved[3] = glm::vec4(translation, 1.0f);
     part.Place(moved);
+    m_recordsVersion.Bump();
     m_revolvedMeshesPending = true;
     Invalidate();
     return true;

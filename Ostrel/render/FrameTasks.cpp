@@ -3,6 +3,7 @@
 #include "Ostrel/machine/CollisionRun.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/Render.h"
+#include "Ostrel/render/ViewGeometries.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Platform/WindowSystem.h"
@@ -80,20 +81,21 @@ bool FrameTicket::Answer() const
     return m_answer;
 }
 
+template <>
+InputBindings& PartOf<InputBindings>(Render& view)
+{
+    return view.Bindings();
+}
+
+template <>
+ViewGeometries& PartOf<ViewGeometries>(Render& view)
+{
+    return view.Geometries();
+}
+
 void Render::LeaveTask(FrameTask task)
 {
     m_host.LeaveRequest(std::move(task));
-}
-
-bool Render::RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes)
-{
-    return RunTaskUntil(
-        [&](Render& view, bool)
-        {
-            body(view);
-            return true;
-        },
-        changes);
 }
 
 void Render::LeaveStep(std::shared_ptr<FrameTicket> ticket, std::function<bool(Render&)> step, uint8_t changes,
@@ -167,11 +169,17 @@ bool Render::AwaitTasks(uint8_t reads)
 
 void Render::PublishTables()
 {
-    m_host.ToolTableReading().Set(OwnedToolTable(m_tools->GetToolTable()));
-    const CompensationTable compensation = m_tools->GetCompensationTable();
-    m_host.CompensationReading().Set({compensation.entries, compensation.entries + compensation.count});
-    m_host.GeometriesReading().Set(GetGeometries());
-    m_host.FindableGeometriesReading().Set(GetFindableGeometries());
+    const uint64_t tools = m_tools->Version();
+    const uint64_t geometries = m_geometries->Version();
+    m_host.ToolTableReading().Refresh(tools, [&] { return OwnedToolTable(m_tools->GetToolTable()); });
+    m_host.CompensationReading().Refresh(tools,
+                                         [&]
+                                         {
+                                             const CompensationTable table = m_tools->GetCompensationTable();
+                                             return std::vector(table.entries, table.entries + table.count);
+                                         });
+    m_host.GeometriesReading().Refresh(geometries, [&] { return m_geometries->List(); });
+    m_host.FindableGeometriesReading().Refresh(geometries, [&] { return m_geometries->Findable(); });
 }
 
 HostArray<CollisionReportItem> Render::HandCollisionReport()

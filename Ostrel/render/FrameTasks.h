@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 
 /// How an export changes the big structures of a view without its lock, and the one way in which an export waits for
@@ -18,7 +19,9 @@
 namespace Ostrel
 {
 
+class InputBindings;
 class Render;
+class ViewGeometries;
 
 /// What the getters read that a task changes, so that a getter waits only for the tasks that change what it reads.
 namespace Changes
@@ -48,6 +51,26 @@ struct FrameTask
     /// Getters wait for it. The later rounds of a step that a frame runs again change nothing that they read.
     bool counted = true;
 };
+
+/// The part of `view` that a task made by TaskOn is handed: one specialisation for each part that a task may be handed
+/// alone, defined beside the view.
+template <class Part>
+Part& PartOf(Render& view);
+
+/// The key bindings of the interface.
+template <>
+InputBindings& PartOf<InputBindings>(Render& view);
+
+/// The host's geometries and the machine's components.
+template <>
+ViewGeometries& PartOf<ViewGeometries>(Render& view);
+
+/// A task that is handed only the part of the view that it changes, so that it can reach nothing else.
+template <class Part, class Body>
+FrameTask TaskOn(Body body, uint8_t changes = Changes::Nothing)
+{
+    return {[body = std::move(body)](Render& view) { body(PartOf<Part>(view)); }, {}, changes};
+}
 
 /// Tasks counted by what they change: one count for each bit of Changes.
 using TaskCounts = std::array<std::size_t, Changes::kKinds>;
@@ -93,7 +116,7 @@ private:
 };
 
 /// A value that the view publishes for host threads to read without its lock: each reader gets an immutable copy that
-/// stays as it is, whatever the view publishes afterwards.
+/// stays as it is, whatever the view publishes afterwards. Readers share one copy until the view publishes another.
 template <class Value>
 class Published
 {
@@ -109,6 +132,19 @@ public:
         auto published = std::make_shared<const Value>(std::move(value));
         const std::lock_guard lock(m_mutex);
         m_value = std::move(published);
+        m_version.reset();
+    }
+
+    /// Publishes what `make` returns unless what it is made of is still at the version published last, as told by a
+    /// ChangeVersion read before the call. Only the view publishes, under its lock. True when it published.
+    template <class Make>
+    bool Refresh(uint64_t version, Make&& make)
+    {
+        if (m_version == version)
+            return false;
+        Set(make());
+        m_version = version;
+        return true;
     }
 
     /// The current value, which stays valid until the next call of Hand: for the exports whose results point into
@@ -124,6 +160,7 @@ private:
     mutable std::mutex m_mutex;
     std::shared_ptr<const Value> m_value = std::make_shared<const Value>();
     std::shared_ptr<const Value> m_handed;
+    std::optional<uint64_t> m_version; ///< Of what m_value was made of; written by the view alone.
 };
 
 } // namespace Ostrel

@@ -1,6 +1,6 @@
 #include "Ostrel/render/HostRequests.h"
 
-#include "Quarrix/Source/math/UnitScale.h"
+#include "Ostrel/render/Switches.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,37 +11,6 @@ namespace Ostrel
 namespace
 {
 
-/// The commands that flip a switch, and the question that each switch answers.
-constexpr std::pair<Command, Question> kToggles[] = {
-    {Command::ToggleMachine, Question::MachineShown},
-    {Command::ToggleToolpath, Question::ToolpathShown},
-    {Command::ToggleTool, Question::ToolShown},
-    {Command::ToggleRapidMoves, Question::RapidMovesShown},
-    {Command::ToggleCuttingMoves, Question::CuttingMovesShown},
-    {Command::ToggleHolder, Question::HolderShown},
-    {Command::TogglePoints, Question::PointsShown},
-    {Command::ToggleMoveHighlight, Question::MoveHighlighted},
-    {Command::ToggleArcHighlight, Question::ArcsHighlighted},
-    {Command::ToggleLargePoints, Question::LargePoints},
-    {Command::ToggleBoundingBox, Question::BoundingBoxShown},
-    {Command::ToggleMachineAxes, Question::MachineAxesShown},
-    {Command::TogglePlaybackPanel, Question::PlaybackPanelShown},
-    {Command::ToggleLoop, Question::Looping},
-    {Command::ToggleWorkpieceAxes, Question::WorkpieceAxesShown},
-    {Command::ToggleTrackTool, Question::TrackingTool},
-    {Command::ToggleSections, Question::SectionsShown},
-    {Command::ToggleToolVectors, Question::ToolVectorsShown},
-    {Command::ToggleAxisSliders, Question::AxisSlidersShown},
-    {Command::ToggleOperationsList, Question::OperationsListShown},
-    {Command::ToggleOperations, Question::OperationsEnabled},
-    {Command::ToggleLargeLines, Question::LargeLines},
-    {Command::ToggleStockColors, Question::StockColorsShown},
-    {Command::ToggleQualityPanel, Question::QualityPanelShown},
-    {Command::ToggleSlotAxes, Question::SlotAxesShown},
-    {Command::ToggleCompareColors, Question::CompareColorsShown},
-    {Command::ToggleCollisionPanel, Question::CollisionPanelShown},
-};
-
 uint32_t Id(Question question)
 {
     return static_cast<uint32_t>(question);
@@ -50,8 +19,8 @@ uint32_t Id(Question question)
 void ForeseeCommand(Command command, ViewReadings& readings)
 {
     auto& answers = readings.answers;
-    if (const std::optional<Question> question = ToggledQuestion(command); question && readings.switches[Id(*question)])
-        answers[Id(*question)] = !answers[Id(*question)];
+    if (const Switch* flipped = SwitchFlippedBy(command); flipped && readings.switches[Id(flipped->question)])
+        answers[Id(flipped->question)] = !answers[Id(flipped->question)];
 
     const auto answer = [&](Question question, bool value) { answers[Id(question)] = value; };
     const auto runSimulation = [&](bool on)
@@ -107,16 +76,6 @@ void ForeseeCommand(Command command, ViewReadings& readings)
     }
 }
 
-/// What the view keeps of a cross-section plane that the host sets: an unknown mode leaves the plane as it is, and a
-/// view without a plane keeps it off.
-HostCuttingPlane ForeseePlane(const HostCuttingPlane& settings, const ViewReadings& readings)
-{
-    const bool knownMode = settings.mode <= CuttingPlaneMode::Off;
-    return {.mode = knownMode && readings.hasCamera ? settings.mode : readings.cuttingPlane.mode,
-            .clipGeometries = settings.clipGeometries != 0,
-            .followTool = settings.followTool != 0};
-}
-
 /// Changes the readings as a request will change the view.
 struct Foresight
 {
@@ -136,12 +95,14 @@ struct Foresight
         readings.millimetres.collisionTolerance = settings.tolerance * static_cast<float>(readings.unitFactor);
         readings.ShowInUnits(readings.unitFactor);
     }
-    void operator()(const HostCuttingPlane& settings) { readings.cuttingPlane = ForeseePlane(settings, readings); }
+    void operator()(const HostCuttingPlane& settings)
+    {
+        readings.cuttingPlane = KeptCuttingPlane(settings, readings.cuttingPlane.mode, readings.hasCamera);
+    }
     void operator()(HostRequest::Units units)
     {
-        const bool metric = units.units == MachineUnit::Metric;
-        readings.units = metric ? MachineUnit::Metric : MachineUnit::Imperial;
-        readings.ShowInUnits(metric ? 1.0 : Qrx::kMillimetresPerInch);
+        readings.units = KeptUnits(units.units);
+        readings.ShowInUnits(MillimetresPerUnit(units.units));
     }
     void operator()(Command command) { ForeseeCommand(command, readings); }
     void operator()(const FrameTask& task)
@@ -154,12 +115,6 @@ struct Foresight
 };
 
 } // namespace
-
-std::optional<Question> ToggledQuestion(Command command)
-{
-    const auto* toggle = std::ranges::find(kToggles, command, &std::pair<Command, Question>::first);
-    return toggle != std::end(kToggles) ? std::optional(toggle->second) : std::nullopt;
-}
 
 void Foresee(const HostRequest::Any& request, ViewReadings& readings)
 {

@@ -94,9 +94,6 @@ struct Ticketed
 
 } // namespace HostRequest
 
-/// The question whose switch a command flips, if it does.
-std::optional<Question> ToggledQuestion(Command command);
-
 /// Changes `readings` as `request` will change the view once it is applied.
 void Foresee(const HostRequest::Any& request, ViewReadings& readings);
 

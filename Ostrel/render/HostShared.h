@@ -8,6 +8,7 @@
 #include "Ostrel/Toolpath.h"
 #include "Ostrel/stock/StockDefinition.h"
 #include "Ostrel/stock/StockReadings.h"
+#include "Quarrix/Source/math/UnitScale.h"
 
 #include <glm/vec3.hpp>
 
@@ -128,6 +129,33 @@ struct ViewReadings
 
     StockReadings stock;
 };
+
+// The rules by which the view keeps what the host gives it. A setter's readings follow them at once, and the frame
+// applies what they keep, so that the host reads back what the view has.
+
+/// The unit that the view keeps of the host's: any but metric is inches.
+inline MachineUnit KeptUnits(MachineUnit units)
+{
+    return units == MachineUnit::Metric ? MachineUnit::Metric : MachineUnit::Imperial;
+}
+
+/// Millimetres in the unit that the view keeps of `units`.
+inline double MillimetresPerUnit(MachineUnit units)
+{
+    return KeptUnits(units) == MachineUnit::Metric ? 1.0 : Qrx::kMillimetresPerInch;
+}
+
+/// The cross-section plane that the view keeps of the host's settings, while its plane's mode is `current`: an unknown
+/// mode leaves that mode, a view without a plane keeps it off, and each option is a yes or a no.
+inline HostCuttingPlane KeptCuttingPlane(const HostCuttingPlane& settings, CuttingPlaneMode current, bool hasPlane)
+{
+    const bool knownMode = settings.mode <= CuttingPlaneMode::Off;
+    return {.mode = !hasPlane   ? CuttingPlaneMode::Off
+                    : knownMode ? settings.mode
+                                : current,
+            .clipGeometries = settings.clipGeometries != 0,
+            .followTool = settings.followTool != 0};
+}
 
 /// The comparison settings that the view keeps, in millimetres, for settings that the host gives in its units.
 inline StockCompareSettings CompareInMillimetres(const StockCompareSettings& settings, double unitFactor)

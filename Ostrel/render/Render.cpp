@@ -13,6 +13,7 @@
 #include "Ostrel/machine/OptimizedMeshCache.h"
 #include "Ostrel/render/Mouse3dLink.h"
 #include "Ostrel/render/SimpleWnd.h"
+#include "Ostrel/render/ViewGeometries.h"
 #include "Ostrel/session/SessionData.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
@@ -50,6 +51,7 @@ Render::Render(WindowHandle hostWindow, const ViewHints& hints)
     : m_hostWindow(hostWindow), m_hints(hints), m_channels(hostWindow, m_lock), m_host(m_signals),
       m_tools(std::make_unique<ToolTable>()), m_machine(std::make_unique<Machine>()),
       m_workspace(std::make_unique<SimulationWorkspace>()),
+      m_geometries(std::make_unique<ViewGeometries>(*m_machine, *m_workspace, [this] { UpdateGeometryToggles(); })),
       m_checker(std::make_unique<LimitEventChecker>(m_context.labels)),
       m_collisionRun(std::make_unique<CollisionRun>(*m_checker, m_channels, m_channels.Sink()))
 {

@@ -16,6 +16,7 @@
 #include "Ostrel/render/HostShared.h"
 #include "Ostrel/render/HostSide.h"
 #include "Ostrel/render/PlaybackRequests.h"
+#include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/state/CollisionState.h"
 #include "Ostrel/render/state/FrameState.h"
@@ -37,6 +38,7 @@
 #include <memory>
 #include <span>
 #include <thread>
+#include <type_traits>
 
 namespace Ostrel
 {
@@ -60,6 +62,7 @@ class StockMeshBuilder;
 class ToolpathData;
 class ToolpathRenderer;
 class ToolTable;
+class ViewGeometries;
 struct HostToolTable;
 struct SessionSettings;
 
@@ -102,6 +105,9 @@ enum class ToolDisplayMode
 /// (TakeHostRequests).
 class Render
 {
+    /// The table of switches says where the view keeps each.
+    friend std::span<const Switch> Switches();
+
 public:
     // ======== What host threads may touch without the view lock ========
 
@@ -153,17 +159,32 @@ public:
     /// of what its first round `changes` wait for the readings and snapshots that show it.
     bool RunTaskUntil(const std::function<bool(Render&, bool last)>& step, uint8_t changes = Changes::Nothing);
 
-    /// RunTaskUntil for a body that one frame completes.
-    bool RunTaskAndWait(std::function<void(Render&)> body, uint8_t changes = Changes::Everything);
-
-    /// The result of `body`, run as a task that the caller waits for; nothing when the view closes first.
+    /// RunTaskUntil for a body that one frame completes: what the body returns, or nothing when the view closes
+    /// first; for a body that returns nothing, whether it ran.
     template <class Body>
     auto AskFrame(Body&& body, uint8_t changes = Changes::Everything)
-        -> std::optional<std::invoke_result_t<Body&, Render&>>
     {
-        std::optional<std::invoke_result_t<Body&, Render&>> result;
-        RunTaskAndWait([&](Render& view) { result = body(view); }, changes);
-        return result;
+        using Result = std::invoke_result_t<Body&, Render&>;
+        if constexpr (std::is_void_v<Result>)
+            return RunTaskUntil(
+                [&](Render& view, bool)
+                {
+                    body(view);
+                    return true;
+                },
+                changes);
+        else
+        {
+            std::optional<Result> result;
+            RunTaskUntil(
+                [&](Render& view, bool)
+                {
+                    result = body(view);
+                    return true;
+                },
+                changes);
+            return result;
+        }
     }
 
     /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
@@ -316,19 +337,13 @@ public:
     /// Starts to write the stock in the host's units; false without a stock and while another export runs.
     bool StartSolidExport(const std::filesystem::path& path);
 
-    // ---- Workpieces and fixtures (handlers/GeometryHandlers.cpp)
+    // ---- Workpieces, fixtures and the machine's components (ViewGeometries.h, handlers/GeometryHandlers.cpp)
 
-    /// Their files are read meanwhile; GeometriesSettled tells when that is done.
-    void CreateGeometries(HostArray<GeometryRecord> records);
+    ViewGeometries& Geometries() const { return *m_geometries; }
 
-    /// The machine's components, then the host's geometries.
+    /// ViewGeometries::List and Update, for the steps that show and hide them.
     std::vector<GeometryRecord> GetGeometries() const;
-    /// What a host may look up by id, in the order in which it is looked for: the host's geometries, then every
-    /// machine component, also one without a mesh, which the list above leaves out.
-    std::vector<GeometryRecord> GetFindableGeometries() const;
     bool UpdateGeometry(const GeometryRecord& record);
-    void SelectGeometry(const std::string& id);
-    void RemoveGeometry(const std::string& id);
 
     // ---- Settings (handlers/SettingsHandlers.cpp)
 
@@ -373,9 +388,6 @@ public:
     /// is told of what they read.
     void PublishStockReadings();
     StockReadings ReadStock();
-
-    /// Whether the geometries that were added last are read and placed.
-    bool GeometriesSettled() const;
 
     // ---- What the host left for the view (handlers/HostRequestHandlers.cpp)
 
@@ -658,6 +670,7 @@ private:
     std::unique_ptr<ToolAssembly> m_defaultTool; ///< Stands in for tools that the table lacks.
     std::unique_ptr<Machine> m_machine;
     std::unique_ptr<SimulationWorkspace> m_workspace;
+    std::unique_ptr<ViewGeometries> m_geometries;
     std::unique_ptr<LimitEventChecker> m_checker;
     std::unique_ptr<CollisionRun> m_collisionRun;
 

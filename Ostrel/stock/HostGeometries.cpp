@@ -111,6 +111,7 @@ void HostGeometries::Assign(Geometry& geometry, GeometryEntry entry)
     instance.visibility = entry.hidden == GeometryVisibility::Shown ? PartVisibility::Shown : PartVisibility::Hidden;
     instance.unit = entry.units != 0 ? MachineUnit::Imperial : MachineUnit::Metric;
     geometry.entry = std::move(entry);
+    m_recordsVersion.Bump();
     Invalidate();
 }
 
@@ -128,6 +129,7 @@ void HostGeometries::RemoveGeometry(const std::string& id)
     {
         SetMesh(geometry->instance, nullptr);
         m_geometries.erase(m_geometries.begin() + (geometry - m_geometries.data()));
+        m_recordsVersion.Bump();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ostrel/host/ChangeVersion.h"
 #include "Ostrel/machine/MachinePart.h"
 #include "Ostrel/stock/GeometryEntry.h"
 #include "Ostrel/stock/SectionPlane.h"
@@ -41,6 +42,9 @@ public:
     void SelectGeometry(const std::string& id);
 
     void AppendRecords(std::vector<GeometryRecord>& records) const;
+
+    /// Changes whenever what AppendRecords gives does.
+    uint64_t RecordsVersion() const { return m_recordsVersion.Value(); }
     bool Has(GeometryKind kind) const;
     bool HasShown(GeometryKind kind) const;
 
@@ -117,6 +121,7 @@ private:
     std::vector<Geometry> m_geometries;
     std::vector<std::unique_ptr<Mesh>> m_retiredMeshes;
     std::future<std::vector<LoadedFile>> m_loading;
+    ChangeVersion m_recordsVersion;
     glm::mat4 m_spin{1.0f}; ///< That the revolved meshes were made for.
     bool m_spinning = false;
     bool m_needsPosing = false;

@@ -113,6 +113,7 @@ void ToolTable::RetireAll()
         m_retired.push_back(std::move(entry.assembly));
     m_entries.clear();
     m_indexById.clear();
+    m_version.Bump();
 }
 
 void ToolTable::DeleteRetiredTools()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ostrel/host/ChangeVersion.h"
 #include "Ostrel/kinematics/ToolMountTransform.h"
 #include "Ostrel/tools/RevolverMounts.h"
 #include "Ostrel/tools/ToolRecord.h"
@@ -83,6 +84,10 @@ public:
     /// Valid until the next call.
     CompensationTable GetCompensationTable();
 
+    /// Changes whenever what GetToolTable and GetCompensationTable return does. Read it before them: a change that
+    /// comes between is then copied twice, never missed.
+    uint64_t Version() const { return m_version.Value(); }
+
     /// The mounts that the host put into slots. They outlast `SetToolTable`.
     void SetSlotAssignments(SlotAssignments assignments);
     SlotAssignments GetSlotAssignments() const;
@@ -110,6 +115,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<std::unique_ptr<ToolAssembly>> m_retired;
     SlotAssignments m_slotAssignments;
+    ChangeVersion m_version;
 
     // What the host's pointers refer to.
     std::vector<ToolTableEntry> m_returnedRows;

@@ -147,7 +147,7 @@ std::vector<Row> RoundsRows()
         {
             const char* modelFault = nullptr;
             if (rounds == 5 && move.name == "Arc")
-                modelFault = "the exact model puts 0.12 % of its points up to 0.036 off the arc's sweep: in the sliver "
+                modelFault = "the exact model puts 0.13 % of its points up to 0.036 off the arc's sweep: in the sliver "
                              "near the arc's end between the swept wall of the notch and the trailing face, where the "
                              "projection follows the last chord, 0.0185 off the arc, and split points stop short of "
                              "that chord's sweep by up to 0.016";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <ostream>
@@ -238,12 +239,18 @@ struct KnownFault
 };
 
 const KnownFault kKnownFaults[] = {
-    {Family::HookedTeeth, 20, "Line", false, "the grid: 99.897 % within 1/32 cell, the worst 0.064 off"},
-    {Family::HookedTeeth, 20, "TiltedAxis", false, "the grid: 98.27 % within 1/32 cell, the worst 0.157 off"},
-    {Family::HookedTeeth, 20, "TurningAxis", false, "the grid: 99.83 % within 1/32 cell, the worst 0.070 off"},
-    {Family::Notched, 6, "Arc", true, "the exact model: 99.78 % within the tolerance, the worst 0.043 off"},
-    {Family::Notched, 6, "TurningAxis", true, "the exact model: 99.43 % within the tolerance, the worst 0.049 off"},
-    {Family::Comb, 20, "TiltInPlace", true, "the exact model: 99.74 % within the tolerance, the worst 0.042 off"},
+    // The kernel takes the slab under each chord of a revolved profile down to the axis, and so cuts the hollow
+    // under a hook as well, where a move does not sweep the tooth through it.
+    {Family::HookedTeeth, 20, "TiltedAxis", false,
+     "the grid: 98.27 % within 1/32 cell, the worst 0.157 too deep, in the hollows under the hooks"},
+    {Family::HookedTeeth, 20, "TurningAxis", false,
+     "the grid: 99.86 % within 1/32 cell, the worst 0.023 too deep and 0.016 short"},
+    {Family::Comb, 20, "TiltInPlace", true,
+     "the exact model: 99.72 % within the tolerance, the worst 0.042 off: new vertices of the refinement on edges "
+     "across the ridges that the notches leave, whose crease shot misses and whose middle lies deeper in the sweep "
+     "than the tolerance, so that it stays where the edge put it; and where a pose between the ends shapes the "
+     "surface, the tool's side, which the exact model blends between its ends as the cut does, while the reference "
+     "takes world x about the blended axis, 0.007 rad apart halfway"},
 };
 
 const KnownFault* KnownFaultOf(const Case& c)
@@ -284,6 +291,28 @@ TEST_P(GeneratedCutter, IsCutAsItSweepsOrRefusedBeforeItCuts)
         return;
     }
     ExpectCutsAsItSweeps(cut, fault ? fault->reason : nullptr);
+}
+
+/// The reference itself, where the crest of a hooked tooth grazes a point as the tool passes across its axis: the
+/// distance dips there for some hundredths of a millimetre of an 18 mm move, between the samples that the teeth's pitch
+/// along the axis asks for. A scan of the move in steps of a micrometre finds how near the crest comes.
+TEST(SweptCutterReference, FindsWhereTheCrestOfAHookedToothGrazesAPoint)
+{
+    Random random(21);
+    const CutterCase cutter = HookedTeeth(20, random);
+    const MoveCase line = Line3Axis();
+    const glm::dvec3 point(8.6944, 6.5203, -1.1117);
+
+    double scanned = HUGE_VAL;
+    constexpr int kSteps = 20000;
+    for (size_t i = 1; i < line.poses.size(); ++i)
+        for (int k = 0; k <= kSteps; ++k)
+        {
+            const glm::dvec3 tip = glm::mix(line.poses[i - 1].tip, line.poses[i].tip, static_cast<double>(k) / kSteps);
+            scanned = std::min(scanned, cutter.solid.Distance(point - tip));
+        }
+    ASSERT_LT(std::abs(scanned), 1e-3) << "the point lies on the crest's track";
+    EXPECT_NEAR(SweepDistance(cutter.solid, line.poses, point, 2.0), scanned, 1e-4);
 }
 
 /// One cutter of each family on every move, small enough to judge quickly, and the revolved side at the capacity on a

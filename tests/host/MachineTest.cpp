@@ -99,6 +99,12 @@ TEST(HostMachine, BothLayoutsFromFolderAndFromTextGiveTheSameRecords)
     EXPECT_FLOAT_EQ(OSV_GetMachineOrigin(scene.view).z, 50.8f);
     OSV_SetUnits(scene.view, 1);
     EXPECT_FLOAT_EQ(OSV_SuggestMachineOrigin(scene.view).z, 2.0f);
+
+    // The positions are given from the machine origin, and follow it.
+    MachineOrigin origin = OSV_GetMachineOrigin(scene.view);
+    origin.x += 1.0f;
+    OSV_SetMachineOrigin(scene.view, &origin);
+    EXPECT_THAT(OSV_GetGeometries(scene.view)[6].position, ElementsAre(0.0f, 1.0f, 1.0f));
 }
 
 TEST(HostMachine, LoadingAgainAddsNoPartsAndTheHostsModelsStay)

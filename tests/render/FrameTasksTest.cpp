@@ -88,6 +88,75 @@ TEST(FrameTasks, BigChangesReturnWhileTheViewIsHeldAndOutliveTheHostsData)
     EXPECT_EQ(end, 20.0);
 }
 
+// The tables and geometries are copied for the getters when they change, and not in the frames and locked exports
+// between: those hand out the copy made before. A change reads back by the next frame.
+TEST(FrameTasks, TablesArePublishedWhenTheyChangeAndSharedWhileTheyDoNot)
+{
+    Scene scene;
+    scene.Set(HostTools{FlatMill(5, 30).Id("T1").Number(4), BallMill(3, 20).Id("T2")});
+    ToolpathBuilder path;
+    path.Tool("T1", {0, 0, 20}).Feed({0, 0, 0}).Feed({10, 0, 0}).Tool("T2", {10, 0, 20}).Feed({20, 0, 0});
+    scene.Set(path);
+    const std::vector<SimTriangle> triangles = BoxTriangles({0, 0, 0}, {1, 2, 3});
+    GeometryRecord part = Workpiece(u"part", triangles);
+    ASSERT_EQ(OSV_CreateGeometries(scene.view, {&part, 1}, false), 0);
+    ASSERT_EQ(OSV_GetGeometry(scene.view, u"part").kind, GeometryKind::Workpiece);
+
+    HostSide& host = scene.view->Host();
+    struct Copies
+    {
+        std::shared_ptr<const OwnedToolTable> tools;
+        std::shared_ptr<const std::vector<CompensationEntry>> compensation;
+        std::shared_ptr<const std::vector<GeometryRecord>> geometries;
+        std::shared_ptr<const std::vector<GeometryRecord>> findable;
+    };
+    const auto copies = [&]
+    {
+        return Copies{host.ToolTableReading().Get(), host.CompensationReading().Get(), host.GeometriesReading().Get(),
+                      host.FindableGeometriesReading().Get()};
+    };
+
+    // Frames that move the tool, and an export under the lock, change none of them.
+    const Copies before = copies();
+    for (const double position : {0.25, 0.5, 1.0})
+    {
+        scene.Seek(position);
+        scene.RunFrame();
+    }
+    Inside(scene, [](Render&) {});
+    const Copies idle = copies();
+    EXPECT_EQ(idle.tools, before.tools);
+    EXPECT_EQ(idle.compensation, before.compensation);
+    EXPECT_EQ(idle.geometries, before.geometries);
+    EXPECT_EQ(idle.findable, before.findable);
+
+    // A geometry's change is copied, and the tables stay shared.
+    part.color[0] = 0.5f;
+    ASSERT_EQ(OSV_UpdateGeometry(scene.view, part), 0);
+    EXPECT_EQ(OSV_GetGeometry(scene.view, u"part").color[0], 0.5f);
+    const Copies updated = copies();
+    EXPECT_NE(updated.geometries, idle.geometries);
+    EXPECT_NE(updated.findable, idle.findable);
+    EXPECT_EQ(updated.tools, idle.tools);
+    EXPECT_EQ(updated.compensation, idle.compensation);
+
+    // A new tool table reaches both tables' getters.
+    HostTools replaced{FlatMill(6, 30).Id("T3").Number(7)};
+    const HostToolTable table = replaced.Table();
+    ASSERT_EQ(OSV_SetToolTable(scene.view, &table), 0);
+    const HostToolTable read = OSV_GetToolTable(scene.view);
+    ASSERT_EQ(read.toolCount, 1u);
+    EXPECT_EQ(read.tools[0].toolNumber, 7u);
+    const CompensationTable compensation = OSV_GetCompensationTable(scene.view);
+    ASSERT_EQ(compensation.count, 1u);
+    EXPECT_EQ(compensation.entries[0].toolNumber, 7u);
+
+    // Removing the geometry is a change too.
+    OSV_RemoveGeometry(scene.view, u"part");
+    EXPECT_EQ(OSV_GetGeometry(scene.view, u"part").kind, GeometryKind::None);
+    EXPECT_EQ(OSV_GetGeometries(scene.view).size(), 0u);
+}
+
 // What changes the stock's work, rather than reading it, returns while the view is held, and what reads the stock
 // afterwards under the lock finds it applied in the host's order.
 TEST(FrameTasks, ChangesOfTheStocksWorkReturnWhileTheViewIsHeld)
@@ -130,8 +199,7 @@ TEST(FrameTasks, RunInTheHostsOrderAndHandBackResultsAndFaults)
                EXPECT_DOUBLE_EQ(OSV_GetGeometryPrecision(scene.view), 0.05);
            });
 
-    EXPECT_THROW(scene.view->RunTaskAndWait([](Render&) { throw std::runtime_error("waited for"); }),
-                 std::runtime_error);
+    EXPECT_THROW(scene.view->AskFrame([](Render&) { throw std::runtime_error("waited for"); }), std::runtime_error);
     scene.view->LeaveTask({[](Render&) { throw std::runtime_error("left behind"); }, {}});
     EXPECT_TRUE(scene.view->AwaitTasks(Changes::Any));
     EXPECT_THAT(TakeErrorMessages(), testing::ElementsAre("left behind"));
@@ -147,8 +215,8 @@ TEST(FrameTasks, ClosingEndsTheWaitsForTasksThatNoFrameCanRun)
     EXPECT_EQ(OSV_SetMachineOrigin(scene.view, &origin), 0);
     auto read = std::async(std::launch::async, [view = scene.view] { return OSV_GetMachineOrigin(view); });
     std::atomic<bool> ran = false;
-    auto load = std::async(std::launch::async,
-                           [&, view = scene.view] { return view->RunTaskAndWait([&](Render&) { ran = true; }); });
+    auto load =
+        std::async(std::launch::async, [&, view = scene.view] { return view->AskFrame([&](Render&) { ran = true; }); });
     auto closing = std::async(std::launch::async, [&] { scene.Close(); });
     EXPECT_EQ(Coordinates(read.get()), Coordinates(MachineOrigin()))
         << "the frame that would apply the origin waits for the lock";

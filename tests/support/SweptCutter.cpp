@@ -211,6 +211,11 @@ void Cutter::Prepare()
     box = {glm::dvec2(HUGE_VAL), glm::dvec2(-HUGE_VAL)};
     for (const glm::dvec2 corner : outline)
         box = {glm::min(box.first, corner), glm::max(box.second, corner)};
+    // A revolved outline runs up its side from the axis and back down the axis: an edge off the axis that falls
+    // turns back under the solid.
+    overhangs = false;
+    for (size_t i = 0; revolved && i + 1 < outline.size(); ++i)
+        overhangs = overhangs || (outline[i + 1].y < outline[i].y && (outline[i].x > 0.0 || outline[i + 1].x > 0.0));
     runs.clear();
     for (size_t first = 0; first < outline.size(); first += kEdgesPerRun)
     {
@@ -234,12 +239,12 @@ double SweepDistance(const Cutter& cutter, const std::vector<Pose>& poses, const
     double least = HUGE_VAL;
     for (size_t i = 1; i < poses.size(); ++i)
     {
-        // How far the outline may slide past a point during the move: along the axis, or, for an extruded outline,
-        // in any direction.
+        // How far the outline may slide past a point during the move: along the axis, or in any direction for an
+        // extruded outline, and for a revolved one that overhangs, whose crests a point passes across the axis too.
         const glm::dvec3 axis = glm::normalize(poses[i].axis);
         const glm::dvec3 step = poses[i].tip - poses[i - 1].tip;
         const double turn = glm::distance(glm::normalize(poses[i - 1].axis), axis);
-        const double travel = cutter.revolved ? std::abs(glm::dot(step, axis)) : glm::length(step);
+        const double travel = cutter.revolved && !cutter.overhangs ? std::abs(glm::dot(step, axis)) : glm::length(step);
         const double slide = travel + reach * turn;
         const int sampleCount = std::max(kLeastSamples, static_cast<int>(std::ceil(kSamplesPerPitch * slide / pitch)));
 

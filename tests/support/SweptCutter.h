@@ -41,6 +41,7 @@ struct Cutter
     bool revolved = true;    ///< Otherwise the outline is extruded along the frame's y.
     double from = 0, to = 0; ///< The extrusion.
     glm::dvec2 axis{0, 1};   ///< Of the revolution, in the profile plane; the outline is in the frame of this axis.
+    bool overhangs = false;  ///< Revolved, and some radius lies within the solid at two heights apart: a hook.
 
     /// The shortest distance between two crests of the outline. Teeth that slide past a point along the axis are that
     /// far apart, and the search over poses must not step over one.

@@ -4,7 +4,6 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
-#include "Ostrel/render/HostRequests.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -19,8 +18,8 @@ constexpr double kZoomSteps = 2.0;
 
 void Render::RunCommand(Command command)
 {
-    if (const std::optional<Question> question = ToggledQuestion(command))
-        Toggle(*question);
+    if (const Switch* flipped = SwitchFlippedBy(command))
+        Toggle(flipped->question);
 
     // Each of these knows its own commands, and what follows from its own switches.
     RunInterfaceCommand(command);

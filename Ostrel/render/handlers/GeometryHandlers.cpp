@@ -1,59 +1,21 @@
-/// The host's workpieces and fixtures, and the machine's components, which it addresses by the same ids.
+/// What the interface shows of the host's geometries and the machine's components (ViewGeometries.h).
 #include "Ostrel/render/Render.h"
 
-#include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/ViewGeometries.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
 {
 
-void Render::CreateGeometries(HostArray<GeometryRecord> records)
-{
-    m_workspace->MarkInUse();
-    for (const GeometryRecord& record : records)
-        m_workspace->Geometries().AddGeometry(record);
-    UpdateGeometryToggles();
-}
-
 std::vector<GeometryRecord> Render::GetGeometries() const
 {
-    std::vector<GeometryRecord> records;
-    m_machine->GetGeometries(records);
-    m_workspace->Geometries().AppendRecords(records);
-    return records;
-}
-
-std::vector<GeometryRecord> Render::GetFindableGeometries() const
-{
-    std::vector<GeometryRecord> records;
-    m_workspace->Geometries().AppendRecords(records);
-    m_machine->GetPartRecords(records);
-    return records;
+    return m_geometries->List();
 }
 
 bool Render::UpdateGeometry(const GeometryRecord& record)
 {
-    const bool found = m_workspace->Geometries().UpdateGeometry(record) || m_machine->UpdateGeometry(record);
-    UpdateGeometryToggles();
-    return found;
-}
-
-void Render::SelectGeometry(const std::string& id)
-{
-    m_machine->SelectGeometry(id);
-    m_workspace->Geometries().SelectGeometry(id);
-}
-
-void Render::RemoveGeometry(const std::string& id)
-{
-    m_workspace->Geometries().RemoveGeometry(id);
-    UpdateGeometryToggles();
-}
-
-bool Render::GeometriesSettled() const
-{
-    return !m_workspace->Geometries().IsLoading() && !m_workspace->NeedsPosing();
+    return m_geometries->Update(record);
 }
 
 void Render::UpdateGeometryToggles()

@@ -1,5 +1,6 @@
 /// The host's yes-or-no questions, and the switches that stand behind most of them.
 #include "Ostrel/render/Render.h"
+#include "Ostrel/render/Switches.h"
 
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
@@ -15,46 +16,105 @@
 namespace Ostrel
 {
 
+std::span<const Switch> Switches()
+{
+    // In a hidden view the toolpath and its box have no renderer, and so those switches have no place.
+    static constexpr Switch kSwitches[] = {
+        {Question::MachineShown, Command::ToggleMachine, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->machineShown; }},
+        {Question::ToolpathShown, Command::ToggleToolpath, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->toolpathShown; }},
+        {Question::StockShown, std::nullopt, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->stockShown; }},
+        {Question::ToolShown, Command::ToggleTool, UICommand::ShowTool,
+         [](Render& view) { return &view.m_ui->Edit()->toolShown; }},
+        {Question::HolderShown, Command::ToggleHolder, UICommand::ShowHolder,
+         [](Render& view) { return &view.m_ui->Edit()->holderShown; }},
+        {Question::TrackingTool, Command::ToggleTrackTool, UICommand::TrackTool,
+         [](Render& view) { return &view.m_ui->Edit()->trackTool; }},
+        {Question::Looping, Command::ToggleLoop, UICommand::LoopSimulation,
+         [](Render& view) { return &view.m_ui->Edit()->playback.loop; }},
+        {Question::PlaybackPanelShown, Command::TogglePlaybackPanel, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->playbackPanelShown; }},
+        {Question::AxisSlidersShown, Command::ToggleAxisSliders, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->axisSlidersShown; }},
+        {Question::OperationsListShown, Command::ToggleOperationsList, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->operationsListShown; }},
+        {Question::StockColorsShown, Command::ToggleStockColors, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->stockColorsShown; }},
+        {Question::QualityPanelShown, Command::ToggleQualityPanel, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->stockQualityShown; }},
+        {Question::CompareColorsShown, Command::ToggleCompareColors, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->compareColorsShown; }},
+        {Question::CollisionPanelShown, Command::ToggleCollisionPanel, UICommand::None,
+         [](Render& view) { return &view.m_ui->Edit()->collisionPanelShown; }},
+
+        {Question::RapidMovesShown, Command::ToggleRapidMoves, UICommand::ShowRapidMoves,
+         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.rapids : nullptr; }},
+        {Question::CuttingMovesShown, Command::ToggleCuttingMoves, UICommand::ShowCuttingMoves,
+         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.feeds : nullptr; }},
+        {Question::PointsShown, Command::TogglePoints, UICommand::ShowPoints,
+         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.points : nullptr; }},
+        {Question::MoveHighlighted, Command::ToggleMoveHighlight, UICommand::HighlightElements,
+         [](Render& view)
+         { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.highlightMove : nullptr; }},
+        {Question::ArcsHighlighted, Command::ToggleArcHighlight, UICommand::HighlightArcs,
+         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.arcColor : nullptr; }},
+        {Question::LargePoints, Command::ToggleLargePoints, UICommand::None,
+         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.largePoints : nullptr; }},
+        {Question::LargeLines, Command::ToggleLargeLines, UICommand::None,
+         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.thickLines : nullptr; }},
+        {Question::ToolVectorsShown, Command::ToggleToolVectors, UICommand::ShowToolVectors,
+         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.toolVectors : nullptr; }},
+        {Question::BoundingBoxShown, Command::ToggleBoundingBox, UICommand::ShowBoundingBox,
+         [](Render& view) { return view.m_boxRenderer ? &view.m_boxRenderer->visible : nullptr; }},
+
+        {Question::MachineAxesShown, Command::ToggleMachineAxes, UICommand::None,
+         [](Render& view) { return &view.m_machineAxesShown; }},
+        {Question::WorkpieceAxesShown, Command::ToggleWorkpieceAxes, UICommand::None,
+         [](Render& view) { return &view.m_workpieceAxesShown; }},
+        {Question::SlotAxesShown, Command::ToggleSlotAxes, UICommand::None,
+         [](Render& view) { return &view.m_slotAxesShown; }},
+        {Question::SectionsShown, Command::ToggleSections, UICommand::None,
+         [](Render& view) { return &view.m_playback.sectionsShown; }},
+        {Question::OperationsEnabled, Command::ToggleOperations, UICommand::None,
+         [](Render& view) { return &view.m_context.operationListsEnabled; }},
+    };
+    return kSwitches;
+}
+
+namespace
+{
+
+template <class Action>
+const Switch* FindIn(Action action, Action Switch::*field)
+{
+    const std::span<const Switch> switches = Switches();
+    const auto found = std::ranges::find(switches, action, field);
+    return found == switches.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+const Switch* SwitchAnswering(Question question)
+{
+    return FindIn(question, &Switch::question);
+}
+
+const Switch* SwitchFlippedBy(Command command)
+{
+    return FindIn(std::optional(command), &Switch::command);
+}
+
+const Switch* SwitchFlippedBy(UICommand item)
+{
+    return item == UICommand::None ? nullptr : FindIn(item, &Switch::item);
+}
+
 bool* Render::FindSwitch(Question question)
 {
-    UI::State& ui = *m_ui->Edit();
-    const auto displayFlag = [this](bool ToolpathDisplayFlags::*flag)
-    { return m_toolpathRenderer ? &(m_toolpathRenderer->flags.*flag) : nullptr; };
-
-    switch (question)
-    {
-    case Question::MachineShown: return &ui.machineShown;
-    case Question::ToolpathShown: return &ui.toolpathShown;
-    case Question::StockShown: return &ui.stockShown;
-    case Question::ToolShown: return &ui.toolShown;
-    case Question::HolderShown: return &ui.holderShown;
-    case Question::TrackingTool: return &ui.trackTool;
-    case Question::Looping: return &ui.playback.loop;
-    case Question::PlaybackPanelShown: return &ui.playbackPanelShown;
-    case Question::AxisSlidersShown: return &ui.axisSlidersShown;
-    case Question::OperationsListShown: return &ui.operationsListShown;
-    case Question::StockColorsShown: return &ui.stockColorsShown;
-    case Question::QualityPanelShown: return &ui.stockQualityShown;
-    case Question::CompareColorsShown: return &ui.compareColorsShown;
-    case Question::CollisionPanelShown: return &ui.collisionPanelShown;
-
-    case Question::RapidMovesShown: return displayFlag(&ToolpathDisplayFlags::rapids);
-    case Question::CuttingMovesShown: return displayFlag(&ToolpathDisplayFlags::feeds);
-    case Question::PointsShown: return displayFlag(&ToolpathDisplayFlags::points);
-    case Question::MoveHighlighted: return displayFlag(&ToolpathDisplayFlags::highlightMove);
-    case Question::ArcsHighlighted: return displayFlag(&ToolpathDisplayFlags::arcColor);
-    case Question::LargePoints: return displayFlag(&ToolpathDisplayFlags::largePoints);
-    case Question::LargeLines: return displayFlag(&ToolpathDisplayFlags::thickLines);
-    case Question::ToolVectorsShown: return displayFlag(&ToolpathDisplayFlags::toolVectors);
-    case Question::BoundingBoxShown: return m_boxRenderer ? &m_boxRenderer->visible : nullptr;
-
-    case Question::MachineAxesShown: return &m_machineAxesShown;
-    case Question::WorkpieceAxesShown: return &m_workpieceAxesShown;
-    case Question::SlotAxesShown: return &m_slotAxesShown;
-    case Question::SectionsShown: return &m_playback.sectionsShown;
-    case Question::OperationsEnabled: return &m_context.operationListsEnabled;
-    default: return nullptr;
-    }
+    const Switch* found = SwitchAnswering(question);
+    return found ? found->find(*this) : nullptr;
 }
 
 void Render::Toggle(Question question)

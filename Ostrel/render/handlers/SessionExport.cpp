@@ -49,7 +49,7 @@ bool Render::SaveSession(const std::filesystem::path& path)
 {
     // The snapshot is all that needs the view, so a frame takes it; it is packed and written on the host's thread.
     SessionData session;
-    if (!RunTaskAndWait([&](Render& view) { view.CaptureSession(session); }, Changes::Nothing))
+    if (!AskFrame([&](Render& view) { view.CaptureSession(session); }, Changes::Nothing))
         return false;
     session.Save(path);
     return true;

@@ -3,7 +3,6 @@
 
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/ui/UIManager.h"
-#include "Quarrix/Source/math/UnitScale.h"
 
 namespace Ostrel
 {
@@ -39,9 +38,8 @@ void Render::ShowCompareRange()
 
 void Render::SetUnits(MachineUnit units)
 {
-    const bool inches = units != MachineUnit::Metric;
-    m_units = inches ? MachineUnit::Imperial : MachineUnit::Metric;
-    m_unitFactor = inches ? Qrx::kMillimetresPerInch : 1.0;
+    m_units = KeptUnits(units);
+    m_unitFactor = MillimetresPerUnit(units);
     m_ui->SetUnitFactor(1.0 / m_unitFactor);
     ShowCompareRange();
 }

@@ -15,15 +15,16 @@ namespace Ostrel
 
 void Render::SetCuttingPlane(const HostCuttingPlane& settings)
 {
+    const HostCuttingPlane kept = KeptCuttingPlane(settings, GetCuttingPlane().mode, m_cuttingPlane != nullptr);
     UI::State& options = *m_ui->Edit();
     if (m_cuttingPlane)
     {
         // Where the frame last placed it: the plane that comes on starts from what the user sees.
         PlaceCuttingPlane(m_planePosition);
-        m_cuttingPlane->ApplySettings(settings.mode, options.planeFollowsTool);
+        m_cuttingPlane->ApplySettings(kept.mode, options.planeFollowsTool);
     }
-    options.planeClipsWorkpiece = settings.clipGeometries != 0;
-    options.planeFollowsTool = settings.followTool != 0;
+    options.planeClipsWorkpiece = kept.clipGeometries != 0;
+    options.planeFollowsTool = kept.followTool != 0;
 }
 
 HostCuttingPlane Render::GetCuttingPlane() const

@@ -13,21 +13,6 @@ namespace Ostrel
 namespace
 {
 
-/// The items that flip a switch, and the question that each switch answers.
-constexpr std::pair<UICommand, Question> kSwitchItems[] = {
-    {UICommand::ShowPoints, Question::PointsShown},
-    {UICommand::ShowRapidMoves, Question::RapidMovesShown},
-    {UICommand::ShowCuttingMoves, Question::CuttingMovesShown},
-    {UICommand::ShowToolVectors, Question::ToolVectorsShown},
-    {UICommand::HighlightArcs, Question::ArcsHighlighted},
-    {UICommand::HighlightElements, Question::MoveHighlighted},
-    {UICommand::ShowBoundingBox, Question::BoundingBoxShown},
-    {UICommand::TrackTool, Question::TrackingTool},
-    {UICommand::LoopSimulation, Question::Looping},
-    {UICommand::ShowTool, Question::ToolShown},
-    {UICommand::ShowHolder, Question::HolderShown},
-};
-
 constexpr std::pair<UICommand, StandardView> kViewItems[] = {
     {UICommand::ViewReset, StandardView::Reset},   {UICommand::ViewTop, StandardView::Top},
     {UICommand::ViewBottom, StandardView::Bottom}, {UICommand::ViewFront, StandardView::Front},
@@ -130,8 +115,8 @@ bool IsGovernedBy(const GeometryToggle& toggle, const GeometryRecord& record)
 void Render::HandleUICommands()
 {
     const UICommand command = m_ui->PollCommand();
-    if (const Question* question = Lookup(kSwitchItems, command))
-        Toggle(*question);
+    if (const Switch* flipped = SwitchFlippedBy(command))
+        Toggle(flipped->question);
     else if (const StandardView* view = Lookup(kViewItems, command))
         SetView(*view);
     else if (const CuttingPlaneMode* mode = Lookup(kPlaneItems, command))
@@ -219,8 +204,9 @@ void Render::SaveStockFromDialog()
 
 void Render::SyncToolbar()
 {
-    for (const auto& [item, question] : kSwitchItems)
-        m_ui->SetItemChecked(item, Answer(question));
+    for (const Switch& shown : Switches())
+        if (shown.item != UICommand::None)
+            m_ui->SetItemChecked(shown.item, Answer(shown.question));
     const StopConditions stops = m_host.GetStopConditions();
     for (const auto& [item, stop] : kStopItems)
         m_ui->SetItemChecked(item, stops.*stop);
