@@ -4,6 +4,7 @@
 #include "Ostrel/geometry/Mesh.h"
 #include "Ostrel/host/ProgramCache.h"
 #include "Ostrel/stock/field/CubeExtractor.h"
+#include "Quarrix/Source/gl/ScopedCapability.h"
 #include "Quarrix/Source/gl/ScopedRenderTarget.h"
 
 #include <glad/gl.h>
@@ -16,8 +17,8 @@ namespace Ostrel
 namespace
 {
 
-/// Of the face normals of the cube mesh. GLSL twin: cubeMesh.frag.
-constexpr GLuint kFaceNormalBinding = 2;
+/// Of the face normals of the cube mesh.
+constexpr GLuint kFaceNormalUnit = 4;
 constexpr std::uint32_t kStockStencilBit = 1;
 
 /// Removes the back faces, unless they show what has been opened.
@@ -145,12 +146,15 @@ void StockPainter::DrawCubes(const CubeExtractor& cubes, const FieldGrid& grid, 
         SetCuttingPlaneUniforms(program, true, section->direction, section->origin);
     SetViewUniforms(program, camera);
     program.Set("model", style.model * glm::inverse(grid.gridFromWorld))
-        .Set("Colors", std::span<const glm::vec4>(style.colors));
+        .Set("Colors", std::span<const glm::vec4>(style.colors))
+        .Set("FaceNormals", static_cast<GLint>(kFaceNormalUnit));
     SetColorUniforms(program, style);
 
     const ScopedSectionStencil stencil(section.has_value(), kStockStencilBit);
     const ScopedCulling culling(!section);
-    m_cubeMesh.Draw(kFaceNormalBinding);
+    // The stock is opaque: blending its fragments, whose alpha is 1, would only read every sample back to keep it.
+    const Qrx::ScopedCapability opaque(GL_BLEND, false);
+    m_cubeMesh.Draw(kFaceNormalUnit);
 }
 
 std::optional<float> StockPainter::DrawMesh(Mesh& mesh, std::optional<float> deviationUnit, const StockStyle& style,

@@ -1,5 +1,7 @@
 #include "Ostrel/ui/Painter.h"
 
+#include "Quarrix/Source/gl/ScopedCapability.h"
+
 #include <cstddef>
 
 namespace Ostrel::UI
@@ -24,22 +26,6 @@ void FillTexture(GLuint texture, GLint internalFormat, GLenum format, glm::ivec2
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, size.x, size.y, 0, format, GL_UNSIGNED_BYTE, texels);
 }
 
-/// Switches a capability for as long as it lives.
-class ScopedCapability
-{
-public:
-    ScopedCapability(GLenum capability, bool enabled) : m_capability(capability), m_before(glIsEnabled(capability))
-    {
-        Set(enabled);
-    }
-    ~ScopedCapability() { Set(m_before); }
-
-private:
-    void Set(bool enabled) const { enabled ? glEnable(m_capability) : glDisable(m_capability); }
-
-    GLenum m_capability;
-    bool m_before;
-};
 } // namespace
 
 Painter::Painter(const Surface& surface) : m_program(ProgramCache::GetGraphicsProgram("uielem.vert", "uielem.frag"))
@@ -104,10 +90,10 @@ void Painter::Paint(float aspectRatio) const
     glGetIntegerv(GL_BLEND_SRC_RGB, &sourceFactor);
     glGetIntegerv(GL_BLEND_DST_RGB, &destinationFactor);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const ScopedCapability blend(GL_BLEND, true);
-    const ScopedCapability depthTest(GL_DEPTH_TEST, false);
-    const ScopedCapability culling(GL_CULL_FACE, false);
-    const ScopedCapability multisampling(GL_MULTISAMPLE, false); // every edge lies on the pixel grid
+    const Qrx::ScopedCapability blend(GL_BLEND, true);
+    const Qrx::ScopedCapability depthTest(GL_DEPTH_TEST, false);
+    const Qrx::ScopedCapability culling(GL_CULL_FACE, false);
+    const Qrx::ScopedCapability multisampling(GL_MULTISAMPLE, false); // every edge lies on the pixel grid
 
     m_vertexArray.Bind();
     glDrawArraysInstanced(GL_TRIANGLES, 0, kUnitQuad.size(), static_cast<GLsizei>(m_instances.size()));

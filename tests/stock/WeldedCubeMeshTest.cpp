@@ -7,7 +7,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <map>
+#include <numeric>
 #include <set>
+#include <tuple>
 
 namespace Testing
 {
@@ -19,8 +21,36 @@ using namespace Ostrel;
 class WeldedCubeMeshTest : public GLTest
 {
 protected:
+    /// The triangles of the records decoded one by one on the CPU, the records taken strip by strip of the mesh's
+    /// width in x, row by row along y in a strip, then by x and by z.
+    static CubeTriangles DecodeInStrips(glm::uvec3 cellCounts, std::span<const std::uint32_t> words)
+    {
+        const auto cellOf = [&](std::size_t record) { return words[kWordsPerCube * record + kWordsPerCube - 1]; };
+        const auto key = [&](std::size_t record)
+        {
+            const std::uint32_t cell = cellOf(record);
+            const std::uint32_t x = cell / (cellCounts.y * cellCounts.z);
+            const std::uint32_t y = cell / cellCounts.z % cellCounts.y;
+            return std::tuple(x / WeldedCubeMesh::kStripWidth, y, x % WeldedCubeMesh::kStripWidth, cell % cellCounts.z);
+        };
+        std::vector<std::size_t> order(words.size() / kWordsPerCube);
+        std::iota(order.begin(), order.end(), 0);
+        std::ranges::sort(order, {}, key);
+
+        CubeTriangles triangles;
+        for (const std::size_t record : order)
+        {
+            const CubeTriangles cube =
+                DecodeCubeTriangles(cellCounts, words.subspan(kWordsPerCube * record, kWordsPerCube));
+            triangles.positions.insert(triangles.positions.end(), cube.positions.begin(), cube.positions.end());
+            triangles.edgeIds.insert(triangles.edgeIds.end(), cube.edgeIds.begin(), cube.edgeIds.end());
+            triangles.colors.insert(triangles.colors.end(), cube.colors.begin(), cube.colors.end());
+        }
+        return triangles;
+    }
+
     /// Compares the mesh of the rig's records with the triangles that the records decode into on the CPU: the same
-    /// triangles, corners and order, with one vertex for each grid edge, closed, with their own face normals.
+    /// triangles and corners, in strips, with one vertex for each grid edge, closed, with their own face normals.
     void ExpectWeldedDecode(const std::string& name)
     {
         CubeExtractor cubes;
@@ -29,7 +59,10 @@ protected:
         WeldedCubeMesh mesh;
         mesh.Build(cubes, cellCounts);
 
-        const CubeTriangles decoded = DecodeCubeTriangles(cellCounts, cubes.ReadBack());
+        const std::vector<std::uint32_t> words = cubes.ReadBack();
+        const CubeTriangles decoded = DecodeInStrips(cellCounts, words);
+        // The grid spans several strips, so that the order is not that of the cells.
+        ASSERT_NE(decoded.positions, DecodeCubeTriangles(cellCounts, words).positions) << name;
         const std::size_t triangles = decoded.positions.size() / 3;
         ASSERT_GT(triangles, 1000u) << name;
         ASSERT_EQ(mesh.TriangleCount(), triangles) << name;

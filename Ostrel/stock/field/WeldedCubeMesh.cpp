@@ -35,9 +35,19 @@ void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
         m_triangleTable.SetData(Qrx::TriangleTable());
     const Qrx::SSBO& records = cubes.Records();
 
+    const std::uint32_t rowCount = cellCounts.x * cellCounts.y;
+    Reserve(m_rowStarts, sizeof(std::uint32_t) * (rowCount + 1));
+    RunKernel(
+        ProgramCache::GetComputeProgram("cubeRowStarts.comp").Set("CellCounts", cellCounts).Set("CubeCount", cubeCount),
+        rowCount + 1, {&records, &m_rowStarts});
+
     Reserve(m_triangleCounts, sizeof(std::uint32_t) * cubeCount);
-    RunKernel(ProgramCache::GetComputeProgram("cubeTriangleCounts.comp").Set("CubeCount", cubeCount), cubeCount,
-              {&records, &m_triangleTable, &m_triangleCounts});
+    Reserve(m_places, sizeof(std::uint32_t) * cubeCount);
+    RunKernel(ProgramCache::GetComputeProgram("cubeTriangleCounts.comp")
+                  .Set("CellCounts", cellCounts)
+                  .Set("CubeCount", cubeCount)
+                  .Set("StripWidth", kStripWidth),
+              cubeCount, {&records, &m_triangleTable, &m_rowStarts, &m_triangleCounts, &m_places});
     Reserve(m_trianglesUpTo, sizeof(std::uint32_t) * cubeCount);
     Qrx::PrefixSum::Run(m_triangleCounts, m_trianglesUpTo, cubeCount);
     m_triangleCount = m_trianglesUpTo.GetElement(cubeCount - 1);
@@ -48,14 +58,26 @@ void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
     RunKernel(ProgramCache::GetComputeProgram("weldCubeTriangles.comp")
                   .Set("CellCounts", cellCounts)
                   .Set("CubeCount", cubeCount),
-              cubeCount, {&records, &m_triangleTable, &m_trianglesUpTo, &m_vertices, &m_indices, &m_faceNormals});
+              cubeCount,
+              {&records, &m_triangleTable, &m_places, &m_trianglesUpTo, &m_vertices, &m_indices, &m_faceNormals});
 
     // A buffer that was allocated anew has a new name, which the vertex array must learn.
     LinkVertexArray();
 }
 
+WeldedCubeMesh::~WeldedCubeMesh()
+{
+    glDeleteTextures(1, &m_faceNormalTexture);
+}
+
 void WeldedCubeMesh::LinkVertexArray()
 {
+    if (m_faceNormalTexture == 0)
+        glGenTextures(1, &m_faceNormalTexture);
+    glBindTexture(GL_TEXTURE_BUFFER, m_faceNormalTexture);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, m_faceNormals.Name());
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+
     m_vertexArray.Bind();
     m_vertexArray.LinkAttribute(m_vertices, 0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
     m_vertexArray.LinkAttributeI(m_vertices, 1, 1, GL_UNSIGNED_INT, sizeof(Vertex), offsetof(Vertex, color));
@@ -68,21 +90,25 @@ void WeldedCubeMesh::Release()
 {
     // Buffers that were merely deleted would live on in the vertex array.
     m_triangleCount = 0;
-    for (Qrx::SSBO* buffer : {&m_triangleCounts, &m_trianglesUpTo, &m_vertices, &m_indices, &m_faceNormals})
+    for (Qrx::SSBO* buffer :
+         {&m_rowStarts, &m_triangleCounts, &m_places, &m_trianglesUpTo, &m_vertices, &m_indices, &m_faceNormals})
         buffer->SetCapacity(0);
     m_vertexArray.Bind();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     m_vertexArray.Unbind();
 }
 
-void WeldedCubeMesh::Draw(GLuint normals) const
+void WeldedCubeMesh::Draw(GLuint normalUnit) const
 {
     if (m_triangleCount == 0)
         return;
-    m_faceNormals.BindShaderLayout(normals);
+    glActiveTexture(GL_TEXTURE0 + normalUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, m_faceNormalTexture);
     m_vertexArray.Bind();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * m_triangleCount), GL_UNSIGNED_INT, nullptr);
     m_vertexArray.Unbind();
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 } // namespace Ostrel

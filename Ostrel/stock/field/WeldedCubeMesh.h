@@ -13,8 +13,13 @@ namespace Ostrel
 class CubeExtractor;
 
 /// The marching-cubes triangles of an extraction's cube records as one indexed mesh on the GPU: welded where cubes
-/// share a grid edge, in the cubes' order and with each triangle's face normal beside it. Built once for each
-/// extraction, so that a stock that stands still is drawn as plainly as any mesh. Render thread only.
+/// share a grid edge, with each triangle's face normal beside it. Built once for each extraction, so that a stock that
+/// stands still is drawn as plainly as any mesh. Render thread only.
+///
+/// The cubes are taken in strips of `kStripWidth` slabs of x, row by row along y in a strip, and across the strip in
+/// x and up in z within a row; vertex slots follow the same order. A vertex is named again a few cubes after it was
+/// first named, where the cells' own order would name most vertices again only a whole slab later, so that a renderer
+/// shades most vertices once from the few it keeps.
 class WeldedCubeMesh
 {
 public:
@@ -29,14 +34,24 @@ public:
     /// does not cross are named by no triangle.
     static constexpr std::uint32_t kSlotsPerCube = 3;
 
+    /// Slabs of x in a strip: wide enough that few vertices lie on the border of two strips, narrow enough that a row
+    /// across a strip names its vertices again while the renderer still keeps them.
+    static constexpr std::uint32_t kStripWidth = 8;
+
     /// Builds the mesh of the records that `cubes` holds now, of a grid of `cellCounts`.
     void Build(const CubeExtractor& cubes, glm::uvec3 cellCounts);
     void Release();
 
     std::uint32_t TriangleCount() const { return m_triangleCount; }
 
-    /// Draws the triangles with the program in use, which reads the face normals from the storage block `normals`.
-    void Draw(GLuint normals) const;
+    WeldedCubeMesh() = default;
+    ~WeldedCubeMesh();
+    WeldedCubeMesh(const WeldedCubeMesh&) = delete;
+    WeldedCubeMesh& operator=(const WeldedCubeMesh&) = delete;
+
+    /// Draws the triangles with the program in use, which fetches the face normals from the buffer texture on texture
+    /// unit `normalUnit`, by primitive.
+    void Draw(GLuint normalUnit) const;
 
     const Qrx::SSBO& Vertices() const { return m_vertices; }
     const Qrx::SSBO& Indices() const { return m_indices; }
@@ -47,11 +62,14 @@ private:
     void LinkVertexArray();
 
     Qrx::SSBO m_triangleTable;
+    Qrx::SSBO m_rowStarts; ///< The first record of each row of cells along z.
     Qrx::SSBO m_triangleCounts;
+    Qrx::SSBO m_places; ///< Of each record in the mesh's order.
     Qrx::SSBO m_trianglesUpTo;
     Qrx::SSBO m_vertices;
     Qrx::SSBO m_indices;
     Qrx::SSBO m_faceNormals;
+    GLuint m_faceNormalTexture = 0; ///< A view of `m_faceNormals`.
     Qrx::VertexArray m_vertexArray;
     std::uint32_t m_triangleCount = 0;
 };

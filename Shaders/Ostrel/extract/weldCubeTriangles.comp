@@ -2,7 +2,8 @@
 // Writes the marching-cubes triangles of the cube records as one indexed mesh, welded where cubes share a grid edge.
 // Every record owns the crossings of the three edges at its corner 0, one vertex slot for each axis; a triangle names
 // the slot of the record that owns its edge. Since the outermost layer of grid points is empty, every edge that the
-// surface crosses has its owner among the records, and the records stand in the order of their cells.
+// surface crosses has its owner among the records, and the records stand in the order of their cells. Triangles and
+// vertex slots follow the records in the mesh's order, which cubeTriangleCounts.comp gives.
 //
 // The corners and normals are those that the cells give one by one: a corner is the same sum of the cell and the
 // crossing for every cell around its edge, since both are whole numbers of cells or a crossing along the one axis.
@@ -20,10 +21,11 @@ struct SurfaceVertex
 
 layout(std430, binding = 0) readonly buffer Cubes { CubeRecord cubes[]; };
 layout(std430, binding = 1) readonly buffer TriangleTable { uint triangleTable[]; };
-layout(std430, binding = 2) readonly buffer TrianglesUpTo { uint trianglesUpTo[]; }; // inclusive prefix sums
-layout(std430, binding = 3) writeonly buffer Vertices { SurfaceVertex vertices[]; };
-layout(std430, binding = 4) writeonly buffer Indices { uint indices[]; };
-layout(std430, binding = 5) writeonly buffer FaceNormals { vec4 faceNormals[]; }; // in grid coordinates
+layout(std430, binding = 2) readonly buffer Places { uint places[]; }; // of each record in the mesh's order
+layout(std430, binding = 3) readonly buffer TrianglesUpTo { uint trianglesUpTo[]; }; // inclusive, in the mesh's order
+layout(std430, binding = 4) writeonly buffer Vertices { SurfaceVertex vertices[]; };
+layout(std430, binding = 5) writeonly buffer Indices { uint indices[]; };
+layout(std430, binding = 6) writeonly buffer FaceNormals { vec4 faceNormals[]; }; // in grid coordinates
 
 #include "Invocation.glsl"
 #include "TriangleTable.glsl"
@@ -60,17 +62,14 @@ uint FindRecord(uint first, uint cell)
 }
 
 /// The vertex of the crossing on `edge` of the record `index`; its own first slot should there be no owner.
-uint VertexOf(uint index, CubeRecord cube, uint edge)
+uint VertexOf(uint index, uint place, CubeRecord cube, uint edge)
 {
     const uvec3 offset = kCornerOffset[kEdgeOwner[edge]];
-    uint owner = index;
-    if (offset != uvec3(0u))
-    {
-        owner = FindRecord(index, cube.cell + (offset.x * CellCounts.y + offset.y) * CellCounts.z + offset.z);
-        if (owner == kNoRecord)
-            return kSlotsPerCube * index;
-    }
-    return kSlotsPerCube * owner + kEdgeAxis[edge];
+    if (offset == uvec3(0u))
+        return kSlotsPerCube * place + kEdgeAxis[edge];
+
+    const uint owner = FindRecord(index, cube.cell + (offset.x * CellCounts.y + offset.y) * CellCounts.z + offset.z);
+    return owner == kNoRecord ? kSlotsPerCube * place : kSlotsPerCube * places[owner] + kEdgeAxis[edge];
 }
 
 void main()
@@ -80,16 +79,17 @@ void main()
         return;
 
     const CubeRecord cube = cubes[index];
+    const uint place = places[index];
     const vec3 origin = vec3(CubeCell(cube, CellCounts));
     for (uint axis = 0u; axis < 3u; ++axis)
     {
         const vec3 corner = origin + EdgeCrossing(cube, kOwnEdge[axis]);
-        vertices[kSlotsPerCube * index + axis] =
+        vertices[kSlotsPerCube * place + axis] =
             SurfaceVertex(corner.x, corner.y, corner.z, EdgeColor(cube, kOwnEdge[axis]));
     }
 
     const uint cubeCase = CubeCase(cube);
-    uint triangle = index > 0u ? trianglesUpTo[index - 1u] : 0u;
+    uint triangle = place > 0u ? trianglesUpTo[place - 1u] : 0u;
     for (uint first = 0u; first < 3u * kMostTrianglesPerCube && TableEntry(cubeCase, first) != kEndOfTriangles;
          first += 3u, ++triangle)
     {
@@ -99,6 +99,6 @@ void main()
         faceNormals[triangle] =
             vec4(normalize(cross(EdgeCrossing(cube, edges.y) - a, EdgeCrossing(cube, edges.z) - a)), 0.0);
         for (uint k = 0u; k < 3u; ++k)
-            indices[3u * triangle + k] = VertexOf(index, cube, edges[k]);
+            indices[3u * triangle + k] = VertexOf(index, place, cube, edges[k]);
     }
 }
