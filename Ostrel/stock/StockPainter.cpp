@@ -17,8 +17,8 @@ namespace Ostrel
 namespace
 {
 
-/// Of the face normals of the cube mesh.
-constexpr GLuint kFaceNormalUnit = 4;
+/// Of the face normals of the cube mesh. GLSL twin: CubeMeshShading.glsl.
+constexpr GLuint kFaceNormalBinding = 2;
 constexpr std::uint32_t kStockStencilBit = 1;
 
 /// Removes the back faces, unless they show what has been opened.
@@ -146,15 +146,14 @@ void StockPainter::DrawCubes(const CubeExtractor& cubes, const FieldGrid& grid, 
         SetCuttingPlaneUniforms(program, true, section->direction, section->origin);
     SetViewUniforms(program, camera);
     program.Set("model", style.model * glm::inverse(grid.gridFromWorld))
-        .Set("Colors", std::span<const glm::vec4>(style.colors))
-        .Set("FaceNormals", static_cast<GLint>(kFaceNormalUnit));
+        .Set("Colors", std::span<const glm::vec4>(style.colors));
     SetColorUniforms(program, style);
 
     const ScopedSectionStencil stencil(section.has_value(), kStockStencilBit);
     const ScopedCulling culling(!section);
     // The stock is opaque: blending its fragments, whose alpha is 1, would only read every sample back to keep it.
     const Qrx::ScopedCapability opaque(GL_BLEND, false);
-    m_cubeMesh.Draw(kFaceNormalUnit);
+    m_cubeMesh.Draw(kFaceNormalBinding);
 }
 
 std::optional<float> StockPainter::DrawMesh(Mesh& mesh, std::optional<float> deviationUnit, const StockStyle& style,

@@ -65,19 +65,8 @@ void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
     LinkVertexArray();
 }
 
-WeldedCubeMesh::~WeldedCubeMesh()
-{
-    glDeleteTextures(1, &m_faceNormalTexture);
-}
-
 void WeldedCubeMesh::LinkVertexArray()
 {
-    if (m_faceNormalTexture == 0)
-        glGenTextures(1, &m_faceNormalTexture);
-    glBindTexture(GL_TEXTURE_BUFFER, m_faceNormalTexture);
-    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, m_faceNormals.Name());
-    glBindTexture(GL_TEXTURE_BUFFER, 0);
-
     m_vertexArray.Bind();
     m_vertexArray.LinkAttribute(m_vertices, 0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
     m_vertexArray.LinkAttributeI(m_vertices, 1, 1, GL_UNSIGNED_INT, sizeof(Vertex), offsetof(Vertex, color));
@@ -98,17 +87,14 @@ void WeldedCubeMesh::Release()
     m_vertexArray.Unbind();
 }
 
-void WeldedCubeMesh::Draw(GLuint normalUnit) const
+void WeldedCubeMesh::Draw(GLuint normals) const
 {
     if (m_triangleCount == 0)
         return;
-    glActiveTexture(GL_TEXTURE0 + normalUnit);
-    glBindTexture(GL_TEXTURE_BUFFER, m_faceNormalTexture);
+    m_faceNormals.BindShaderLayout(normals);
     m_vertexArray.Bind();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * m_triangleCount), GL_UNSIGNED_INT, nullptr);
     m_vertexArray.Unbind();
-    glBindTexture(GL_TEXTURE_BUFFER, 0);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 } // namespace Ostrel

@@ -44,14 +44,8 @@ public:
 
     std::uint32_t TriangleCount() const { return m_triangleCount; }
 
-    WeldedCubeMesh() = default;
-    ~WeldedCubeMesh();
-    WeldedCubeMesh(const WeldedCubeMesh&) = delete;
-    WeldedCubeMesh& operator=(const WeldedCubeMesh&) = delete;
-
-    /// Draws the triangles with the program in use, which fetches the face normals from the buffer texture on texture
-    /// unit `normalUnit`, by primitive.
-    void Draw(GLuint normalUnit) const;
+    /// Draws the triangles with the program in use, which reads the face normals from the storage block `normals`.
+    void Draw(GLuint normals) const;
 
     const Qrx::SSBO& Vertices() const { return m_vertices; }
     const Qrx::SSBO& Indices() const { return m_indices; }
@@ -69,7 +63,6 @@ private:
     Qrx::SSBO m_vertices;
     Qrx::SSBO m_indices;
     Qrx::SSBO m_faceNormals;
-    GLuint m_faceNormalTexture = 0; ///< A view of `m_faceNormals`.
     Qrx::VertexArray m_vertexArray;
     std::uint32_t m_triangleCount = 0;
 };

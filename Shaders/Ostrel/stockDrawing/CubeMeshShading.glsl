@@ -2,9 +2,10 @@
 #include "Camera.glsl"
 #include "StockShading.glsl"
 
-// In grid coordinates, one for each triangle. A texture, since a renderer may fetch texels for a whole block of
-// fragments at once where it would read a storage buffer for one fragment after the other.
-uniform samplerBuffer FaceNormals;
+layout(std430, binding = 2) readonly buffer FaceNormals
+{
+    vec4 faceNormals[]; // in grid coordinates, one for each triangle
+};
 
 in vec3 world;
 in vec3 colour;
@@ -13,5 +14,5 @@ layout(location = 0) out vec4 fragmentColour;
 
 vec4 ShadeCubeMesh()
 {
-    return ShadeStock(CutColour(colour), normalize(NormalToWorld(texelFetch(FaceNormals, gl_PrimitiveID).xyz)), world);
+    return ShadeStock(CutColour(colour), normalize(NormalToWorld(faceNormals[gl_PrimitiveID].xyz)), world);
 }
