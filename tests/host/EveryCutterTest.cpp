@@ -112,14 +112,7 @@ std::vector<Row> Rows()
     std::vector<Row> rows;
     for (const CutterCase& cutter : cutters)
         for (const MoveCase& move : Moves())
-        {
-            const char* modelFault = nullptr;
-            if (cutter.name == "Thread200" && move.name == "TiltInPlace")
-                modelFault =
-                    "the exact model puts 0.11 % of its points beyond the tolerance, the worst 0.049 above the "
-                    "stock's top face at (5.29, 0.88)";
-            rows.push_back({cutter, move, modelFault});
-        }
+            rows.push_back({cutter, move, nullptr});
     return rows;
 }
 
@@ -144,15 +137,7 @@ std::vector<Row> RoundsRows()
     std::vector<Row> rows;
     for (const uint32_t rounds : {0u, 5u})
         for (const MoveCase& move : Moves())
-        {
-            const char* modelFault = nullptr;
-            if (rounds == 5 && move.name == "Arc")
-                modelFault = "the exact model puts 0.13 % of its points up to 0.036 off the arc's sweep: in the sliver "
-                             "near the arc's end between the swept wall of the notch and the trailing face, where the "
-                             "projection follows the last chord, 0.0185 off the arc, and split points stop short of "
-                             "that chord's sweep by up to 0.016";
-            rows.push_back({ExtrudedCase(), move, modelFault, rounds});
-        }
+            rows.push_back({ExtrudedCase(), move, nullptr, rounds});
     return rows;
 }
 

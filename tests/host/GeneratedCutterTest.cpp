@@ -245,12 +245,6 @@ const KnownFault kKnownFaults[] = {
      "the grid: 98.27 % within 1/32 cell, the worst 0.157 too deep, in the hollows under the hooks"},
     {Family::HookedTeeth, 20, "TurningAxis", false,
      "the grid: 99.86 % within 1/32 cell, the worst 0.023 too deep and 0.016 short"},
-    {Family::Comb, 20, "TiltInPlace", true,
-     "the exact model: 99.72 % within the tolerance, the worst 0.042 off: new vertices of the refinement on edges "
-     "across the ridges that the notches leave, whose crease shot misses and whose middle lies deeper in the sweep "
-     "than the tolerance, so that it stays where the edge put it; and where a pose between the ends shapes the "
-     "surface, the tool's side, which the exact model blends between its ends as the cut does, while the reference "
-     "takes world x about the blended axis, 0.007 rad apart halfway"},
 };
 
 const KnownFault* KnownFaultOf(const Case& c)

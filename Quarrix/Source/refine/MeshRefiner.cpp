@@ -214,8 +214,25 @@ MeshRefiner::EdgeSet MeshRefiner::PlaceNewVertices(Split& split, float tolerance
         .Dispatch(split.edgeVertices);
 
     m_pipeline.Enhance(created.centers, created.records, split.ShotsToEnhance(), {.reportDistances = true});
-    kernel("SelectBestProjectionFrom2Shot.comp").Bind(created.centers, created.records).Dispatch(split.NewVertices());
+    SSBO landedRecords;
+    const SSBO landed = MeasureLandedShots(created, split.AllShots(), landedRecords);
+    kernel("SelectBestProjectionFrom2Shot.comp")
+        .Bind(created.centers, created.records, landed, landedRecords)
+        .Set("onSurface", LeastSplitError(tolerance))
+        .Dispatch(split.NewVertices());
     return created;
+}
+
+/// A copy of the shots, enhanced again from where the enhancement put them, so that the fourth component of each says
+/// how far off the surface the first move left it, and `records` holds their records. A shot in the air is moved out of
+/// the sweep that holds it deepest; where sweeps overlap, as in the ridges that a notched tool leaves between its poses
+/// when it turns, or beside the end of an arc, that may put it inside another.
+SSBO MeshRefiner::MeasureLandedShots(const EdgeSet& created, uint32_t shots, SSBO& records) const
+{
+    SSBO landed;
+    landed.SetData(created.centers, 0, BytesOf<Vertex>(shots));
+    m_pipeline.Enhance(landed, records, shots, {.reportDistances = true});
+    return landed;
 }
 
 void MeshRefiner::RemakeTriangles(const Split& split, const SSBO& newVertices)

@@ -53,6 +53,7 @@ private:
     Split ElectEdges(float tolerance, bool keepRejected);
     EdgeSet CompactCandidates(SSBO& flagPrefix, uint32_t centerCount) const;
     EdgeSet PlaceNewVertices(Split& split, float tolerance);
+    SSBO MeasureLandedShots(const EdgeSet& created, uint32_t shots, SSBO& records) const;
     void RemakeTriangles(const Split& split, const SSBO& newVertices);
     void AppendVertices(const EdgeSet& created, uint32_t count);
 
