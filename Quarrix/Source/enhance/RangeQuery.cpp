@@ -7,12 +7,12 @@ namespace Qrx
 namespace
 {
 constexpr uint32_t kSweepsPerChunk = 1'048'575;
-/// The local size of the query kernels.
-constexpr uint32_t kQueryLanes = 32;
+/// The local size of the query kernels: one vector of a software renderer.
+constexpr uint32_t kQueryLanes = 8;
 /// A sweep finds tens of candidates, rarely a few hundred. The count keeps them, as far as they fit in this many words
 /// for all sweeps of a link, and each invocation of the group in this many places.
 constexpr uint32_t kFoundWords = 8u << 20;
-constexpr uint32_t kMostFoundPerLane = 16;
+constexpr uint32_t kMostFoundPerLane = 64;
 
 /// Places for the points that each invocation of a count finds, with room for its number.
 uint32_t FoundPerLane(uint32_t sweeps)
