@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -238,14 +239,7 @@ struct KnownFault
     const char* reason;
 };
 
-const KnownFault kKnownFaults[] = {
-    // The kernel takes the slab under each chord of a revolved profile down to the axis, and so cuts the hollow
-    // under a hook as well, where a move does not sweep the tooth through it.
-    {Family::HookedTeeth, 20, "TiltedAxis", false,
-     "the grid: 98.27 % within 1/32 cell, the worst 0.157 too deep, in the hollows under the hooks"},
-    {Family::HookedTeeth, 20, "TurningAxis", false,
-     "the grid: 99.86 % within 1/32 cell, the worst 0.023 too deep and 0.016 short"},
-};
+const std::array<KnownFault, 0> kKnownFaults{};
 
 const KnownFault* KnownFaultOf(const Case& c)
 {
