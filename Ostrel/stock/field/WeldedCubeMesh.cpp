@@ -52,7 +52,8 @@ void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
     Qrx::PrefixSum::Run(m_triangleCounts, m_trianglesUpTo, cubeCount);
     m_triangleCount = m_trianglesUpTo.GetElement(cubeCount - 1);
 
-    Reserve(m_vertices, sizeof(Vertex) * kSlotsPerCube * cubeCount);
+    const std::uint32_t firstOwnVertex = kSlotsPerCube * cubeCount;
+    Reserve(m_vertices, sizeof(Vertex) * (firstOwnVertex + m_triangleCount));
     Reserve(m_indices, 3 * kIndexBytes * m_triangleCount);
     Reserve(m_faceNormals, kFaceNormalBytes * m_triangleCount);
     RunKernel(ProgramCache::GetComputeProgram("weldCubeTriangles.comp")
@@ -60,6 +61,10 @@ void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
                   .Set("CubeCount", cubeCount),
               cubeCount,
               {&records, &m_triangleTable, &m_places, &m_trianglesUpTo, &m_vertices, &m_indices, &m_faceNormals});
+    RunKernel(ProgramCache::GetComputeProgram("cubeLastCorners.comp")
+                  .Set("TriangleCount", m_triangleCount)
+                  .Set("FirstOwnVertex", firstOwnVertex),
+              m_triangleCount, {&m_vertices, &m_indices});
 
     // A buffer that was allocated anew has a new name, which the vertex array must learn.
     LinkVertexArray();
@@ -69,7 +74,7 @@ void WeldedCubeMesh::LinkVertexArray()
 {
     m_vertexArray.Bind();
     m_vertexArray.LinkAttribute(m_vertices, 0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
-    m_vertexArray.LinkAttributeI(m_vertices, 1, 1, GL_UNSIGNED_INT, sizeof(Vertex), offsetof(Vertex, color));
+    m_vertexArray.LinkAttributeI(m_vertices, 1, 1, GL_UNSIGNED_INT, sizeof(Vertex), offsetof(Vertex, tag));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices.Name());
     m_vertexArray.Unbind();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -12,18 +12,13 @@ layout(local_size_x = 128) in;
 
 #include "CubeRecord.glsl"
 
-// C++ twin: WeldedCubeMesh::Vertex.
-struct SurfaceVertex
-{
-    float x, y, z;
-    uint colour; // the colour index of the edge's inside end
-};
+#include "CubeMeshVertex.glsl"
 
 layout(std430, binding = 0) readonly buffer Cubes { CubeRecord cubes[]; };
 layout(std430, binding = 1) readonly buffer TriangleTable { uint triangleTable[]; };
 layout(std430, binding = 2) readonly buffer Places { uint places[]; }; // of each record in the mesh's order
 layout(std430, binding = 3) readonly buffer TrianglesUpTo { uint trianglesUpTo[]; }; // inclusive, in the mesh's order
-layout(std430, binding = 4) writeonly buffer Vertices { SurfaceVertex vertices[]; };
+layout(std430, binding = 4) writeonly buffer Vertices { CubeMeshVertex vertices[]; };
 layout(std430, binding = 5) writeonly buffer Indices { uint indices[]; };
 layout(std430, binding = 6) writeonly buffer FaceNormals { vec4 faceNormals[]; }; // in grid coordinates
 
@@ -85,7 +80,7 @@ void main()
     {
         const vec3 corner = origin + EdgeCrossing(cube, kOwnEdge[axis]);
         vertices[kSlotsPerCube * place + axis] =
-            SurfaceVertex(corner.x, corner.y, corner.z, EdgeColor(cube, kOwnEdge[axis]));
+            CubeMeshVertex(corner.x, corner.y, corner.z, EdgeColor(cube, kOwnEdge[axis]));
     }
 
     const uint cubeCase = CubeCase(cube);

@@ -9,10 +9,11 @@ layout(std430, binding = 2) readonly buffer FaceNormals
 
 in vec3 world;
 in vec3 colour;
+flat in uint triangle;
 
 layout(location = 0) out vec4 fragmentColour;
 
 vec4 ShadeCubeMesh()
 {
-    return ShadeStock(CutColour(colour), normalize(NormalToWorld(faceNormals[gl_PrimitiveID].xyz)), world);
+    return ShadeStock(CutColour(colour), normalize(NormalToWorld(faceNormals[triangle].xyz)), world);
 }
