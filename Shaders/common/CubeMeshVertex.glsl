@@ -3,17 +3,5 @@
 struct CubeMeshVertex
 {
     float x, y, z; // in cells
-    uint tag;      // the colour index in the low kColourBits bits; above them, in a triangle's own vertex, the triangle
+    uint colour;   // the colour index of the edge's inside end
 };
-
-const uint kColourBits = 3u; // C++ twin: WeldedCubeMesh::kColourBits
-
-uint TagColour(uint tag)
-{
-    return tag & ((1u << kColourBits) - 1u);
-}
-
-uint TagTriangle(uint tag)
-{
-    return tag >> kColourBits;
-}

@@ -51,7 +51,7 @@ protected:
 
     /// Compares the mesh of the rig's records with the triangles that the records decode into on the CPU: the same
     /// triangles and corners, in strips, with one vertex for each grid edge, closed, with their own face normals, and
-    /// with a copy of its last corner for each triangle that names the triangle.
+    /// with a copy of its last corner for each triangle that carries the triangle's normal.
     void ExpectWeldedDecode(const std::string& name)
     {
         CubeExtractor cubes;
@@ -70,10 +70,10 @@ protected:
         const std::size_t firstOwnVertex = WeldedCubeMesh::kSlotsPerCube * words.size() / kWordsPerCube;
         const auto vertices = mesh.Vertices().GetData<WeldedCubeMesh::Vertex>();
         const auto indices = mesh.Indices().GetData<std::uint32_t>();
-        const auto normals = mesh.FaceNormals().GetData<glm::vec4>();
+        const auto normals = mesh.FaceNormals().GetData<glm::vec3>();
         ASSERT_GE(vertices.size(), firstOwnVertex + triangles);
         ASSERT_GE(indices.size(), 3 * triangles);
-        ASSERT_GE(normals.size(), triangles);
+        ASSERT_GE(normals.size(), firstOwnVertex + triangles);
 
         std::map<std::uint32_t, std::set<std::uint8_t>> colorsOfEdge;
         for (std::size_t corner = 0; corner < decoded.positions.size(); ++corner)
@@ -98,10 +98,9 @@ protected:
                 const std::uint32_t index = indices[corner];
                 ASSERT_LT(index, vertices.size()) << name;
                 const WeldedCubeMesh::Vertex& vertex = vertices[index];
-                const bool named = k < 2 ? isWelded(corner, index) && vertex.Triangle() == 0
-                                         : index == firstOwnVertex + t && vertex.Triangle() == t;
+                const bool named = k < 2 ? isWelded(corner, index) : index == firstOwnVertex + t;
                 if (!named || vertex.position != decoded.positions[corner] ||
-                    !colorsOfEdge[decoded.edgeIds[corner]].contains(static_cast<std::uint8_t>(vertex.Color())))
+                    !colorsOfEdge[decoded.edgeIds[corner]].contains(static_cast<std::uint8_t>(vertex.color)))
                 {
                     ADD_FAILURE() << name << ": corner " << k << " of triangle " << t << " is vertex " << index;
                     ++faults;
@@ -112,7 +111,7 @@ protected:
             const glm::vec3 a = decoded.positions[3 * t], b = decoded.positions[3 * t + 1],
                             c = decoded.positions[3 * t + 2];
             const glm::vec3 area = glm::cross(b - a, c - a);
-            if (glm::length(area) > 1e-3f && glm::dot(glm::normalize(area), glm::vec3(normals[t])) < 0.999f)
+            if (glm::length(area) > 1e-3f && glm::dot(glm::normalize(area), normals[firstOwnVertex + t]) < 0.999f)
             {
                 ADD_FAILURE() << name << ": the normal of triangle " << t << " is not its own";
                 ++faults;
@@ -125,7 +124,7 @@ protected:
             const auto welded = vertexOfEdge.find(decoded.edgeIds[3 * t + 2]);
             const WeldedCubeMesh::Vertex& own = vertices[firstOwnVertex + t];
             if (welded != vertexOfEdge.end() &&
-                (own.position != vertices[welded->second].position || own.Color() != vertices[welded->second].tag))
+                (own.position != vertices[welded->second].position || own.color != vertices[welded->second].color))
             {
                 ADD_FAILURE() << name << ": the last corner of triangle " << t << " is not its welded vertex";
                 ++faults;
@@ -170,7 +169,7 @@ TEST_F(WeldedCubeMeshTest, AnEmptyExtractionHasNoTriangles)
     WeldedCubeMesh mesh;
     mesh.Build(cubes, glm::uvec3(4));
     EXPECT_EQ(mesh.TriangleCount(), 0u);
-    mesh.Draw(2);
+    mesh.Draw();
 }
 
 } // namespace

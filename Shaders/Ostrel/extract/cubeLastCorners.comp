@@ -1,8 +1,8 @@
 #version 430
 // Gives each triangle of the welded cube mesh (weldCubeTriangles.comp) a vertex of its own in place of its last
-// corner: a copy of the welded vertex, with the triangle's number beside its colour. A triangle takes its flat outputs
-// from its last vertex, so the fragment shader finds the triangle's face normal by that number, which no renderer has
-// to make up for it, as it must the primitive's number, for every triangle by itself.
+// corner, a copy of the welded vertex, beside which that kernel wrote the triangle's face normal. A triangle takes its
+// flat outputs from its last vertex, so the face normal reaches the fragment shader as a flat output: no renderer has
+// to make up the primitive's number for it, as some do by taking every triangle apart.
 
 layout(local_size_x = 128) in;
 
@@ -23,8 +23,6 @@ void main()
         return;
 
     const uint last = 3u * triangle + 2u;
-    CubeMeshVertex own = vertices[indices[last]];
-    own.tag |= triangle << kColourBits;
-    vertices[FirstOwnVertex + triangle] = own;
+    vertices[FirstOwnVertex + triangle] = vertices[indices[last]];
     indices[last] = FirstOwnVertex + triangle;
 }
