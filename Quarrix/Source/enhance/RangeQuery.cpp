@@ -7,18 +7,16 @@ namespace Qrx
 namespace
 {
 constexpr uint32_t kSweepsPerChunk = 1'048'575;
-/// The local size of the query kernels.
-constexpr uint32_t kQueryLanes = 32;
 /// A sweep finds tens of candidates, rarely a few hundred. The count keeps them, as far as they fit in this many words
-/// for all sweeps of a link, and each invocation of the group in this many places.
+/// for all sweeps of a link, and in this many places for a sweep, shared out among the invocations of its group.
 constexpr uint32_t kFoundWords = 8u << 20;
-constexpr uint32_t kMostFoundPerLane = 16;
+constexpr uint32_t kMostFoundPerSweep = 512;
 
-/// Places for the points that each invocation of a count finds, with room for its number.
-uint32_t FoundPerLane(uint32_t sweeps)
+/// Places for the points that each of the `lanes` invocations of a count finds, with room for its number.
+uint32_t FoundPerLane(uint32_t sweeps, uint32_t lanes)
 {
-    const uint32_t words = kFoundWords / std::max(sweeps, 1u) / kQueryLanes;
-    return std::min(words, kMostFoundPerLane + 1) - std::min(words, 1u);
+    const uint32_t words = kFoundWords / std::max(sweeps, 1u) / lanes;
+    return std::min(words, kMostFoundPerSweep / lanes + 1) - std::min(words, 1u);
 }
 } // namespace
 
@@ -55,15 +53,17 @@ ComputeKernel RangeQuery::SweepKernel(std::string_view file, const LinkSweeps& s
 void RangeQuery::Count(const LinkSweeps& sweeps, CandidateWork& work) const
 {
     work.counts.SetCapacity(BytesOf(sweeps.count));
+    const ComputeKernel kernel = SweepKernel("RangeQuery3DCounts.comp", sweeps);
+    // A group takes a sweep, and the listing, whose local size is the same, reads back what each invocation kept.
+    const uint32_t lanes = kernel.LocalSize().x;
     CandidateWork::Found& found = work.found;
-    found.perLane = FoundPerLane(sweeps.count);
+    found.perLane = FoundPerLane(sweeps.count, lanes);
     // Never empty, so that they may be bound.
-    found.points.SetCapacity(BytesOf(std::max<size_t>(size_t{found.perLane} * kQueryLanes * sweeps.count, 1)));
-    found.laneCounts.SetCapacity(BytesOf(std::max<size_t>(found.perLane == 0 ? 0 : kQueryLanes * sweeps.count, 1)));
+    found.points.SetCapacity(BytesOf(std::max<size_t>(size_t{found.perLane} * lanes * sweeps.count, 1)));
+    found.laneCounts.SetCapacity(BytesOf(std::max<size_t>(found.perLane == 0 ? 0 : lanes * sweeps.count, 1)));
     found.complete.SetCapacity(BytesOf(std::max<size_t>(found.perLane == 0 ? 0 : sweeps.count, 1)));
     work.crowdedCount.SetCapacity(BytesOf(1), 0u);
 
-    const ComputeKernel kernel = SweepKernel("RangeQuery3DCounts.comp", sweeps);
     kernel.Bind(m_sortedPoints, m_bins.Table(), sweeps.boxes, work.counts, found.points, found.laneCounts)
         .BindFrom(6, sweeps.elements, found.complete, work.crowdedCount)
         .Set("foundPerLane", found.perLane);

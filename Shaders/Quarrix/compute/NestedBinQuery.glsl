@@ -1,6 +1,6 @@
 // A work group finds the sorted points of a Qrx::NestedBinLookup that lie in the cells a box overlaps. The cells of a
 // column are consecutive, so they come as one range of points for each column.
-// The including kernel defines BIN_TABLE_BINDING and MayTouchColumn, and has a local size that is a multiple of 32.
+// The including kernel defines BIN_TABLE_BINDING and MayTouchColumn.
 
 #include "NestedBinTable.glsl"
 
@@ -54,7 +54,9 @@ void AddColumn(uint slab, uint column, vec3 boxMin, vec3 boxMax)
     atomicAdd(pointsInRanges, range.y);
 }
 
-// Fills the shared ranges, with none unless `wanted`. Groups that differ in z share the slabs between them.
+// Fills the shared ranges, with none unless `wanted`. Groups that differ in z share the slabs between them. Of each
+// slab, only the columns that reach into the box's y are tried, found by one search of their starts: a box overlaps a
+// few of them.
 // The whole group must call this, with the same arguments.
 void FindPointRanges(bool wanted, vec3 boxMin, vec3 boxMax)
 {
@@ -63,9 +65,11 @@ void FindPointRanges(bool wanted, vec3 boxMin, vec3 boxMax)
     barrier();
 
     uvec2 slabs = wanted ? OverlappedChildren(0u, 0u, boxMin.x, boxMax.x) : uvec2(0u);
-    uint tierBits = uint(findMSB(nBinsPerDim));
-    uint firstSlab = slabs.x + gl_WorkGroupID.z + (gl_LocalInvocationID.x >> tierBits) * gl_NumWorkGroups.z;
-    for (uint slab = firstSlab; slab < slabs.y; slab += (gl_WorkGroupSize.x >> tierBits) * gl_NumWorkGroups.z)
-        AddColumn(slab, slab * nBinsPerDim + (gl_LocalInvocationID.x & nBinsPerDim - 1u), boxMin, boxMax);
+    for (uint slab = slabs.x + gl_WorkGroupID.z; slab < slabs.y; slab += gl_NumWorkGroups.z)
+    {
+        uvec2 columns = OverlappedChildren(1u, slab, boxMin.y, boxMax.y);
+        for (uint column = columns.x + gl_LocalInvocationID.x; column < columns.y; column += gl_WorkGroupSize.x)
+            AddColumn(slab, slab * nBinsPerDim + column, boxMin, boxMax);
+    }
     barrier();
 }

@@ -2,7 +2,8 @@
 // Lists the candidate points of each sweep of a batch: those that its count kept, or else those that a search finds
 // again.
 
-layout(local_size_x = 32) in;
+// As many lanes as the count has, to read back what each of them kept.
+layout(local_size_x = 8) in;
 
 #include "Kernel.glsl"
 

@@ -1,9 +1,11 @@
 #version 430
 // Counts the candidate points of each sweep, and keeps what it finds where there is room, so that the listing need not
-// search again. Each invocation keeps its own points: invocation i puts its j-th at (sweep * foundPerLane + j) * 32 + i.
+// search again. Each invocation keeps its own points: invocation i puts its j-th at (sweep * foundPerLane + j) * 8 + i.
 // It also counts the crowded sweeps, so that a link without them is spared the search for them.
 
-layout(local_size_x = 32) in;
+// One vector of eight lanes a sweep: a renderer that runs a group in vectors of eight on one processor thread then works
+// out a sweep's bounds once rather than four times, and leaves fewer lanes idle over the few points of a small cell.
+layout(local_size_x = 8) in;
 
 #include "Kernel.glsl"
 
