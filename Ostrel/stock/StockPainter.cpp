@@ -17,8 +17,6 @@ namespace Ostrel
 namespace
 {
 
-/// Of the face normals of the cube mesh. GLSL twin: CubeMeshShading.glsl.
-constexpr GLuint kFaceNormalBinding = 2;
 constexpr std::uint32_t kStockStencilBit = 1;
 
 /// Removes the back faces, unless they show what has been opened.
@@ -153,7 +151,7 @@ void StockPainter::DrawCubes(const CubeExtractor& cubes, const FieldGrid& grid, 
     const ScopedCulling culling(!section);
     // The stock is opaque: blending its fragments, whose alpha is 1, would only read every sample back to keep it.
     const Qrx::ScopedCapability opaque(GL_BLEND, false);
-    m_cubeMesh.Draw(kFaceNormalBinding);
+    m_cubeMesh.Draw();
 }
 
 std::optional<float> StockPainter::DrawMesh(Mesh& mesh, std::optional<float> deviationUnit, const StockStyle& style,

@@ -50,7 +50,8 @@ protected:
     }
 
     /// Compares the mesh of the rig's records with the triangles that the records decode into on the CPU: the same
-    /// triangles and corners, in strips, with one vertex for each grid edge, closed, with their own face normals.
+    /// triangles and corners, in strips, with one vertex for each grid edge, closed, with their own face normals, and
+    /// with a copy of its last corner for each triangle that carries the triangle's normal.
     void ExpectWeldedDecode(const std::string& name)
     {
         CubeExtractor cubes;
@@ -66,17 +67,27 @@ protected:
         const std::size_t triangles = decoded.positions.size() / 3;
         ASSERT_GT(triangles, 1000u) << name;
         ASSERT_EQ(mesh.TriangleCount(), triangles) << name;
+        const std::size_t firstOwnVertex = WeldedCubeMesh::kSlotsPerCube * words.size() / kWordsPerCube;
         const auto vertices = mesh.Vertices().GetData<WeldedCubeMesh::Vertex>();
         const auto indices = mesh.Indices().GetData<std::uint32_t>();
-        const auto normals = mesh.FaceNormals().GetData<glm::vec4>();
+        const auto normals = mesh.FaceNormals().GetData<glm::vec3>();
+        ASSERT_GE(vertices.size(), firstOwnVertex + triangles);
         ASSERT_GE(indices.size(), 3 * triangles);
-        ASSERT_GE(normals.size(), triangles);
+        ASSERT_GE(normals.size(), firstOwnVertex + triangles);
 
-        std::map<std::uint32_t, std::uint32_t> vertexOfEdge;
         std::map<std::uint32_t, std::set<std::uint8_t>> colorsOfEdge;
         for (std::size_t corner = 0; corner < decoded.positions.size(); ++corner)
             colorsOfEdge[decoded.edgeIds[corner]].insert(decoded.colors[corner]);
 
+        // The first two corners of a triangle name the welded vertices, one for each edge and the other way round.
+        std::map<std::uint32_t, std::uint32_t> vertexOfEdge;
+        std::map<std::uint32_t, std::uint32_t> edgeOfVertex;
+        const auto isWelded = [&](std::size_t corner, std::uint32_t index)
+        {
+            const std::uint32_t edge = decoded.edgeIds[corner];
+            return index < firstOwnVertex && vertexOfEdge.try_emplace(edge, index).first->second == index &&
+                   edgeOfVertex.try_emplace(index, edge).first->second == edge;
+        };
         std::map<std::pair<std::uint32_t, std::uint32_t>, int> sides;
         int faults = 0;
         for (std::size_t t = 0; t < triangles && faults < 10; ++t)
@@ -84,25 +95,38 @@ protected:
             for (int k = 0; k < 3; ++k)
             {
                 const std::size_t corner = 3 * t + k;
-                const std::uint32_t index = indices[3 * t + k];
+                const std::uint32_t index = indices[corner];
                 ASSERT_LT(index, vertices.size()) << name;
-                const auto [known, added] = vertexOfEdge.try_emplace(decoded.edgeIds[corner], index);
                 const WeldedCubeMesh::Vertex& vertex = vertices[index];
-                if (known->second != index || vertex.position != decoded.positions[corner] ||
+                const bool named = k < 2 ? isWelded(corner, index) : index == firstOwnVertex + t;
+                if (!named || vertex.position != decoded.positions[corner] ||
                     !colorsOfEdge[decoded.edgeIds[corner]].contains(static_cast<std::uint8_t>(vertex.color)))
                 {
                     ADD_FAILURE() << name << ": corner " << k << " of triangle " << t << " is vertex " << index;
                     ++faults;
                 }
-                ++sides[{index, indices[3 * t + (k + 1) % 3]}];
+                ++sides[{decoded.edgeIds[corner], decoded.edgeIds[3 * t + (k + 1) % 3]}];
             }
 
             const glm::vec3 a = decoded.positions[3 * t], b = decoded.positions[3 * t + 1],
                             c = decoded.positions[3 * t + 2];
             const glm::vec3 area = glm::cross(b - a, c - a);
-            if (glm::length(area) > 1e-3f && glm::dot(glm::normalize(area), glm::vec3(normals[t])) < 0.999f)
+            if (glm::length(area) > 1e-3f && glm::dot(glm::normalize(area), normals[firstOwnVertex + t]) < 0.999f)
             {
                 ADD_FAILURE() << name << ": the normal of triangle " << t << " is not its own";
+                ++faults;
+            }
+        }
+
+        // A triangle's own vertex is the welded one of its edge, colour and all.
+        for (std::size_t t = 0; t < triangles && faults < 10; ++t)
+        {
+            const auto welded = vertexOfEdge.find(decoded.edgeIds[3 * t + 2]);
+            const WeldedCubeMesh::Vertex& own = vertices[firstOwnVertex + t];
+            if (welded != vertexOfEdge.end() &&
+                (own.position != vertices[welded->second].position || own.color != vertices[welded->second].color))
+            {
+                ADD_FAILURE() << name << ": the last corner of triangle " << t << " is not its welded vertex";
                 ++faults;
             }
         }
@@ -111,7 +135,7 @@ protected:
             const auto reverse = sides.find({side.second, side.first});
             if (count != 1 || reverse == sides.end() || reverse->second != 1)
             {
-                ADD_FAILURE() << name << ": the side from vertex " << side.first << " to " << side.second
+                ADD_FAILURE() << name << ": the side from edge " << side.first << " to " << side.second
                               << " is not shared with one triangle the other way round";
                 break;
             }
@@ -145,7 +169,7 @@ TEST_F(WeldedCubeMeshTest, AnEmptyExtractionHasNoTriangles)
     WeldedCubeMesh mesh;
     mesh.Build(cubes, glm::uvec3(4));
     EXPECT_EQ(mesh.TriangleCount(), 0u);
-    mesh.Draw(2);
+    mesh.Draw();
 }
 
 } // namespace

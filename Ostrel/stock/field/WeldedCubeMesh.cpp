@@ -12,7 +12,7 @@ namespace
 {
 
 constexpr std::size_t kIndexBytes = sizeof(std::uint32_t);
-constexpr std::size_t kFaceNormalBytes = sizeof(glm::vec4);
+constexpr std::size_t kFaceNormalBytes = sizeof(glm::vec3);
 
 /// Grows a buffer, or shrinks it when it holds more than twice the need, so that sizes that go up and down from one
 /// cut to the next do not reallocate every time. Contents are not kept.
@@ -52,14 +52,19 @@ void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
     Qrx::PrefixSum::Run(m_triangleCounts, m_trianglesUpTo, cubeCount);
     m_triangleCount = m_trianglesUpTo.GetElement(cubeCount - 1);
 
-    Reserve(m_vertices, sizeof(Vertex) * kSlotsPerCube * cubeCount);
+    const std::uint32_t firstOwnVertex = kSlotsPerCube * cubeCount;
+    Reserve(m_vertices, sizeof(Vertex) * (firstOwnVertex + m_triangleCount));
     Reserve(m_indices, 3 * kIndexBytes * m_triangleCount);
-    Reserve(m_faceNormals, kFaceNormalBytes * m_triangleCount);
+    Reserve(m_faceNormals, kFaceNormalBytes * (firstOwnVertex + m_triangleCount));
     RunKernel(ProgramCache::GetComputeProgram("weldCubeTriangles.comp")
                   .Set("CellCounts", cellCounts)
                   .Set("CubeCount", cubeCount),
               cubeCount,
               {&records, &m_triangleTable, &m_places, &m_trianglesUpTo, &m_vertices, &m_indices, &m_faceNormals});
+    RunKernel(ProgramCache::GetComputeProgram("cubeLastCorners.comp")
+                  .Set("TriangleCount", m_triangleCount)
+                  .Set("FirstOwnVertex", firstOwnVertex),
+              m_triangleCount, {&m_vertices, &m_indices});
 
     // A buffer that was allocated anew has a new name, which the vertex array must learn.
     LinkVertexArray();
@@ -70,6 +75,7 @@ void WeldedCubeMesh::LinkVertexArray()
     m_vertexArray.Bind();
     m_vertexArray.LinkAttribute(m_vertices, 0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
     m_vertexArray.LinkAttributeI(m_vertices, 1, 1, GL_UNSIGNED_INT, sizeof(Vertex), offsetof(Vertex, color));
+    m_vertexArray.LinkAttribute(m_faceNormals, 2, 3, GL_FLOAT, kFaceNormalBytes, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices.Name());
     m_vertexArray.Unbind();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -87,11 +93,10 @@ void WeldedCubeMesh::Release()
     m_vertexArray.Unbind();
 }
 
-void WeldedCubeMesh::Draw(GLuint normals) const
+void WeldedCubeMesh::Draw() const
 {
     if (m_triangleCount == 0)
         return;
-    m_faceNormals.BindShaderLayout(normals);
     m_vertexArray.Bind();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * m_triangleCount), GL_UNSIGNED_INT, nullptr);
     m_vertexArray.Unbind();

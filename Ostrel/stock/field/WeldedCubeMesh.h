@@ -23,7 +23,7 @@ class CubeExtractor;
 class WeldedCubeMesh
 {
 public:
-    /// A crossing of the surface with a grid edge. GLSL twin: weldCubeTriangles.comp.
+    /// A crossing of the surface with a grid edge. GLSL twin: CubeMeshVertex.glsl.
     struct Vertex
     {
         glm::vec3 position;  ///< In grid coordinates.
@@ -31,7 +31,10 @@ public:
     };
 
     /// Each record owns a vertex slot for the edge along each axis at its corner 0; slots of edges that the surface
-    /// does not cross are named by no triangle.
+    /// does not cross are named by no triangle. After the slots of the records comes one vertex for each triangle, its
+    /// last corner: a copy of the welded vertex that also carries the triangle's face normal, which reaches the
+    /// fragment shader as a flat output. (Renderers that make the primitive's number up themselves take every
+    /// triangle apart to do it.)
     static constexpr std::uint32_t kSlotsPerCube = 3;
 
     /// Slabs of x in a strip: wide enough that few vertices lie on the border of two strips, narrow enough that a row
@@ -44,12 +47,12 @@ public:
 
     std::uint32_t TriangleCount() const { return m_triangleCount; }
 
-    /// Draws the triangles with the program in use, which reads the face normals from the storage block `normals`.
-    void Draw(GLuint normals) const;
+    /// Draws the triangles with the program in use, which takes the face normal of each from its last vertex.
+    void Draw() const;
 
     const Qrx::SSBO& Vertices() const { return m_vertices; }
     const Qrx::SSBO& Indices() const { return m_indices; }
-    /// In grid coordinates, as vec4.
+    /// In grid coordinates, a vec3 for each vertex; those of the triangles' own vertices are their face normals.
     const Qrx::SSBO& FaceNormals() const { return m_faceNormals; }
 
 private:

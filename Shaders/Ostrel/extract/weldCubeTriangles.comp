@@ -12,20 +12,16 @@ layout(local_size_x = 128) in;
 
 #include "CubeRecord.glsl"
 
-// C++ twin: WeldedCubeMesh::Vertex.
-struct SurfaceVertex
-{
-    float x, y, z;
-    uint colour; // the colour index of the edge's inside end
-};
+#include "CubeMeshVertex.glsl"
 
 layout(std430, binding = 0) readonly buffer Cubes { CubeRecord cubes[]; };
 layout(std430, binding = 1) readonly buffer TriangleTable { uint triangleTable[]; };
 layout(std430, binding = 2) readonly buffer Places { uint places[]; }; // of each record in the mesh's order
 layout(std430, binding = 3) readonly buffer TrianglesUpTo { uint trianglesUpTo[]; }; // inclusive, in the mesh's order
-layout(std430, binding = 4) writeonly buffer Vertices { SurfaceVertex vertices[]; };
+layout(std430, binding = 4) writeonly buffer Vertices { CubeMeshVertex vertices[]; };
 layout(std430, binding = 5) writeonly buffer Indices { uint indices[]; };
-layout(std430, binding = 6) writeonly buffer FaceNormals { vec4 faceNormals[]; }; // in grid coordinates
+// In grid coordinates, three floats for each vertex; only those of the triangles' own vertices are written.
+layout(std430, binding = 6) writeonly buffer FaceNormals { float faceNormals[]; };
 
 #include "Invocation.glsl"
 #include "TriangleTable.glsl"
@@ -85,7 +81,7 @@ void main()
     {
         const vec3 corner = origin + EdgeCrossing(cube, kOwnEdge[axis]);
         vertices[kSlotsPerCube * place + axis] =
-            SurfaceVertex(corner.x, corner.y, corner.z, EdgeColor(cube, kOwnEdge[axis]));
+            CubeMeshVertex(corner.x, corner.y, corner.z, EdgeColor(cube, kOwnEdge[axis]));
     }
 
     const uint cubeCase = CubeCase(cube);
@@ -96,8 +92,11 @@ void main()
         const uvec3 edges =
             uvec3(TableEntry(cubeCase, first), TableEntry(cubeCase, first + 1u), TableEntry(cubeCase, first + 2u));
         const vec3 a = EdgeCrossing(cube, edges.x);
-        faceNormals[triangle] =
-            vec4(normalize(cross(EdgeCrossing(cube, edges.y) - a, EdgeCrossing(cube, edges.z) - a)), 0.0);
+        const vec3 normal = normalize(cross(EdgeCrossing(cube, edges.y) - a, EdgeCrossing(cube, edges.z) - a));
+        // Beside the triangle's own vertex, which cubeLastCorners.comp makes its last corner.
+        const uint ownVertex = kSlotsPerCube * CubeCount + triangle;
+        for (uint axis = 0u; axis < 3u; ++axis)
+            faceNormals[3u * ownVertex + axis] = normal[axis];
         for (uint k = 0u; k < 3u; ++k)
             indices[3u * triangle + k] = VertexOf(index, place, cube, edges[k]);
     }
