@@ -266,7 +266,9 @@ TEST(LongCutters, PointsThatNoSplitMeasuresWithinTheBudgetAreNotMovedAndSaySo)
     const ReturnedMesh grid = scene.Surface();
     const LoopBudget loops(1);
     const ReturnedMesh model = scene.Refined();
-    EXPECT_THAT(TakeErrorMessages(), testing::Contains(testing::HasSubstr("is left where the grid puts it")));
+    // Each round of the model measures the sweep again, and the error names it once.
+    EXPECT_THAT(TakeErrorMessages(),
+                testing::ElementsAre(testing::HasSubstr("sweep of element 1 is left where the grid puts it")));
     // Where nothing was measured, the model keeps the grid's vertices rather than moving them anywhere else.
     EXPECT_NEAR(model.Volume(), grid.Volume(), 1e-3 * grid.Volume());
 }
