@@ -1,7 +1,5 @@
 #include "Ostrel/render/HostRequests.h"
 
-#include "Ostrel/render/Switches.h"
-
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -11,69 +9,13 @@ namespace Ostrel
 namespace
 {
 
-uint32_t Id(Question question)
-{
-    return static_cast<uint32_t>(question);
-}
-
+/// What a command changes of the readings: the questions' answers by the rule that the view follows, and the stock's
+/// readings as removing the stock leaves them.
 void ForeseeCommand(Command command, ViewReadings& readings)
 {
-    auto& answers = readings.answers;
-    if (const Switch* flipped = SwitchFlippedBy(command); flipped && readings.switches[Id(flipped->question)])
-        answers[Id(flipped->question)] = !answers[Id(flipped->question)];
-
-    const auto answer = [&](Question question, bool value) { answers[Id(question)] = value; };
-    const auto runSimulation = [&](bool on)
-    {
-        readings.simulationOn = on;
-        answer(Question::SimulationRunning, on && readings.hasStock);
-    };
-    switch (command)
-    {
-    case Command::ShowStock:
-    case Command::HideStock: answer(Question::StockShown, command == Command::ShowStock); break;
-    case Command::RemoveStock:
-        readings.hasStock = false;
+    ApplyCommand(command, readings.commands);
+    if (command == Command::RemoveStock)
         readings.stock.ForeseeRemoval();
-        answer(Question::SimulationRunning, false);
-        answer(Question::QualityPanelShown, false);
-        // The view sets its comparison settings again, as the host would give them.
-        readings.millimetres.compare = CompareInMillimetres(
-            CompareInHostUnits(readings.millimetres.compare, readings.unitFactor), readings.unitFactor);
-        readings.ShowInUnits(readings.unitFactor);
-        break;
-    case Command::RunSimulation: runSimulation(true); break;
-    case Command::ToggleSimulation: runSimulation(!readings.simulationOn); break;
-    case Command::ToggleQualityPanel:
-        answers[Id(Question::QualityPanelShown)] &= readings.hasStock && readings.qualityAllowed;
-        break;
-    case Command::ToggleMeasure: answer(Question::Measuring, !answers[Id(Question::Measuring)]); break;
-    case Command::Play:
-    case Command::Stop: answer(Question::Playing, command == Command::Play); break;
-    default: break;
-    }
-
-    // What a view without a camera does not do.
-    if (!readings.hasCamera)
-        return;
-    switch (command)
-    {
-    case Command::DragZooms:
-    case Command::DragPans:
-    case Command::DragRotates:
-        answer(Question::DragZooms, command == Command::DragZooms);
-        answer(Question::DragPans, command == Command::DragPans);
-        answer(Question::DragRotates, command == Command::DragRotates);
-        break;
-    case Command::ZoomWindow:
-    case Command::SelectRectangle: answer(Question::SelectingRectangle, true); break;
-    case Command::BeginPlacingWorkpiece:
-    case Command::EndPlacingWorkpiece:
-        answer(Question::PlacingWorkpiece, command == Command::BeginPlacingWorkpiece);
-        break;
-    case Command::ToggleAlignHorizon: answer(Question::HorizonAligned, !answers[Id(Question::HorizonAligned)]); break;
-    default: break;
-    }
 }
 
 /// Changes the readings as a request will change the view.
@@ -92,12 +34,12 @@ struct Foresight
     void operator()(const CollisionDetectionSettings& settings)
     {
         readings.collisionDetection = settings;
-        readings.millimetres.collisionTolerance = settings.tolerance * static_cast<float>(readings.unitFactor);
+        readings.millimetres.collisionTolerance = CollisionInMillimetres(settings, readings.unitFactor).tolerance;
         readings.ShowInUnits(readings.unitFactor);
     }
     void operator()(const HostCuttingPlane& settings)
     {
-        readings.cuttingPlane = KeptCuttingPlane(settings, readings.cuttingPlane.mode, readings.hasCamera);
+        readings.cuttingPlane = KeptCuttingPlane(settings, readings.cuttingPlane.mode, readings.commands.hasCamera);
     }
     void operator()(HostRequest::Units units)
     {

@@ -6,6 +6,7 @@
 #include "Ostrel/Machine.h"
 #include "Ostrel/Stock.h"
 #include "Ostrel/Toolpath.h"
+#include "Ostrel/render/HostRecord.h"
 #include "Ostrel/stock/StockDefinition.h"
 #include "Ostrel/stock/StockReadings.h"
 #include "Quarrix/Source/math/UnitScale.h"
@@ -86,20 +87,13 @@ struct StockReadings
 /// than the last frame, and what a setter set reads back at once.
 struct ViewReadings
 {
-    static constexpr uint32_t kQuestionCount = static_cast<uint32_t>(Question::CollisionPanelShown) + 1;
-
     /// No for a question that does not exist.
-    bool Answer(Question question) const
-    {
-        const auto id = static_cast<uint32_t>(question);
-        return id < kQuestionCount && answers[id];
-    }
+    bool Answer(Question question) const { return commands.Answer(question); }
 
     /// Sets the unit of the host, and gives the lengths that the view keeps in millimetres in it, as the view does.
     void ShowInUnits(double millimetresPerUnit);
 
-    std::array<bool, kQuestionCount> answers{};
-    std::array<bool, kQuestionCount> switches{}; ///< Whether a switch of the view stands behind the answer.
+    CommandRecord commands; ///< The answers to the questions, and what the view is where a command depends on it.
     StockRemovalSettings removal;
     StockCompareSettings compare;                  ///< In the host's units.
     CollisionDetectionSettings collisionDetection; ///< In the host's units.
@@ -120,12 +114,6 @@ struct ViewReadings
         glm::vec3 machineOrigin{0.0f};
         glm::vec3 defaultMachineOrigin{0.0f};
     } millimetres;
-
-    /// What the view is, where a request's effect depends on it.
-    bool hasCamera = false; ///< Hidden views have none, nor a cutting plane.
-    bool hasStock = false;
-    bool simulationOn = false;   ///< The stock follows the playback whenever there is one.
-    bool qualityAllowed = false; ///< The quality panel may open beside the stock.
 
     StockReadings stock;
 };
@@ -169,6 +157,14 @@ inline StockCompareSettings CompareInHostUnits(const StockCompareSettings& setti
 {
     return {settings.enabled, static_cast<float>(settings.tolerance / unitFactor),
             static_cast<float>(settings.offset / unitFactor)};
+}
+
+/// The collision settings that the view keeps, with the tolerance in millimetres, for settings that the host gives in
+/// its units.
+inline CollisionDetectionSettings CollisionInMillimetres(CollisionDetectionSettings settings, double unitFactor)
+{
+    settings.tolerance *= static_cast<float>(unitFactor);
+    return settings;
 }
 
 /// A collision tolerance that the view keeps in millimetres, in the host's units.

@@ -15,6 +15,7 @@
 #include "Ostrel/render/HostRequests.h"
 #include "Ostrel/render/HostShared.h"
 #include "Ostrel/render/HostSide.h"
+#include "Ostrel/render/HostUnits.h"
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewLock.h"
@@ -263,16 +264,14 @@ public:
     /// Null in a hidden view.
     Camera* GetCamera() const { return m_camera.get(); }
 
-    /// Millimetres per unit of the host.
-    double UnitFactor() const { return m_unitFactor; }
+    /// The host's unit, and the precision of the meshes.
+    const HostUnits& Units() const { return m_units; }
 
     // ---- Toolpath and tools (handlers/ToolpathHandlers.cpp)
 
     void SetToolpath(const HostToolpath& toolpath);
     void SetToolTable(const HostToolTable& tools);
-    void SetGeometryPrecision(double precision, bool inInches);
-    double GetGeometryPrecision() const { return m_geometryPrecision; }
-    double GeometryPrecisionInMillimetres() const;
+    void SetGeometryPrecision(double precision, bool inInches) { m_units.SetGeometryPrecision(precision, inInches); }
     void SetOperationVisibility(uint32_t operation, bool visible);
 
     // ---- The machine (handlers/MachineHandlers.cpp)
@@ -355,7 +354,6 @@ public:
     StockCompareSettings GetStockCompare() const;
 
     void SetUnits(MachineUnit units);
-    MachineUnit Units() const { return m_units; }
 
     // ---- Framing (handlers/FramingHandlers.cpp)
 
@@ -377,6 +375,9 @@ public:
 
     bool Answer(Question question);
     void RunCommand(Command command);
+
+    /// What the questions answer now, and what the view is where a command depends on it.
+    CommandRecord RecordCommands();
 
     /// Under the view lock: makes the answers and settings of now the ones that the exports without it read.
     void PublishReadings();
@@ -604,6 +605,8 @@ private:
     /// The plain switch that answers the question; null when there is none, or none in a hidden view.
     bool* FindSwitch(Question question);
     void Toggle(Question question);
+    /// Makes the view what `after` says, where it differs from `before`, which the view was.
+    void AdoptCommands(const CommandRecord& before, const CommandRecord& after);
     void RunInterfaceCommand(Command command);
     void RunSimulationCommand(Command command);
     void RunCameraCommand(Command command);
@@ -615,6 +618,8 @@ private:
 
     void UpdateGeometryToggles();
     void ShowCompareRange();
+    /// Shows the comparison's settings as the view keeps them.
+    void ShowCompareSettings();
 
     void AdoptMachine();
     /// Back to a new view's state, in which stock and geometries stand where the toolpath cuts them.
@@ -690,10 +695,7 @@ private:
 
     // ---- Settings
 
-    MachineUnit m_units = MachineUnit::Metric;
-    double m_unitFactor = 1.0;
-    double m_geometryPrecision = 0.02; ///< In the unit that it was given in.
-    bool m_geometryPrecisionInInches = false;
+    HostUnits m_units;
     StockRemovalSettings m_removalSettings;
 
     std::optional<glm::vec3> m_machineOrigin; ///< The workpiece's zero on the table, in millimetres.

@@ -239,12 +239,6 @@ struct KnownFault
 };
 
 const KnownFault kKnownFaults[] = {
-    // The kernel takes the slab under each chord of a revolved profile down to the axis, and so cuts the hollow
-    // under a hook as well, where a move does not sweep the tooth through it.
-    {Family::HookedTeeth, 20, "TiltedAxis", false,
-     "the grid: 98.27 % within 1/32 cell, the worst 0.157 too deep, in the hollows under the hooks"},
-    {Family::HookedTeeth, 20, "TurningAxis", false,
-     "the grid: 99.86 % within 1/32 cell, the worst 0.023 too deep and 0.016 short"},
     {Family::Comb, 20, "TiltInPlace", true,
      "the exact model: 99.72 % within the tolerance, the worst 0.042 off: new vertices of the refinement on edges "
      "across the ridges that the notches leave, whose crease shot misses and whose middle lies deeper in the sweep "

@@ -163,6 +163,8 @@ TEST(LongCutters, WorkThatRunsOutOfASmallLoopBudgetIsSplitAndCutsAsTheFullBudget
         {"rising teeth on a turning axis", ThreadMill(40),
          TurningMove({kStart.tip, Tilted(-15)}, {kEnd.tip, Tilted(15)})},
         {"a comb on a turning axis", Comb(20), TurningMove({kStart.tip, Tilted(-15)}, {kEnd.tip, Tilted(15)})},
+        {"hooked teeth on a turning axis", HookedMill(40),
+         TurningMove({kStart.tip, Tilted(-15)}, {kEnd.tip, Tilted(15)})},
     };
     for (const auto& [name, tool, path] : cases)
     {

@@ -75,7 +75,7 @@ void Render::FollowCollisionRun()
 
 void Render::SetCollisionDetectionSettings(CollisionDetectionSettings settings)
 {
-    settings.tolerance *= static_cast<float>(m_unitFactor);
+    settings = CollisionInMillimetres(settings, m_units.MillimetresPerUnit());
     m_checker->SetSettings(settings);
     m_machine->SetCollideHiddenParts(settings.collideHiddenParts);
 }
@@ -83,7 +83,7 @@ void Render::SetCollisionDetectionSettings(CollisionDetectionSettings settings)
 CollisionDetectionSettings Render::GetCollisionDetectionSettings() const
 {
     CollisionDetectionSettings settings = m_checker->GetSettings();
-    settings.tolerance = ToleranceInHostUnits(settings.tolerance, m_unitFactor);
+    settings.tolerance = ToleranceInHostUnits(settings.tolerance, m_units.MillimetresPerUnit());
     return settings;
 }
 

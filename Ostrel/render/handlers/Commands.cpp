@@ -18,8 +18,11 @@ constexpr double kZoomSteps = 2.0;
 
 void Render::RunCommand(Command command)
 {
-    if (const Switch* flipped = SwitchFlippedBy(command))
-        Toggle(flipped->question);
+    // What the host reads back changes by the one rule that its readings follow too.
+    const CommandRecord before = RecordCommands();
+    CommandRecord after = before;
+    ApplyCommand(command, after);
+    AdoptCommands(before, after);
 
     // Each of these knows its own commands, and what follows from its own switches.
     RunInterfaceCommand(command);
@@ -29,13 +32,39 @@ void Render::RunCommand(Command command)
     RequestRedraw();
 }
 
+void Render::AdoptCommands(const CommandRecord& before, const CommandRecord& after)
+{
+    const auto changed = [&](Question question) { return before.Answer(question) != after.Answer(question); };
+    for (uint32_t id = 0; id < CommandRecord::kQuestionCount; ++id)
+        if (bool* value = FindSwitch(static_cast<Question>(id)))
+            *value = after.answers[id];
+    m_playback.running = after.simulationOn;
+
+    UI::State& ui = *m_ui->Edit();
+    if (changed(Question::Playing))
+        after.Answer(Question::Playing) ? ui.playback.Play() : ui.playback.Stop();
+    if (changed(Question::Measuring))
+        ToggleMeasure();
+    if (!m_camera)
+        return;
+
+    if (changed(Question::DragZooms) || changed(Question::DragPans) || changed(Question::DragRotates))
+        m_camera->leftDragMode = after.Answer(Question::DragZooms)  ? LeftDragMode::Zoom
+                                 : after.Answer(Question::DragPans) ? LeftDragMode::Pan
+                                                                    : LeftDragMode::Orbit;
+    if (after.Answer(Question::SelectingRectangle) &&
+        (changed(Question::SelectingRectangle) || before.rectangleZooms != after.rectangleZooms))
+        BeginRectangle(after.rectangleZooms);
+    m_placingWorkpiece = after.Answer(Question::PlacingWorkpiece);
+    if (changed(Question::HorizonAligned))
+        m_camera->SetAlignHorizon(after.Answer(Question::HorizonAligned));
+}
+
 void Render::RunInterfaceCommand(Command command)
 {
     UI::State& ui = *m_ui->Edit();
     switch (command)
     {
-    case Command::ShowStock:
-    case Command::HideStock: ui.stockShown = command == Command::ShowStock; break;
     case Command::ShowInterface:
     case Command::HideInterface: ui.enabled = command == Command::ShowInterface; break;
     case Command::ShowInformation:
@@ -45,14 +74,8 @@ void Render::RunInterfaceCommand(Command command)
         m_theme = command == Command::DarkTheme ? kDarkTheme : kLightTheme;
         ApplyColorTheme();
         break;
-    case Command::ToggleMeasure: ToggleMeasure(); break;
-    case Command::Play: ui.playback.Play(); break;
-    case Command::Stop: ui.playback.Stop(); break;
     case Command::TogglePlaybackPanel: ui.positionPanelShown = ui.playbackPanelShown; break;
     case Command::ToggleSections: m_playback.sectionsValid = false; break;
-    case Command::ToggleQualityPanel:
-        ui.stockQualityShown &= m_workspace->HasStock() && ui.scene.stockQualityAllowed;
-        break;
     case Command::ToggleOperationsList:
         if (!ui.operationsListShown)
             m_ui->ClearListSelection();
@@ -70,10 +93,8 @@ void Render::RunSimulationCommand(Command command)
         m_workspace->RemoveStock();
         m_ui->SetHasStock(false);
         // The comparison waits for the next stock, and the panel shows its settings as they are.
-        SetStockCompare(GetStockCompare());
+        ShowCompareSettings();
         break;
-    case Command::RunSimulation: m_playback.running = true; break;
-    case Command::ToggleSimulation: m_playback.running = !m_playback.running; break;
     case Command::HoldStock:
     case Command::ReleaseStock: m_workspace->SetStockHold(command == Command::HoldStock); break;
     case Command::ResetStock: m_workspace->ResetStock(); break;
@@ -92,16 +113,8 @@ void Render::RunCameraCommand(Command command)
     {
     case Command::ZoomIn: m_camera->Zoom(kZoomSteps); break;
     case Command::ZoomOut: m_camera->Zoom(-kZoomSteps); break;
-    case Command::DragZooms: m_camera->leftDragMode = LeftDragMode::Zoom; break;
-    case Command::DragPans: m_camera->leftDragMode = LeftDragMode::Pan; break;
-    case Command::DragRotates: m_camera->leftDragMode = LeftDragMode::Orbit; break;
-    case Command::ZoomWindow:
-    case Command::SelectRectangle: BeginRectangle(command == Command::ZoomWindow); break;
     case Command::LocalStockOfView: m_localStockRequest = LocalStockRequest::VisibleArea; break;
     case Command::WholeStock: m_localStockRequest = LocalStockRequest::WholeStock; break;
-    case Command::BeginPlacingWorkpiece:
-    case Command::EndPlacingWorkpiece: m_placingWorkpiece = command == Command::BeginPlacingWorkpiece; break;
-    case Command::ToggleAlignHorizon: m_camera->SetAlignHorizon(!m_camera->alignHorizon); break;
     default: break;
     }
 }

@@ -102,7 +102,7 @@ void Render::FinishLoadingModels(bool hasModels)
 
 void Render::SetMachineOrigin(const glm::vec3& origin, bool inHostUnits)
 {
-    const glm::vec3 millimetres = glm::dvec3(origin) * (inHostUnits ? m_unitFactor : 1.0);
+    const glm::vec3 millimetres = inHostUnits ? m_units.ToMillimetres(origin) : origin;
     m_machine->SetUserOrigin(millimetres);
 
     // The cut works relative to the origin.
@@ -135,12 +135,12 @@ void Render::SetAxisTransformation(const glm::mat4& matrix)
 
 glm::vec3 Render::GetMachineOrigin() const
 {
-    return glm::dvec3(m_machineOrigin.value_or(m_machine->GetKinematics().SuggestedOrigin())) / m_unitFactor;
+    return m_units.ToHostUnits(m_machineOrigin.value_or(m_machine->GetKinematics().SuggestedOrigin()));
 }
 
 glm::vec3 Render::GetDefaultMachineOrigin() const
 {
-    return glm::dvec3(m_machine->GetKinematics().SuggestedOrigin()) / m_unitFactor;
+    return m_units.ToHostUnits(m_machine->GetKinematics().SuggestedOrigin());
 }
 
 const glm::mat4& Render::GetMachineBaseTransform() const

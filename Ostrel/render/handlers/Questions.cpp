@@ -131,30 +131,37 @@ void Render::PublishReadings()
     const SettleOnExit settle{m_host.Requests(), std::exchange(m_appliedTasks, {})};
     const glm::vec3 suggestedOrigin = m_machine->GetKinematics().SuggestedOrigin();
     const CollisionDetectionSettings collisionDetection = m_checker->GetSettings();
-    ViewReadings readings{.removal = GetStockRemovalSettings(),
+    ViewReadings readings{.commands = RecordCommands(),
+                          .removal = GetStockRemovalSettings(),
                           .collisionDetection = collisionDetection,
                           .collisionHighlight = m_collision.highlight,
                           .cuttingPlane = GetCuttingPlane(),
                           .toolpathMode = ToolpathMode{m_ui->GetState().animationMode},
-                          .geometryPrecision = GetGeometryPrecision(),
+                          .geometryPrecision = m_units.GeometryPrecision(),
                           .millimetres = {.compare = m_stock.compare,
                                           .collisionTolerance = collisionDetection.tolerance,
                                           .machineOrigin = m_machineOrigin.value_or(suggestedOrigin),
                                           .defaultMachineOrigin = suggestedOrigin},
-                          .hasCamera = m_camera != nullptr,
-                          .hasStock = m_workspace->HasStock(),
-                          .simulationOn = m_playback.running,
-                          .qualityAllowed = m_ui->GetState().scene.stockQualityAllowed,
                           .stock = ReadStock()};
-    readings.units = m_units;
-    readings.ShowInUnits(m_unitFactor);
-    for (uint32_t id = 0; id < ViewReadings::kQuestionCount; ++id)
-    {
-        readings.answers[id] = Answer(static_cast<Question>(id));
-        readings.switches[id] = FindSwitch(static_cast<Question>(id)) != nullptr;
-    }
+    readings.units = m_units.Units();
+    readings.ShowInUnits(m_units.MillimetresPerUnit());
     m_host.PublishReadings(readings);
     PublishTables();
+}
+
+CommandRecord Render::RecordCommands()
+{
+    CommandRecord record{.hasCamera = m_camera != nullptr,
+                         .hasStock = m_workspace->HasStock(),
+                         .qualityAllowed = m_ui->GetState().scene.stockQualityAllowed,
+                         .simulationOn = m_playback.running,
+                         .rectangleZooms = m_rectangleZooms};
+    for (uint32_t id = 0; id < CommandRecord::kQuestionCount; ++id)
+    {
+        record.answers[id] = Answer(static_cast<Question>(id));
+        record.switches[id] = FindSwitch(static_cast<Question>(id)) != nullptr;
+    }
+    return record;
 }
 
 bool Render::PublishedAnswer(Question question) const

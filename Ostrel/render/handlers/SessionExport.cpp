@@ -129,7 +129,7 @@ SessionSettings Render::CaptureSettings() const
 
     SessionSettings settings{
         .vectors = {{MachineOrigin, GetMachineOrigin()}},
-        .integers = {{Units, static_cast<uint32_t>(m_units)},
+        .integers = {{Units, static_cast<uint32_t>(m_units.Units())},
                      {CollisionMode, static_cast<uint32_t>(collision.mode)},
                      {StoppedSpindleMode, static_cast<uint32_t>(m_removalSettings.stoppedSpindleMode)}},
         .doubles = {{PlaybackTime, m_ui->GetPlaybackTime()}},

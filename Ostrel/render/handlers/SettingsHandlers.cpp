@@ -20,14 +20,19 @@ void Render::SetStockRemovalSettings(const StockRemovalSettings& settings)
 
 void Render::SetStockCompare(const StockCompareSettings& settings)
 {
-    m_stock.compare = CompareInMillimetres(settings, m_unitFactor);
-    m_ui->Edit()->compareShown = settings.enabled;
+    m_stock.compare = CompareInMillimetres(settings, m_units.MillimetresPerUnit());
+    ShowCompareSettings();
+}
+
+void Render::ShowCompareSettings()
+{
+    m_ui->Edit()->compareShown = m_stock.compare.enabled;
     ShowCompareRange();
 }
 
 StockCompareSettings Render::GetStockCompare() const
 {
-    return CompareInHostUnits(m_stock.compare, m_unitFactor);
+    return CompareInHostUnits(m_stock.compare, m_units.MillimetresPerUnit());
 }
 
 void Render::ShowCompareRange()
@@ -38,9 +43,8 @@ void Render::ShowCompareRange()
 
 void Render::SetUnits(MachineUnit units)
 {
-    m_units = KeptUnits(units);
-    m_unitFactor = MillimetresPerUnit(units);
-    m_ui->SetUnitFactor(1.0 / m_unitFactor);
+    m_units.Set(units);
+    m_ui->SetUnitFactor(1.0 / m_units.MillimetresPerUnit());
     ShowCompareRange();
 }
 

@@ -37,7 +37,7 @@ StockMeshBuilder* BuilderWithDueHandOver(SimulationWorkspace& workspace, std::op
 void Render::SetStockDefinition(const HostStockDefinition& definition)
 {
     PendingStockRequest request;
-    request.viewUnits = static_cast<uint32_t>(m_units);
+    request.viewUnits = static_cast<uint32_t>(m_units.Units());
     request.definition = FromHostStockDefinition(definition, request.viewUnits);
     request.toolpathBounds = kDefaultToolpathBounds;
     if (m_toolpath && m_toolpath->cutExtent.IsValid())
@@ -76,7 +76,8 @@ bool Render::CreateStock(const HostStockDefinition& definition)
 HostStockDefinition Render::GetStock() const
 {
     const StockDefinition* definition = m_workspace->GetStockDefinition();
-    return definition ? ToHostStockDefinition(*definition, static_cast<uint32_t>(m_units)) : HostStockDefinition();
+    return definition ? ToHostStockDefinition(*definition, static_cast<uint32_t>(m_units.Units()))
+                      : HostStockDefinition();
 }
 
 void Render::SetStockEnhanceSettings(const StockEnhanceSettings& settings)
@@ -100,7 +101,7 @@ bool Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
             ToolRecord record;
             record.SetFromHostTool(tool);
             const ToolAssembly assembly(std::move(record),
-                                        kCutToolPrecisionFactor * view.GeometryPrecisionInMillimetres());
+                                        kCutToolPrecisionFactor * view.Units().GeometryPrecisionInMillimetres());
             ticket = view.m_workspace->CutStock(segments, assembly);
         }
         // The host reads the stock next, so it must show the cut; the frames cut it meanwhile, and other calls go on.
@@ -215,7 +216,7 @@ void Render::AbortMeshRefinement()
 bool Render::StartSolidExport(const std::filesystem::path& path)
 {
     SetupSimulation* setup = m_workspace->Setup();
-    return setup && setup->ExportSolid(path, 1.0 / m_unitFactor);
+    return setup && setup->ExportSolid(path, 1.0 / m_units.MillimetresPerUnit());
 }
 
 bool Render::ExportSolid(const std::filesystem::path& path)

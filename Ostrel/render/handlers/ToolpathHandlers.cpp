@@ -79,20 +79,9 @@ void Render::UpdateToolInTableFlag()
     m_ui->SetHasTool(m_toolpath && std::ranges::any_of(m_toolpath->toolChanges, isInTable));
 }
 
-void Render::SetGeometryPrecision(double precision, bool inInches)
-{
-    m_geometryPrecision = precision;
-    m_geometryPrecisionInInches = inInches;
-}
-
-double Render::GeometryPrecisionInMillimetres() const
-{
-    return m_geometryPrecision * (m_geometryPrecisionInInches ? Qrx::kMillimetresPerInch : 1.0);
-}
-
 void Render::SetToolTable(const HostToolTable& tools)
 {
-    m_tools->SetToolTable(tools, GeometryPrecisionInMillimetres(), m_machine->GetRevolverMounts());
+    m_tools->SetToolTable(tools, m_units.GeometryPrecisionInMillimetres(), m_machine->GetRevolverMounts());
     m_machine->SetToolMountTransforms(m_tools->GetToolMountTransforms());
     m_machine->MountSlotTools(*m_tools);
 

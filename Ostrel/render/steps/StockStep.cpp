@@ -94,9 +94,9 @@ void Render::UpdateCompareSettings()
     const StockCompareSettings shown = GetStockCompare();
     m_stock.compare.enabled = ui.compareShown;
     if (ui.comparison.range != shown.tolerance)
-        m_stock.compare.tolerance = static_cast<float>(ui.comparison.range * m_unitFactor);
+        m_stock.compare.tolerance = static_cast<float>(ui.comparison.range * m_units.MillimetresPerUnit());
     if (ui.comparison.stockToLeave != shown.offset)
-        m_stock.compare.offset = static_cast<float>(ui.comparison.stockToLeave * m_unitFactor);
+        m_stock.compare.offset = static_cast<float>(ui.comparison.stockToLeave * m_units.MillimetresPerUnit());
 
     m_workspace->UpdateTargetPart(m_stock.compare);
     if (SetupSimulation* setup = m_workspace->Setup())

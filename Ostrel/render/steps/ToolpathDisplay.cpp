@@ -22,7 +22,8 @@ bool Render::UpdateToolpathDisplay(double position)
 
     // A vector is one unit of the host long.
     if (renderer.flags.toolVectors && !renderer.vectorsBuilt)
-        renderer.SetVectorVertices(m_toolpath->BuildToolVectorVertices(GetRotaryTransform(), m_unitFactor));
+        renderer.SetVectorVertices(
+            m_toolpath->BuildToolVectorVertices(GetRotaryTransform(), m_units.MillimetresPerUnit()));
 
     const int move = m_toolpath->FindMoveAtTime(position);
     if (renderer.flags.highlightMove && std::exchange(display.highlightedMove, move) != move)

@@ -10,6 +10,7 @@
 
 #define CUTTER_SWEEPS_CHAIN
 #include "ProfileMill.glsl"
+#include "RingSweep.glsl"
 
 const float kLeastLevel = 1.0 / 256.0;
 
@@ -84,25 +85,6 @@ bool NextRing(float height, inout float beyond, out Edge inner, out Edge outer)
 Slab WallSlab(Edge edge, Span level, float erosion)
 {
     return ConeSlab(vec2(RadiusAt(edge, level.lo), level.lo), vec2(RadiusAt(edge, level.hi), level.hi), erosion);
-}
-
-/// A point of the line that the outer slab sweeps escapes the ring only by staying in the hole. The hole is convex,
-/// so it does that when it is in the hole both as it comes to the level and as it leaves: at an end of the move, or
-/// at a face.
-void SweepRing(Sweep sweep, Slab outer, Slab hole, inout SpanSet spans)
-{
-    const Span swept = SweptSpan(sweep, outer);
-    for (int side = 0; side < 4; ++side)
-    {
-        const Trace trace = side < 2 ? EndTrace(sweep, side == 0 ? 0.0 : sweep.travel, outer.heights)
-                                     : FaceTrace(sweep, side == 2 ? outer.heights.lo : outer.heights.hi);
-        const Span inHole = IsEmpty(hole.heights) ? kNoSpan : InsideWall(trace, hole);
-        const Span before = IsEmpty(inHole) ? trace.range : Span(trace.range.lo, inHole.lo);
-        if (IsEmpty(inHole) || inHole.lo > trace.range.lo)
-            AddSpan(spans, Intersection(swept, Shadow(trace, before)));
-        if (!IsEmpty(inHole) && inHole.hi < trace.range.hi)
-            AddSpan(spans, Intersection(swept, Shadow(trace, Span(inHole.hi, trace.range.hi))));
-    }
 }
 
 /// In whole cells, the heights at which the sweep's line passes through material.

@@ -27,12 +27,14 @@ Span ErodedHeights(Span heights, float erosion)
     return Grown(heights, -clamp(erosion, 0.0, 0.25 * (heights.hi - heights.lo)));
 }
 
+/// A chord of a profile that rises or falls by less, in cells, is taken as level.
+const float kLeastRise = 1.0 / 256.0;
+
 /// The slab under a chord of a profile, given by (radius, height) ends, with its wall moved in by `erosion`. A
 /// negative one adds to the radius only, or a shallow cone would reach far beyond its rim.
 Slab ConeSlab(vec2 a, vec2 b, float erosion)
 {
     // The wall of a chord that is all but level is lost in rounding; its core keeps its neighbours joined.
-    const float kLeastRise = 1.0 / 256.0;
     const bool level = abs(b.y - a.y) < kLeastRise;
     const float slope = level ? 0.0 : (b.x - a.x) / (b.y - a.y);
     const float radius = (level ? min(a.x, b.x) : a.x) - erosion * (erosion > 0.0 ? length(vec2(1.0, slope)) : 1.0);

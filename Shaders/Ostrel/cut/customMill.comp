@@ -9,12 +9,19 @@
 // by halving and leaves the profile above the window's heights. And where even that is too much, the line is shared
 // between several dispatches, each of which takes a part of it.
 // Carving is idempotent and its order does not matter, and every span that is carved is a union of whole spans of
-// slabs, so the pieces that rounds and parts leave remove what one walk of the line would have removed; only a gap
-// finer than the seam gap that a window's edge parts is not closed.
+// slabs and rings, so the pieces that rounds and parts leave remove what one walk of the line would have removed; only
+// a gap finer than the seam gap that a window's edge parts is not closed.
+//
+// Each chord stands for the slab between it and the axis, which is the solid itself wherever nothing of the profile
+// lies under the chord. A hooked tooth is where something does: its side rises, its hook falls back in below the
+// crest, and between the hook and the axis lies a hollow that a slab would fill and a tilted move would then cut
+// into. Above the hook's tip the tooth is the ring between the side and the hook, and its sweep is exact: the sweep of
+// a union is the union of the sweeps.
 
 #define CUTTER_SWEEPS_CHAIN
 #include "ProfileMill.glsl"
 #include "ProfileSlabs.glsl"
+#include "RingSweep.glsl"
 
 // The heights of the tool, in cells, that a window of the line passes; 0 when the whole line is one window, as for a
 // profile whose heights do not only rise or that leaves few spans on a line. C++ twin: LineWorkOf.
@@ -26,15 +33,64 @@ uniform uint RunFirstElement; // The moves that end at or before it may be anoth
 // A window of a line that is all but square to the axis passes few heights anyway.
 const float kLeastSlope = 1.0 / 1024.0;
 
-// The steps of a turning move before an element's own that it sweeps too. C++ twin: kStepsJoined.
+// The steps of a turning move, or the feeds of a hooked profile, before an element's own that it sweeps too. C++
+// twin: kStepsJoined.
 const uint kStepsJoined = 2u;
 
-void SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
+bool Rises(SlabOutline slab)
+{
+    return !slab.onSphere && slab.to.y - slab.from.y >= kLeastRise;
+}
+
+/// Whether `hook`, which follows `side`, comes back in and down under it: a tooth that reaches up, then back in.
+bool HooksUnder(SlabOutline side, SlabOutline hook)
+{
+    if (!Rises(side) || hook.onSphere || hook.from != side.to || hook.from.y - hook.to.y < kLeastRise ||
+        hook.to.y < side.from.y)
+        return false;
+    const float along = (hook.to.y - side.from.y) / (side.to.y - side.from.y);
+    return mix(side.from.x, side.to.x, along) > hook.to.x;
+}
+
+/// A tooth whose outer side rises and whose hook then falls back in: solid to the axis below the hook's tip, and
+/// above it only between the hook and the side. Under the hook lies a hollow, which a slab to the axis would fill.
+void SweepHookedTooth(Sweep sweep, SlabOutline side, SlabOutline hook, float erosion, inout SpanSet spans)
+{
+    Slab below = ConeSlab(side.from, side.to, erosion);
+    Slab ring = below;
+    below.heights = Intersection(below.heights, Span(-kFar, hook.to.y));
+    ring.heights = Intersection(ring.heights, Span(hook.to.y, kFar));
+    if (!IsEmpty(below.heights))
+        AddSpan(spans, SweptSpan(sweep, below));
+    if (!IsEmpty(ring.heights))
+        SweepRing(sweep, ring, ConeSlab(hook.to, hook.from, -erosion), spans);
+}
+
+/// Each chord stands for the slab between it and the axis, but in a hooked tooth: its hook stands for nothing and
+/// its side for the ring between the two above the hook's tip. True when the walk met a hooked tooth.
+bool SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
 {
     SlabWalk walk = BeginSlabs(profile.sideCount, heights);
+    SlabOutline side;         // The last chord.
+    bool sidePending = false; // It rose and is not swept yet: it may be the side of a hooked tooth.
+    bool metHook = false;
     do
-        AddSpan(spans, SweptSpan(sweep, MakeSlab(NextSlab(walk), erosion)));
-    while (HasSlabs(walk));
+    {
+        const SlabOutline slab = NextSlab(walk);
+        const bool hooked = sidePending && HooksUnder(side, slab);
+        if (hooked)
+            SweepHookedTooth(sweep, side, slab, erosion, spans);
+        else if (sidePending)
+            AddSpan(spans, SweptSpan(sweep, MakeSlab(side, erosion)));
+        if (!hooked && !Rises(slab))
+            AddSpan(spans, SweptSpan(sweep, MakeSlab(slab, erosion)));
+        sidePending = !hooked && Rises(slab);
+        side = slab;
+        metHook = metHook || hooked;
+    } while (HasSlabs(walk));
+    if (sidePending)
+        AddSpan(spans, SweptSpan(sweep, MakeSlab(side, erosion)));
+    return metHook;
 }
 
 /// The walk of a rising profile from the first entry that reaches the heights, found by halving.
@@ -87,16 +143,43 @@ Span PartOfLine()
     return Span(lo, LinePart + 1u == LineParts ? g_material.hi : lo + length);
 }
 
+/// Adds the spans of the sweeps of a move's chain that this dispatch takes. True when the profile met a hooked tooth.
+bool SweepMove(Motion motion, Chain chain, float erosion, inout SpanSet spans)
+{
+    bool metHook = false;
+    const vec2 piece = PieceOf(chain.sweepCount);
+    for (float index = piece.x; index < piece.y && !OutOfBudget(); ++index)
+    {
+        const Sweep sweep = MakeSweep(motion, chain, index, g_line);
+        metHook = SweepCutter(sweep, HeightsPassed(sweep, g_material), erosion, spans) || metHook;
+    }
+    return metHook;
+}
+
+/// The move `back` steps before the element's, when it is a feed of the same run, and where `turning` asks, one whose
+/// axis turns.
+bool EarlierFeed(uint back, bool turning, out Motion motion)
+{
+    if (g_element <= RunFirstElement + back)
+        return false;
+    const Move move = InGrid(WholeMove(g_element - back));
+    motion = MakeMotion(move);
+    return ElementType(move.code) == kElementFeed && (!turning || motion.startAxis != motion.endAxis);
+}
+
 void SweepChain(float erosion, inout SpanSet spans)
 {
     if (SpanWindow == 0.0)
     {
-        const vec2 piece = PieceOf(g_chain.sweepCount);
-        for (float index = piece.x; index < piece.y && !OutOfBudget(); ++index)
-        {
-            const Sweep sweep = MakeSweep(g_motion, g_chain, index, g_line);
-            SweepCutter(sweep, HeightsPassed(sweep, g_material), erosion, spans);
-        }
+        // A hooked tooth leaves the hollow under its hook, so that where a line crosses the track of the tooth's ring
+        // at a slant, each move may cut it in a piece that holds no grid point. Such a piece moves the crossing of an
+        // edge only where it begins in material, for an edge holds one crossing: beyond a grid point that the piece
+        // of another move took, it would be lost. So a feed of a hooked profile sweeps the feeds of its run before
+        // it too, and their spans join.
+        Motion motion;
+        if (SweepMove(g_motion, g_chain, erosion, spans) && ElementType(g_code) == kElementFeed)
+            for (uint back = 1u; back <= kStepsJoined && EarlierFeed(back, false, motion); ++back)
+                SweepMove(motion, PlanChain(motion, CutterExtent(), g_line, g_withinBox), erosion, spans);
         return;
     }
 
@@ -115,19 +198,10 @@ void SweepChain(float erosion, inout SpanSet spans)
     // piece of it, and a piece that falls within a cell beyond the crossing that another left would be lost, for an
     // edge of the grid holds one crossing. So a step of a feed sweeps the steps of its run before it too, and their
     // spans join.
+    Motion motion;
     if (ElementType(g_code) == kElementFeed && g_motion.startAxis != g_motion.endAxis)
-    {
-        uint back = 1u;
-        while (back <= kStepsJoined && g_element > RunFirstElement + back)
-        {
-            const Move move = InGrid(WholeMove(g_element - back));
-            const Motion motion = MakeMotion(move);
-            if (ElementType(move.code) != kElementFeed || motion.startAxis == motion.endAxis)
-                break;
+        for (uint back = 1u; back <= kStepsJoined && EarlierFeed(back, true, motion); ++back)
             SweepWindow(motion, PlanChain(motion, CutterExtent(), g_line, g_withinBox), window, erosion, spans);
-            ++back;
-        }
-    }
 
     // What begins beyond the part is another dispatch's.
     if (spans.droppedFrom >= part.hi)
