@@ -106,7 +106,7 @@ int OSV_SetStockEnhanceSettings(Render* view, StockEnhanceSettings settings)
 
 int OSV_CutStock(Render* view, CutRequest segments, const ToolTableEntry* tool)
 {
-    return tool ? WithoutViewLock(view, -1, [&] { view->CutStock(segments, *tool); }) : -1;
+    return tool ? WithoutViewLock(view, -1, [&] { return view->CutStock(segments, *tool) ? 0 : -1; }) : -1;
 }
 
 int OSV_CancelStockCalculation(Render* view)

@@ -211,8 +211,8 @@ public:
     void RunMeshRefinement();
 
     /// Returns once the host's cut is in the stock, while the frames go on; at once without a stock, and in the
-    /// listener.
-    void CutStock(CutRequest segments, const ToolTableEntry& tool);
+    /// listener. False when its tool was refused, and the stock is cut without it.
+    bool CutStock(CutRequest segments, const ToolTableEntry& tool);
 
     /// Returns once the refinement under way has ended; in the listener, once it is asked to end.
     void AbortMeshRefinement();

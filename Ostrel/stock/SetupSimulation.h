@@ -118,6 +118,9 @@ public:
     /// The queued moves are cut, or cancelled, or the stock was reset or replaced under them.
     bool IsHostCutOver(StockSimulation::HostCutTicket ticket) const { return m_current.IsHostCutOver(ticket); }
 
+    /// The queued moves were refused, and the stock is cut without them.
+    bool IsHostCutRefused(StockSimulation::HostCutTicket ticket) const { return m_current.IsHostCutRefused(ticket); }
+
     /// GL. One step of the current record; with `sample` an unfinished cut is shown too. True while more is to do.
     bool UpdateCurrentRecord(bool sample);
 

@@ -184,6 +184,11 @@ bool SimulationWorkspace::IsHostCutOver(StockSimulation::HostCutTicket ticket) c
     return !m_setup || m_setup->IsHostCutOver(ticket);
 }
 
+bool SimulationWorkspace::IsHostCutRefused(StockSimulation::HostCutTicket ticket) const
+{
+    return m_setup && m_setup->IsHostCutRefused(ticket);
+}
+
 void SimulationWorkspace::RepeatCutRequest()
 {
     if (m_setup)

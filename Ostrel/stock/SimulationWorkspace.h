@@ -118,6 +118,9 @@ public:
     /// The host's moves of `ticket` are cut, or cancelled, or their stock was reset, replaced or removed.
     bool IsHostCutOver(StockSimulation::HostCutTicket ticket) const;
 
+    /// The host's moves of `ticket` were refused, and the stock is cut without them.
+    bool IsHostCutRefused(StockSimulation::HostCutTicket ticket) const;
+
     /// True, once, when a cut was asked for while there was no stock to cut: that request is over.
     bool TakeCutWithoutStock() { return std::exchange(m_cutWithoutStock, false); }
 

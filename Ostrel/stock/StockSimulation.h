@@ -132,6 +132,9 @@ public:
     /// The queued cut has been cut to its end, or dropped, or the stock was made anew under it.
     bool IsHostCutOver(HostCutTicket ticket) const;
 
+    /// The queued cut was refused, and the stock is cut without it.
+    bool IsHostCutRefused(HostCutTicket ticket) const;
+
     /// The stock is reset or replaced: nobody waits for the host's cuts queued so far, which are still cut on it.
     void EndHostCutWaits();
 

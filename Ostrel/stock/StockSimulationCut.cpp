@@ -83,6 +83,11 @@ bool StockSimulation::IsHostCutOver(HostCutTicket ticket) const
     return m_cut->IsHostCutOver(ticket);
 }
 
+bool StockSimulation::IsHostCutRefused(HostCutTicket ticket) const
+{
+    return m_cut->IsHostCutRefused(ticket);
+}
+
 void StockSimulation::EndHostCutWaits()
 {
     m_cut->EndHostCutWaits();
@@ -135,10 +140,10 @@ CutPosition StockSimulation::Position() const
     return {uncut, position.element, position.fraction, hostCut};
 }
 
-/// The engine can turn the stock by itself, unless the host has cut it too.
+/// The engine can turn the stock by itself, unless the host has cut it too, or is to cut it.
 bool StockSimulation::IsEngineDriven() const
 {
-    return m_link && AreLinksValid() && !m_cut->HostCut() && !m_cut->HoldsHostCut() &&
+    return m_link && AreLinksValid() && !m_cut->HostCut() && !m_cut->HoldsHostCut() && !m_cut->HasWaitingHostCut() &&
            QRX_API::IsTurningMode(m_link->Handle());
 }
 
@@ -212,7 +217,7 @@ void StockSimulation::AdvanceCut()
     // for long. Material that is cut away is gone whichever cut came first.
     const bool hostCutsOver = m_cut->CutHostCut(m_field, context.pass, deadline);
     const bool reached = ToolpathJob().CutBatches(context, m_target, deadline);
-    if (ToolpathJob().TakeRefusal())
+    if (m_cut->TakeRefusal())
     {
         m_resetRequested = true;
         return;
@@ -220,7 +225,8 @@ void StockSimulation::AdvanceCut()
     if (m_includeParts)
         UpdatePartContacts();
 
-    m_running = !(reached && hostCutsOver);
+    // A host's cut that waits starts with the next frame, and the stock is not handed over without it.
+    m_running = !(reached && hostCutsOver && !m_cut->HasWaitingHostCut());
 }
 
 bool StockSimulation::ReportProgress()

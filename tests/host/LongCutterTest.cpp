@@ -185,6 +185,41 @@ TEST(LongCutters, AToolThatNoSplitBringsWithinTheBudgetIsRefusedBeforeAnythingIs
     EXPECT_NEAR(cut.removed, 0.0, 1e-6);
 }
 
+TEST(LongCutters, AHostsCutWithAToolThatNoSplitBringsWithinTheBudgetLeavesTheStockAsCutWithoutIt)
+{
+    // A toolpath's slot and a host's slot of a plain mill stay; the thread mill's moves across both are refused.
+    HostTool mill = FlatMill(5, 30);
+    HostTool threadMill = ThreadMill(40);
+    ToolpathBuilder path;
+    path.Tool("T1", {-12, 5, 5}).Feed({-12, 5, -4}).Feed({12, 5, -4});
+    const CutSegment slot{.start = {-12, -5, -3}, .end = {12, -5, -3}};
+    const CutSegment across{.start = {-9, -4, -4}, .end = {-8, -4, -4}};
+    const auto cut = [&](bool refused)
+    {
+        StockScene scene;
+        scene.Set(HostTools{mill});
+        scene.Set(path);
+        scene.Set(BoxStock(kBlockMin, kBlockMax));
+        scene.CutTo(1.0);
+        const LoopBudget loops(1);
+        EXPECT_EQ(OSV_CutStock(scene.view, {&slot, 1}, &mill.Entry()), 0);
+        if (refused)
+        {
+            EXPECT_EQ(OSV_CutStock(scene.view, {&across, 1}, &threadMill.Entry()), -1);
+        }
+        return std::pair(scene.Surface(), TakeErrorMessages());
+    };
+    const auto [without, withoutErrors] = cut(false);
+    const auto [stock, errors] = cut(true);
+    EXPECT_THAT(withoutErrors, testing::IsEmpty());
+    EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("left out of the cut")));
+    EXPECT_GT((kBlockMax - kBlockMin).x * (kBlockMax - kBlockMin).y * (kBlockMax - kBlockMin).z - without.Volume(),
+              2 * 24 * 5 * 3.0);
+    EXPECT_TRUE(stock.HasSameGeometry(without));
+    EXPECT_NEAR(stock.Volume(), without.Volume(), 1e-6 * without.Volume());
+    EXPECT_NEAR(SurfaceArea(stock), SurfaceArea(without), 1e-6 * SurfaceArea(without));
+}
+
 TEST(LongCutters, TheExactModelOfWorkThatRunsOutOfASmallLoopBudgetIsThatOfTheFullBudget)
 {
     // Points measured against the sweep of the comb cost the projection more loop iterations than a small budget
@@ -233,7 +268,9 @@ TEST(LongCutters, PointsThatNoSplitMeasuresWithinTheBudgetAreNotMovedAndSaySo)
     const ReturnedMesh grid = scene.Surface();
     const LoopBudget loops(1);
     const ReturnedMesh model = scene.Refined();
-    EXPECT_THAT(TakeErrorMessages(), testing::Contains(testing::HasSubstr("is left where the grid puts it")));
+    // Each round of the model measures the sweep again, and the error names it once.
+    EXPECT_THAT(TakeErrorMessages(),
+                testing::ElementsAre(testing::HasSubstr("sweep of element 1 is left where the grid puts it")));
     // Where nothing was measured, the model keeps the grid's vertices rather than moving them anywhere else.
     EXPECT_NEAR(model.Volume(), grid.Volume(), 1e-3 * grid.Volume());
 }

@@ -321,7 +321,9 @@ OSV_API int OSV_SetStockEnhanceSettings(Ostrel::Render* view, Ostrel::StockEnhan
 /// has been cut so: what is read of the stock next shows the cut. The view draws and answers other calls meanwhile. A
 /// cancel, a stock reset or replaced, or the view closing ends the wait early; without a stock, and when called from
 /// the listener, it returns at once. Listener code 17 follows once the cut stock's surface is there, and at once
-/// without a stock. The cuts stay until the stock is next rebuilt, as by rewinding. -1 for a null view or tool.
+/// without a stock. The cuts stay until the stock is next rebuilt, as by rewinding. -1 for a null view or tool, and for
+/// a tool that the graphics device cannot sweep along the segments: the error list says so, and the stock is cut anew
+/// without it.
 OSV_API int OSV_CutStock(Ostrel::Render* view, Ostrel::CutRequest segments, const Ostrel::ToolTableEntry* tool);
 
 /// Stops the running cut where it is; listener code 17 follows. -1 for a null view.

@@ -88,10 +88,11 @@ void Render::SetStockEnhanceSettings(const StockEnhanceSettings& settings)
     RequestRedraw();
 }
 
-void Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
+bool Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
 {
     std::optional<StockSimulation::HostCutTicket> ticket;
     bool queued = false;
+    bool refused = false;
     const auto cut = [&](Render& view, bool last)
     {
         if (!std::exchange(queued, true))
@@ -104,9 +105,13 @@ void Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
             ticket = view.m_workspace->CutStock(segments, assembly);
         }
         // The host reads the stock next, so it must show the cut; the frames cut it meanwhile, and other calls go on.
-        return last || !ticket || view.m_workspace->IsHostCutOver(*ticket);
+        if (!ticket)
+            return true;
+        refused = view.m_workspace->IsHostCutRefused(*ticket);
+        return last || view.m_workspace->IsHostCutOver(*ticket);
     };
     RunTaskUntil(cut);
+    return !refused;
 }
 
 bool Render::ReadStockSurface(const std::function<void(StockMeshBuilder&)>& read)

@@ -25,7 +25,8 @@ bool CutJobs::StartNextHostCut(const PassUniforms& pass)
     m_hostCutTicket = next.ticket;
     m_hostCut = std::make_unique<ToolpathCut>();
     m_hostCut->SetCutter(std::move(next.cutter));
-    m_hostCut->SetToolpath(std::make_shared<Toolpath::GPUToolpath>(std::move(next.elements)));
+    m_hostCut->SetToolpath(std::make_shared<Toolpath::GPUToolpath>(next.elements));
+    m_hostCutSource = std::move(next);
     m_hostCut->SetToolLinks(std::vector<std::uint16_t>(count), std::vector<bool>(count), {});
     m_hostCut->RebuildTracks(pass);
     m_hostCutCancelled = false;
@@ -52,6 +53,17 @@ void CutJobs::Restart()
     m_toolpathJob.Restart();
     if (m_hostCut)
         m_hostCut->Restart();
+    if (std::exchange(m_cutHeldCutsAgain, false))
+        m_waiting.insert(m_waiting.begin(), std::make_move_iterator(m_heldCuts.begin()),
+                         std::make_move_iterator(m_heldCuts.end()));
+    m_heldCuts.clear();
+}
+
+bool CutJobs::TakeRefusal()
+{
+    const bool refused = m_toolpathJob.TakeRefusal() | std::exchange(m_hostCutRefused, false);
+    m_cutHeldCutsAgain |= refused;
+    return refused;
 }
 
 void CutJobs::DropCancelledHostCut()
@@ -65,12 +77,22 @@ bool CutJobs::CutHostCut(const TADF& field, const PassUniforms& pass, Clock::tim
     if (!m_hostCut)
         return true;
     m_holdsHostCut = true;
-    if (m_hostCut->CutBatches({field, pass}, {m_hostCut->ElementCount(), 0.0f}, deadline))
+    const bool cut = m_hostCut->CutBatches({field, pass}, {m_hostCut->ElementCount(), 0.0f}, deadline);
+    // A refused cut is over at once: what it cut in part goes with the stock that is cut anew without it.
+    const bool refused = m_hostCut->TakeRefusal();
+    m_hostCutRefused |= refused;
+    if (refused)
+        m_refusedTickets.push_back(m_hostCutTicket);
+    else if (cut)
     {
-        m_hostCut.reset();
-        EndHostCut(m_hostCutTicket);
+        m_hostCutSource.cutter = m_hostCut->TakeCutter();
+        m_heldCuts.push_back(std::move(m_hostCutSource));
     }
-    return !m_hostCut;
+    else
+        return false;
+    m_hostCut.reset();
+    EndHostCut(m_hostCutTicket);
+    return true;
 }
 
 } // namespace Ostrel

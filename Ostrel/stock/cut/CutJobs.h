@@ -15,7 +15,11 @@ namespace Ostrel
 /// toolpath stays as it is. Render thread only, but for the functions that say "no GL".
 ///
 /// Each host's cut has a ticket, by which the host that queued it learns when it is over: cut to its end, cancelled,
-/// or overtaken by a stock made anew. Tickets grow in the order of the queue, so one number tells which are over.
+/// refused, or overtaken by a stock made anew. Tickets grow in the order of the queue, so one number tells which are
+/// over.
+///
+/// A job that refuses a tool has cut part of it, so the stock is cut anew without that tool: the toolpath's job from
+/// its start, then the host's cuts that the field held whole. A refused host's cut is not cut again.
 class CutJobs
 {
 public:
@@ -30,6 +34,12 @@ public:
 
     /// Whether nobody need wait for the host's cut of `ticket` any more.
     bool IsHostCutOver(Ticket ticket) const { return ticket <= m_lastOver; }
+
+    /// Whether the host's cut of `ticket` was refused, and so left out of the stock.
+    bool IsHostCutRefused(Ticket ticket) const
+    {
+        return std::ranges::find(m_refusedTickets, ticket) != m_refusedTickets.end();
+    }
 
     /// No GL. The stock is made anew beneath the host's cuts: none queued so far is waited for. Each is still cut, on
     /// the new stock, in its turn.
@@ -54,7 +64,11 @@ public:
     void RebuildTracks(const PassUniforms& pass);
 
     /// For a field that holds the initial stock: the toolpath's job starts over, and so does the host's cut under way.
+    /// After a refusal the host's cuts that the field held whole wait to be cut again, ahead of the others.
     void Restart();
+
+    /// Whether a job refused a tool since this was last asked, so that the stock must be cut anew without it.
+    bool TakeRefusal();
 
     /// Drops the host's cut under way if it was cancelled.
     void DropCancelledHostCut();
@@ -76,11 +90,16 @@ private:
     ToolpathCut m_toolpathJob;
     std::deque<WaitingCut> m_waiting;
     std::unique_ptr<ToolpathCut> m_hostCut;
+    WaitingCut m_hostCutSource;         ///< What the host's cut under way cuts, to be cut again after a refusal.
+    std::vector<WaitingCut> m_heldCuts; ///< The host's cuts that the field holds whole since the last `Restart`.
+    std::vector<Ticket> m_refusedTickets;
     Ticket m_hostCutTicket = 0; ///< Of the host's cut under way.
     Ticket m_lastQueued = 0;
     Ticket m_lastOver = 0;
     bool m_hostCutCancelled = false;
     bool m_holdsHostCut = false;
+    bool m_hostCutRefused = false;
+    bool m_cutHeldCutsAgain = false; ///< At the next `Restart`.
 };
 
 } // namespace Ostrel

@@ -63,6 +63,14 @@ void ToolpathCut::SetCutter(GPUTool cutter)
     m_tools[kCutterTrack].push_back(std::move(cutter));
 }
 
+GPUTool ToolpathCut::TakeCutter()
+{
+    GPUTool cutter = std::move(m_tools[kCutterTrack].front());
+    m_links.clear();
+    m_tools = {};
+    return cutter;
+}
+
 void ToolpathCut::SetToolpath(std::shared_ptr<const Toolpath::GPUToolpath> toolpath)
 {
     m_links.clear();

@@ -45,6 +45,8 @@ public:
 
     void SetTools(const std::vector<ToolRecord>& tools, bool allParts);
     void SetCutter(GPUTool cutter);
+    /// The cutter of `SetCutter` goes; nothing is cut until another is set.
+    GPUTool TakeCutter();
     void SetToolpath(std::shared_ptr<const Toolpath::GPUToolpath> toolpath);
 
     /// No GL. False, and nothing changes, unless there is a tool index and a turning bit for each element.

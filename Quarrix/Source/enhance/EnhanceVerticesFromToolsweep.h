@@ -43,6 +43,8 @@ public:
     /// Discards the turned material.
     void SetParameters(const ElementTypeMasks& types, float tolerance);
     void SetTolerance(float tolerance) { m_tolerance = tolerance; }
+    /// A model of its own follows, which names again each sweep whose measurement runs out of the loop budget.
+    void StartModel() { m_projectionRoom.namedSweeps.clear(); }
     void SetToolpathPosition(const ToolpathPosition& position) { m_position = position; }
     /// Milling then starts from what the turning of the same job has left.
     void ApplyTurnedMaterialProfile(TurnedMaterialLookup lookup) { m_turnedMaterial.emplace(std::move(lookup)); }

@@ -101,9 +101,10 @@ void ToolsweepProjection::ProjectBatch(const CandidateWork& work, const Utils::B
     const uint32_t slotsPerInvocation = Utils::DivideRoundingUp(CandidateWork::kSlotsPerUnit, project.LocalSize().x);
     if (left && slotsPerInvocation > 1)
         left = measure(slotsPerInvocation);
-    if (left)
+    if (left && m_room.namedSweeps.insert(left->element).second)
         ReportError("The surface of the stock near the sweep of element " + std::to_string(left->element) +
-                    " is left where the grid puts it at " + std::to_string(left->invocations) +
-                    " points: the tool's outline is too long for the graphics device to measure the sweep there");
+                    " is left where the grid puts it, at " + std::to_string(left->invocations) +
+                    " points when first measured: the tool's outline is too long for the graphics device to measure "
+                    "the sweep there");
 }
 } // namespace Qrx

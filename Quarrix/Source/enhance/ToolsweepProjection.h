@@ -5,6 +5,9 @@
 #include "Quarrix/Source/enhance/PointProjections.h"
 #include "Quarrix/Source/gl/LoopBudget.h"
 
+#include <cstdint>
+#include <set>
+
 namespace Qrx
 {
 /// Projects candidate points onto the sweeps of one link. All arguments must outlive it.
@@ -18,13 +21,15 @@ public:
         SSBO results;          ///< Distance and normal of each candidate slot.
         SSBO unitSweeps;       ///< The sweep of each unit of the batch.
         LoopBudget loopBudget; ///< Names the candidates whose measurement ran out of an invocation's loop budget.
+        std::set<uint32_t> namedSweeps; ///< Those that an error names already: each round measures them again.
     };
 
     ToolsweepProjection(const LinkSweeps& sweeps, PointProjections& target, Room& room);
 
     /// Lets every sweep of the batch compete with the surfaces found so far for each of its candidates. A candidate
     /// whose measurement runs out of the kernel's loop budget bids for nothing; the batch is then measured again with
-    /// one candidate an invocation, and what still runs out keeps the surface found before, with an error.
+    /// one candidate an invocation, and what still runs out keeps the surface found before, with an error that names
+    /// its sweep once.
     void ProjectBatch(const CandidateWork& work, const Utils::Batch& batch);
 
 private:

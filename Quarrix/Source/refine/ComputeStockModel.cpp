@@ -94,6 +94,7 @@ std::optional<Arrays> ComputeStockModel(EnhanceVerticesFromToolsweep& pipeline, 
     const BufferRecycling recycling; // The stages allocate and free hundreds of temporary buffers.
     ScopedGpuTimer enhanceTimer("Enhance");
     pipeline.SetTolerance(options.tolerance);
+    pipeline.StartModel();
     surface.records.SetCapacity(BytesOf<QRX_API::StockModel::VertexData>(surface.VertexCount()));
     pipeline.Enhance(surface.vertices, surface.records, surface.VertexCount());
     enhanceTimer.Stop();
