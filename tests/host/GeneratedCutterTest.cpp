@@ -31,6 +31,7 @@ enum class Family
 {
     RisingTeeth,   ///< A thread mill of `size` teeth, each up and out, then up and in.
     HookedTeeth,   ///< Each of `size` teeth reaches up, then back in and down under its own crest.
+    CurvedHooks,   ///< As HookedTeeth, but each hook falls back in two to four chords.
     Notched,       ///< An extruded block with `size` V-notches of random widths and depths in its lower edge.
     Comb,          ///< An extruded block with `size` even V-notches across its lower edge.
     SideOfSize,    ///< A revolved wave whose side has exactly `size` entries.
@@ -40,8 +41,8 @@ enum class Family
 
 const char* NameOf(Family family)
 {
-    constexpr const char* kNames[] = {"RisingTeeth", "HookedTeeth",   "Notched",  "Comb",
-                                      "SideOfSize",  "OutlineOfSize", "TwoPoints"};
+    constexpr const char* kNames[] = {"RisingTeeth", "HookedTeeth", "CurvedHooks",   "Notched",
+                                      "Comb",        "SideOfSize",  "OutlineOfSize", "TwoPoints"};
     return kNames[static_cast<int>(family)];
 }
 
@@ -115,6 +116,32 @@ CutterCase HookedTeeth(int teeth, Random& random)
                                Line(static_cast<float>(crest), static_cast<float>(base + crestAt * pitch)));
                            profile.push_back(Line(static_cast<float>(3.5 + inset * hookAt / crestAt * (crest - 3.5)),
                                                   static_cast<float>(base + hookAt * pitch)));
+                           profile.push_back(Line(3.5f, static_cast<float>(base + pitch)));
+                       });
+}
+
+CutterCase CurvedHooks(int teeth, Random& random)
+{
+    return ToothedMill(teeth,
+                       [&](std::vector<ProfileSegment>& profile, double base, double pitch)
+                       {
+                           // Each point of the hook lies inside the line from the root to the crest: at a share of
+                           // the line's reach from radius 3.5 that falls from 1 at the crest to `inset` at the tip,
+                           // along a curve that bows out or in.
+                           const double crest = Uniform(random, 3.8, 4.0), crestAt = Uniform(random, 0.7, 0.85);
+                           const double hookAt = Uniform(random, 0.45, 0.6), inset = Uniform(random, 0.25, 0.5);
+                           const double bow = Uniform(random, 0.5, 2.0);
+                           const int chords = std::uniform_int_distribution<int>(2, 4)(random);
+                           profile.push_back(
+                               Line(static_cast<float>(crest), static_cast<float>(base + crestAt * pitch)));
+                           for (int j = 1; j <= chords; ++j)
+                           {
+                               const double u = static_cast<double>(j) / chords;
+                               const double at = crestAt + u * (hookAt - crestAt);
+                               const double share = 1.0 - (1.0 - inset) * std::pow(u, bow);
+                               profile.push_back(Line(static_cast<float>(3.5 + share * at / crestAt * (crest - 3.5)),
+                                                      static_cast<float>(base + at * pitch)));
+                           }
                            profile.push_back(Line(3.5f, static_cast<float>(base + pitch)));
                        });
 }
@@ -219,6 +246,7 @@ CutterCase Generate(Family family, int size, uint64_t seed)
     {
     case Family::RisingTeeth: return RisingTeeth(size, random);
     case Family::HookedTeeth: return HookedTeeth(size, random);
+    case Family::CurvedHooks: return CurvedHooks(size, random);
     case Family::Notched: return Notched(size, random);
     case Family::Comb: return Comb(size, random);
     case Family::SideOfSize: return SideOfSize(size, random);
@@ -315,6 +343,7 @@ TEST(SweptCutterReference, FindsWhereTheCrestOfAHookedToothGrazesAPoint)
     } cutters[] = {
         {Family::RisingTeeth, 20, 11},
         {Family::HookedTeeth, 20, 21},
+        {Family::CurvedHooks, 20, 22},
         {Family::Notched, 6, 31},
         {Family::Comb, 20, 41},
         {Family::SideOfSize, kSideCapacity, 51},
@@ -335,15 +364,16 @@ TEST(SweptCutterReference, FindsWhereTheCrestOfAHookedToothGrazesAPoint)
 [[maybe_unused]] std::vector<Case> LongCases()
 {
     constexpr uint64_t kFirstSeed = 1000;
-    constexpr uint64_t kSeeds = 56;
+    constexpr uint64_t kSeeds = 64;
     std::vector<Case> cases;
     for (uint64_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed)
     {
         Random random(seed);
         const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-        const auto family = static_cast<Family>(seed % 7);
+        const auto family = static_cast<Family>(seed % 8);
         const int size = family == Family::RisingTeeth     ? pick(10, (kSideCapacity - 2) / 2)
                          : family == Family::HookedTeeth   ? pick(10, (kSideCapacity - 2) / 3)
+                         : family == Family::CurvedHooks   ? pick(10, (kSideCapacity - 5) / 5)
                          : family == Family::Notched       ? pick(1, 10)
                          : family == Family::Comb          ? pick(1, 200)
                          : family == Family::SideOfSize    ? pick(kSideCapacity, kSideCapacity + 1)

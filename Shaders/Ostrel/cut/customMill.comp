@@ -15,8 +15,8 @@
 // Each chord stands for the slab between it and the axis, which is the solid itself wherever nothing of the profile
 // lies under the chord. A hooked tooth is where something does: its side rises, its hook falls back in below the
 // crest, and between the hook and the axis lies a hollow that a slab would fill and a tilted move would then cut
-// into. Above the hook's tip the tooth is the ring between the side and the hook, and its sweep is exact: the sweep of
-// a union is the union of the sweeps.
+// into. Above the hook's tip the tooth is the ring between the side and the hook, over each chord of the hook the ring
+// whose hole is the cone under that chord, and its sweep is exact: the sweep of a union is the union of the sweeps.
 
 #define CUTTER_SWEEPS_CHAIN
 #include "ProfileMill.glsl"
@@ -42,53 +42,69 @@ bool Rises(SlabOutline slab)
     return !slab.onSphere && slab.to.y - slab.from.y >= kLeastRise;
 }
 
-/// Whether `hook`, which follows `side`, comes back in and down under it: a tooth that reaches up, then back in.
-bool HooksUnder(SlabOutline side, SlabOutline hook)
+/// Whether `chord`, which starts at the end of the last, falls back in to a point inside `side` and above its root.
+bool FallsInside(SlabOutline side, SlabOutline chord, vec2 last)
 {
-    if (!Rises(side) || hook.onSphere || hook.from != side.to || hook.from.y - hook.to.y < kLeastRise ||
-        hook.to.y < side.from.y)
+    if (chord.onSphere || chord.from != last || chord.from.y - chord.to.y < kLeastRise || chord.to.y < side.from.y)
         return false;
-    const float along = (hook.to.y - side.from.y) / (side.to.y - side.from.y);
-    return mix(side.from.x, side.to.x, along) > hook.to.x;
+    const float along = (chord.to.y - side.from.y) / (side.to.y - side.from.y);
+    return mix(side.from.x, side.to.x, along) > chord.to.x;
 }
 
-/// A tooth whose outer side rises and whose hook then falls back in: solid to the axis below the hook's tip, and
-/// above it only between the hook and the side. Under the hook lies a hollow, which a slab to the axis would fill.
-void SweepHookedTooth(Sweep sweep, SlabOutline side, SlabOutline hook, float erosion, inout SpanSet spans)
+/// The part of a hooked tooth over the heights of one chord of its hook: the ring between the side and that chord.
+/// The hole under a chord is a cone's frustum, which is convex, as SweepRing asks; and it lies within the side, for
+/// both ends of the chord do and the side is straight.
+void SweepHookChord(Sweep sweep, SlabOutline side, SlabOutline chord, float erosion, inout SpanSet spans)
+{
+    Slab ring = ConeSlab(side.from, side.to, erosion);
+    ring.heights = Intersection(ring.heights, SpanBetween(chord.to.y, chord.from.y));
+    if (!IsEmpty(ring.heights))
+        SweepRing(sweep, ring, ConeSlab(chord.to, chord.from, -erosion), spans);
+}
+
+/// The part of a hooked tooth below its hook's tip, where it is solid to the axis.
+void SweepBelowHook(Sweep sweep, SlabOutline side, float tip, float erosion, inout SpanSet spans)
 {
     Slab below = ConeSlab(side.from, side.to, erosion);
-    Slab ring = below;
-    below.heights = Intersection(below.heights, Span(-kFar, hook.to.y));
-    ring.heights = Intersection(ring.heights, Span(hook.to.y, kFar));
+    below.heights = Intersection(below.heights, Span(-kFar, tip));
     if (!IsEmpty(below.heights))
         AddSpan(spans, SweptSpan(sweep, below));
-    if (!IsEmpty(ring.heights))
-        SweepRing(sweep, ring, ConeSlab(hook.to, hook.from, -erosion), spans);
 }
 
-/// Each chord stands for the slab between it and the axis, but in a hooked tooth: its hook stands for nothing and
-/// its side for the ring between the two above the hook's tip. True when the walk met a hooked tooth.
+/// Each chord stands for the slab between it and the axis, but in a hooked tooth, whose side rises and whose hook
+/// then falls back in, in one chord or several, to a tip inside the side: there the side stands for its slab below
+/// the tip and, over the heights of each chord of the hook, for the ring between the two, and the hook for nothing
+/// more. The sweep of a union is the union of the sweeps. True when the walk met a hooked tooth.
 bool SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
 {
     SlabWalk walk = BeginSlabs(profile.sideCount, heights);
-    SlabOutline side;         // The last chord.
-    bool sidePending = false; // It rose and is not swept yet: it may be the side of a hooked tooth.
+    SlabOutline side;         // The last chord that rose, or the side of the hook that the walk is in.
+    SlabOutline last;         // The last chord.
+    bool sidePending = false; // The last chord rose and is not swept yet: it may be the side of a hooked tooth.
+    bool inHook = false;      // The last chord fell inside `side`, whose part below it is not swept yet.
     bool metHook = false;
     do
     {
         const SlabOutline slab = NextSlab(walk);
-        const bool hooked = sidePending && HooksUnder(side, slab);
+        const bool hooked = (sidePending || inHook) && FallsInside(side, slab, last.to);
         if (hooked)
-            SweepHookedTooth(sweep, side, slab, erosion, spans);
+            SweepHookChord(sweep, side, slab, erosion, spans);
+        else if (inHook)
+            SweepBelowHook(sweep, side, last.to.y, erosion, spans);
         else if (sidePending)
             AddSpan(spans, SweptSpan(sweep, MakeSlab(side, erosion)));
         if (!hooked && !Rises(slab))
             AddSpan(spans, SweptSpan(sweep, MakeSlab(slab, erosion)));
+        inHook = hooked;
         sidePending = !hooked && Rises(slab);
-        side = slab;
+        if (sidePending)
+            side = slab;
+        last = slab;
         metHook = metHook || hooked;
     } while (HasSlabs(walk));
-    if (sidePending)
+    if (inHook)
+        SweepBelowHook(sweep, side, last.to.y, erosion, spans);
+    else if (sidePending)
         AddSpan(spans, SweptSpan(sweep, MakeSlab(side, erosion)));
     return metHook;
 }
