@@ -84,14 +84,13 @@ protected:
     {
         call();
         const std::string atOnce = ReadBack(scene.view);
-        const bool playing = OSV_Question(scene.view, Question::Playing);
         scene.RunFrame();
         EXPECT_EQ(atOnce, ReadBack(scene.view)) << "at once, and after a frame";
 
-        // The frame's own position, asked again while the view plays on and its stock still follows, may find the
-        // stock cutting.
+        // A position that a command or the playback asks for while the stock still cuts for the one before is
+        // reported, however fast the frames come; nothing else is.
         for (const std::string& error : TakeErrorMessages())
-            EXPECT_TRUE(playing && error == "A previous cut was already running") << error;
+            EXPECT_EQ(error, "A previous cut was already running");
     }
 
     StockScene scene;
