@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ostrel/Camera.h"
+#include "Ostrel/Collision.h"
 #include "Ostrel/Interface.h"
 #include "Ostrel/Machine.h"
 #include "Ostrel/Playback.h"
@@ -19,7 +20,6 @@
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewLock.h"
-#include "Ostrel/render/state/CollisionState.h"
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
 #include "Ostrel/render/state/MouseState.h"
@@ -47,10 +47,8 @@ namespace Ostrel
 class AxesIndicator;
 class BoxRenderer;
 class Camera;
-class CollisionRun;
 class CuttingPlane;
 class Gnomon;
-class LimitEventChecker;
 class Machine;
 class MeasureArrow;
 class Mouse3dLink;
@@ -63,6 +61,7 @@ class StockMeshBuilder;
 class ToolpathData;
 class ToolpathRenderer;
 class ToolTable;
+class ViewCollisions;
 class ViewGeometries;
 struct HostToolTable;
 struct SessionSettings;
@@ -255,7 +254,6 @@ public:
     Machine& GetMachine() const { return *m_machine; }
     ToolTable& Tools() const { return *m_tools; }
     SimulationWorkspace& Workspace() const { return *m_workspace; }
-    LimitEventChecker& Checker() const { return *m_checker; }
     InputBindings& Bindings() { return m_bindings; }
 
     /// Null until the host sets one.
@@ -296,19 +294,14 @@ public:
     const glm::mat4& GetMachineBaseTransform() const;
     RotaryTransform GetRotaryTransform() const;
 
-    // ---- Collision runs (handlers/CollisionHandlers.cpp)
+    // ---- Collision checks: their settings, checker and runs (ViewCollisions.h, handlers/CollisionHandlers.cpp)
+
+    ViewCollisions& Collisions() const { return *m_collisions; }
 
     /// False while a full run is active.
     bool StartCollisionDetection();
     /// Tells the error list when the toolpath uses tools that the table lacks, whose moves a run does not check.
     void WarnOfUnknownTools();
-    /// False when no run is active.
-    bool AbortCollisionDetection();
-
-    /// The tolerance is in host units.
-    void SetCollisionDetectionSettings(CollisionDetectionSettings settings);
-    CollisionDetectionSettings GetCollisionDetectionSettings() const;
-    CollisionHighlightSettings& CollisionHighlight() { return m_collision.highlight; }
 
     /// Playback has started at, or jumped to, this normalised time: starts a look-ahead run if it is to stop for
     /// collisions.
@@ -676,8 +669,7 @@ private:
     std::unique_ptr<Machine> m_machine;
     std::unique_ptr<SimulationWorkspace> m_workspace;
     std::unique_ptr<ViewGeometries> m_geometries;
-    std::unique_ptr<LimitEventChecker> m_checker;
-    std::unique_ptr<CollisionRun> m_collisionRun;
+    std::unique_ptr<ViewCollisions> m_collisions;
 
     // ---- What shows it; a hidden view has the interface's state and none of the rest
 
@@ -717,7 +709,6 @@ private:
     PlayState m_play;
     FramingState m_framing;
     PoseState m_pose;
-    CollisionState m_collision;
 
     StockState m_stock;
     ToolpathDisplayState m_toolpathDisplay;
