@@ -20,6 +20,7 @@
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewLock.h"
+#include "Ostrel/render/ViewTheme.h"
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
 #include "Ostrel/render/state/MouseState.h"
@@ -394,9 +395,9 @@ public:
     void ExportSessionData(const std::filesystem::path& path);
     void CaptureSession(SessionData& session);
 
-    // ---- Colours (steps/Pickups.cpp)
+    // ---- Colours (ViewTheme.h, steps/Pickups.cpp)
 
-    /// Makes the view's built-in theme, m_theme, the current one.
+    /// Makes the view's built-in theme the current one, and the interface and the next picture show it.
     void ApplyColorTheme();
 
 private:
@@ -693,8 +694,7 @@ private:
     std::optional<glm::vec3> m_machineOrigin; ///< The workpiece's zero on the table, in millimetres.
     std::optional<glm::mat4> m_axisTransformation;
 
-    int32_t m_theme = 0;
-    int32_t m_appliedThemeChanges = 0;
+    ViewTheme m_theme;
     ToolDisplayMode m_toolDisplayMode = ToolDisplayMode::Meshes;
     bool m_machineAxesShown = false;
     bool m_workpieceAxesShown = false;
