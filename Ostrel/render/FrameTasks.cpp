@@ -1,8 +1,8 @@
 #include "Ostrel/render/FrameTasks.h"
 
-#include "Ostrel/machine/CollisionRun.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/Render.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/render/ViewGeometries.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/tools/ToolTable.h"
@@ -184,7 +184,7 @@ void Render::PublishTables()
 
 HostArray<CollisionReportItem> Render::HandCollisionReport()
 {
-    m_host.HandedReport().Set(m_collisionRun->Report());
+    m_host.HandedReport().Set(m_collisions->Run().Report());
     return ToHostArray(m_host.HandedReport().Hand());
 }
 
@@ -194,7 +194,7 @@ bool Render::StartCollisionRunFromHost()
     if (m_host.Requests().HasUnsettledTasks(Changes::Any))
         return AskFrame([](Render& view) { return view.StartCollisionDetection(); }, Changes::Nothing).value_or(false);
 
-    if (!m_collisionRun->Start(CollisionRun::Kind::Full, m_host.Playback().HasToolpath()))
+    if (!m_collisions->Run().Start(CollisionRun::Kind::Full, m_host.Playback().HasToolpath()))
         return false;
     LeaveTask({[](Render& view) { view.WarnOfUnknownTools(); }, {}, Changes::Nothing});
     return true;
@@ -202,7 +202,7 @@ bool Render::StartCollisionRunFromHost()
 
 bool Render::AbortCollisionRunFromHost()
 {
-    return AwaitTasks(Changes::Any) && m_collisionRun->Abort();
+    return AwaitTasks(Changes::Any) && m_collisions->Run().Abort();
 }
 
 } // namespace Ostrel

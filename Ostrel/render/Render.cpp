@@ -8,11 +8,11 @@
 #include "Ostrel/host/CustomSettings.h"
 #include "Ostrel/host/Files.h"
 #include "Ostrel/host/Folders.h"
-#include "Ostrel/machine/CollisionRun.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/machine/OptimizedMeshCache.h"
 #include "Ostrel/render/Mouse3dLink.h"
 #include "Ostrel/render/SimpleWnd.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/render/ViewGeometries.h"
 #include "Ostrel/session/SessionData.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
@@ -52,8 +52,8 @@ Render::Render(WindowHandle hostWindow, const ViewHints& hints)
       m_tools(std::make_unique<ToolTable>()), m_machine(std::make_unique<Machine>()),
       m_workspace(std::make_unique<SimulationWorkspace>()),
       m_geometries(std::make_unique<ViewGeometries>(*m_machine, *m_workspace, [this] { UpdateGeometryToggles(); })),
-      m_checker(std::make_unique<LimitEventChecker>(m_context.labels)),
-      m_collisionRun(std::make_unique<CollisionRun>(*m_checker, m_channels, m_channels.Sink()))
+      m_collisions(
+          std::make_unique<ViewCollisions>(m_context.labels, m_channels, m_channels.Sink(), *m_machine, m_units))
 {
     LoadStoredColorsOnce();
     m_context.labels = ProcessLabels();
@@ -105,7 +105,7 @@ void Render::StopView()
     if (m_renderThread.joinable())
         m_renderThread.join();
     m_signals.WaitForCallsToEnd();
-    m_collisionRun->Shutdown();
+    m_collisions->Run().Shutdown();
     m_presentation.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ostrel/Camera.h"
+#include "Ostrel/Collision.h"
 #include "Ostrel/Interface.h"
 #include "Ostrel/Machine.h"
 #include "Ostrel/Playback.h"
@@ -19,7 +20,7 @@
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewLock.h"
-#include "Ostrel/render/state/CollisionState.h"
+#include "Ostrel/render/ViewTheme.h"
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
 #include "Ostrel/render/state/MouseState.h"
@@ -47,10 +48,8 @@ namespace Ostrel
 class AxesIndicator;
 class BoxRenderer;
 class Camera;
-class CollisionRun;
 class CuttingPlane;
 class Gnomon;
-class LimitEventChecker;
 class Machine;
 class MeasureArrow;
 class Mouse3dLink;
@@ -63,6 +62,7 @@ class StockMeshBuilder;
 class ToolpathData;
 class ToolpathRenderer;
 class ToolTable;
+class ViewCollisions;
 class ViewGeometries;
 struct HostToolTable;
 struct SessionSettings;
@@ -255,7 +255,6 @@ public:
     Machine& GetMachine() const { return *m_machine; }
     ToolTable& Tools() const { return *m_tools; }
     SimulationWorkspace& Workspace() const { return *m_workspace; }
-    LimitEventChecker& Checker() const { return *m_checker; }
     InputBindings& Bindings() { return m_bindings; }
 
     /// Null until the host sets one.
@@ -296,19 +295,14 @@ public:
     const glm::mat4& GetMachineBaseTransform() const;
     RotaryTransform GetRotaryTransform() const;
 
-    // ---- Collision runs (handlers/CollisionHandlers.cpp)
+    // ---- Collision checks: their settings, checker and runs (ViewCollisions.h, handlers/CollisionHandlers.cpp)
+
+    ViewCollisions& Collisions() const { return *m_collisions; }
 
     /// False while a full run is active.
     bool StartCollisionDetection();
     /// Tells the error list when the toolpath uses tools that the table lacks, whose moves a run does not check.
     void WarnOfUnknownTools();
-    /// False when no run is active.
-    bool AbortCollisionDetection();
-
-    /// The tolerance is in host units.
-    void SetCollisionDetectionSettings(CollisionDetectionSettings settings);
-    CollisionDetectionSettings GetCollisionDetectionSettings() const;
-    CollisionHighlightSettings& CollisionHighlight() { return m_collision.highlight; }
 
     /// Playback has started at, or jumped to, this normalised time: starts a look-ahead run if it is to stop for
     /// collisions.
@@ -401,9 +395,9 @@ public:
     void ExportSessionData(const std::filesystem::path& path);
     void CaptureSession(SessionData& session);
 
-    // ---- Colours (steps/Pickups.cpp)
+    // ---- Colours (ViewTheme.h, steps/Pickups.cpp)
 
-    /// Makes the view's built-in theme, m_theme, the current one.
+    /// Makes the view's built-in theme the current one, and the interface and the next picture show it.
     void ApplyColorTheme();
 
 private:
@@ -676,8 +670,7 @@ private:
     std::unique_ptr<Machine> m_machine;
     std::unique_ptr<SimulationWorkspace> m_workspace;
     std::unique_ptr<ViewGeometries> m_geometries;
-    std::unique_ptr<LimitEventChecker> m_checker;
-    std::unique_ptr<CollisionRun> m_collisionRun;
+    std::unique_ptr<ViewCollisions> m_collisions;
 
     // ---- What shows it; a hidden view has the interface's state and none of the rest
 
@@ -701,8 +694,7 @@ private:
     std::optional<glm::vec3> m_machineOrigin; ///< The workpiece's zero on the table, in millimetres.
     std::optional<glm::mat4> m_axisTransformation;
 
-    int32_t m_theme = 0;
-    int32_t m_appliedThemeChanges = 0;
+    ViewTheme m_theme;
     ToolDisplayMode m_toolDisplayMode = ToolDisplayMode::Meshes;
     bool m_machineAxesShown = false;
     bool m_workpieceAxesShown = false;
@@ -717,7 +709,6 @@ private:
     PlayState m_play;
     FramingState m_framing;
     PoseState m_pose;
-    CollisionState m_collision;
 
     StockState m_stock;
     ToolpathDisplayState m_toolpathDisplay;

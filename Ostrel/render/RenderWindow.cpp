@@ -13,6 +13,7 @@
 #include "Ostrel/render/DisplayScale.h"
 #include "Ostrel/render/Mouse3dLink.h"
 #include "Ostrel/render/SimpleWnd.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolAssembly.h"
@@ -144,7 +145,7 @@ void Render::CreateSceneObjects()
 void Render::DestroySceneObjects()
 {
     m_mouse3d.reset();
-    AbortCollisionDetection();
+    m_collisions->Run().Abort();
     m_workspace->Shutdown();
     m_machine->Shutdown();
 

@@ -1,5 +1,6 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/render/DisplayScale.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/ui/UIManager.h"
 #include "tests/render/InsideView.h"
 #include "tests/support/StockScene.h"
@@ -297,13 +298,11 @@ TEST(FrameLoop, UnitsCameraGotosAndActingCommandsReturnWhileTheViewIsHeldAndRead
     const ReadBack after = readBack();
 
     // The lengths in the new unit are to the bit as the view gives back what it keeps in millimetres.
-    const auto [tolerance, kept, machineOrigin] =
-        Inside(scene,
-               [](Render& view)
-               {
-                   return std::tuple(view.GetCollisionDetectionSettings().tolerance, view.GetStockCompare(),
-                                     view.GetMachineOrigin());
-               });
+    const auto [tolerance, kept, machineOrigin] = Inside(
+        scene,
+        [](Render& view) {
+            return std::tuple(view.Collisions().Settings().tolerance, view.GetStockCompare(), view.GetMachineOrigin());
+        });
     EXPECT_FLOAT_EQ(tolerance, 0.1f / 25.4f);
     EXPECT_FLOAT_EQ(kept.tolerance, 0.7f / 25.4f);
     EXPECT_FLOAT_EQ(machineOrigin.x, 10.3f / 25.4f);

@@ -2,7 +2,7 @@
 
 #include "Ostrel/render/PlaybackStops.h"
 
-#include "Ostrel/machine/LimitEventChecker.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Ostrel/ui/UIManager.h"
@@ -149,7 +149,7 @@ TEST_F(Playing, StopsWhereAnAxisIsBeyondItsLimit)
     ToolpathBuilder path;
     path.Tool("T1", {0, 0, 0}).Axis({2.2, 0, 0}).Feed({10, 0, 0}).Axis({0, 0, 0}).Feed({20, 0, 0}).Feed({100, 0, 0});
     scene.Set(path);
-    ASSERT_TRUE(Eventually([&] { return scene.view->Checker().FindNextLimitEvent(0.0).has_value(); }));
+    ASSERT_TRUE(Eventually([&] { return scene.view->Collisions().Checker().FindNextLimitEvent(0.0).has_value(); }));
     EXPECT_NEAR(Play({.travelLimits = 1}), TimeOfMove(1), 1e-6);
 }
 

@@ -71,7 +71,7 @@ void Render::RunInterfaceCommand(Command command)
     case Command::HideInformation: ui.informationShown = command == Command::ShowInformation; break;
     case Command::DarkTheme:
     case Command::LightTheme:
-        m_theme = command == Command::DarkTheme ? kDarkTheme : kLightTheme;
+        m_theme.Choose(command == Command::DarkTheme ? kDarkTheme : kLightTheme);
         ApplyColorTheme();
         break;
     case Command::TogglePlaybackPanel: ui.positionPanelShown = ui.playbackPanelShown; break;

@@ -3,6 +3,7 @@
 
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/ErrorList.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
@@ -20,8 +21,8 @@ void Render::ApplyHostRequests()
         void operator()(ToolpathMode mode) { view.m_ui->Edit()->animationMode = static_cast<uint32_t>(mode); }
         void operator()(const StockRemovalSettings& settings) { view.SetStockRemovalSettings(settings); }
         void operator()(const StockCompareSettings& settings) { view.SetStockCompare(settings); }
-        void operator()(const CollisionHighlightSettings& settings) { view.m_collision.highlight = settings; }
-        void operator()(const CollisionDetectionSettings& settings) { view.SetCollisionDetectionSettings(settings); }
+        void operator()(const CollisionHighlightSettings& settings) { view.m_collisions->Highlight() = settings; }
+        void operator()(const CollisionDetectionSettings& settings) { view.m_collisions->SetSettings(settings); }
         void operator()(const HostCuttingPlane& settings) { view.SetCuttingPlane(settings); }
         void operator()(HostRequest::Units units) { view.SetUnits(units.units); }
         void operator()(HostRequest::Decimals decimals) { view.m_ui->Edit()->decimals = decimals.value; }

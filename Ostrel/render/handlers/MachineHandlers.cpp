@@ -3,8 +3,8 @@
 
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/Text.h"
-#include "Ostrel/machine/LimitEventChecker.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
@@ -37,7 +37,7 @@ void Render::AdoptMachine()
     m_machine->SetToolMountTransforms(m_tools->GetToolMountTransforms());
     if (m_axisTransformation)
         m_machine->SetAxisTransformation(*m_axisTransformation);
-    m_machine->SetCollideHiddenParts(m_checker->GetSettings().collideHiddenParts);
+    m_machine->SetCollideHiddenParts(m_collisions->Checker().GetSettings().collideHiddenParts);
 
     // A toolpath that came first was offset, and its tool vectors and the moves on show turned, along the rotary axes
     // of the machine before.
@@ -50,7 +50,7 @@ void Render::AdoptMachine()
         m_pose.position.reset();
     }
 
-    m_checker->Reset();
+    m_collisions->Checker().Reset();
     m_workspace->InvalidateToolpath();
 
     // The table centre of a machine without a definition is a placeholder: taken as the origin, it would carry the
@@ -94,7 +94,7 @@ void Render::MountMachineSlots(SlotAssignments holdersBySlot)
 void Render::FinishLoadingModels(bool hasModels)
 {
     MountPendingSlotTools();
-    m_checker->Reset();
+    m_collisions->Checker().Reset();
     m_ui->SetHasMachine(hasModels);
     ShowGeometryVisibilityOnToggles();
     ReportTask(m_channels.Sink(), TaskKind::MachineModelsLoaded);
@@ -123,8 +123,8 @@ void Render::ClearMachineOrigin()
 
 void Render::RestartLimitCheck()
 {
-    m_checker->SetKinematics(m_machine->GetKinematics());
-    m_checker->StartLimitCheck();
+    m_collisions->Checker().SetKinematics(m_machine->GetKinematics());
+    m_collisions->Checker().StartLimitCheck();
 }
 
 void Render::SetAxisTransformation(const glm::mat4& matrix)

@@ -4,9 +4,8 @@
 
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
-#include "Ostrel/machine/CollisionRun.h"
-#include "Ostrel/machine/LimitEventChecker.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/EngineLink.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
@@ -130,11 +129,11 @@ void Render::PublishReadings()
         return;
     const SettleOnExit settle{m_host.Requests(), std::exchange(m_appliedTasks, {})};
     const glm::vec3 suggestedOrigin = m_machine->GetKinematics().SuggestedOrigin();
-    const CollisionDetectionSettings collisionDetection = m_checker->GetSettings();
+    const CollisionDetectionSettings collisionDetection = m_collisions->Checker().GetSettings();
     ViewReadings readings{.commands = RecordCommands(),
                           .removal = GetStockRemovalSettings(),
                           .collisionDetection = collisionDetection,
-                          .collisionHighlight = m_collision.highlight,
+                          .collisionHighlight = m_collisions->Highlight(),
                           .cuttingPlane = GetCuttingPlane(),
                           .toolpathMode = ToolpathMode{m_ui->GetState().animationMode},
                           .geometryPrecision = m_units.GeometryPrecision(),
@@ -168,7 +167,7 @@ bool Render::PublishedAnswer(Question question) const
 {
     // The collision run ends on a thread of its own, and is asked for as soon as it has said so.
     if (question == Question::CollisionCheckRunning)
-        return m_collisionRun->Active() == CollisionRun::Kind::Full;
+        return m_collisions->Run().Active() == CollisionRun::Kind::Full;
     return m_host.Readings().Answer(question);
 }
 
@@ -185,7 +184,7 @@ bool Render::Answer(Question question)
     case Question::SimulationRunning: return m_playback.running && m_workspace->HasStock();
     case Question::FixtureShown: return m_workspace->Geometries().HasShown(GeometryKind::Fixture);
     case Question::WorkpieceShown: return m_workspace->Geometries().HasShown(GeometryKind::Workpiece);
-    case Question::CollisionCheckRunning: return m_collisionRun->Active() == CollisionRun::Kind::Full;
+    case Question::CollisionCheckRunning: return m_collisions->Run().Active() == CollisionRun::Kind::Full;
     case Question::Playing: return m_ui->IsPlaying();
     case Question::DragZooms: return dragMode == LeftDragMode::Zoom;
     case Question::DragPans: return dragMode == LeftDragMode::Pan;

@@ -4,6 +4,7 @@
 #include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/host/Dialogs.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/session/Capture.h"
 #include "Ostrel/session/SessionData.h"
 #include "Ostrel/stock/SetupSimulation.h"
@@ -124,7 +125,7 @@ std::map<uint32_t, uint8_t> Render::CollectQuestionAnswers()
 SessionSettings Render::CaptureSettings() const
 {
     using enum SettingKey;
-    const CollisionDetectionSettings collision = GetCollisionDetectionSettings();
+    const CollisionDetectionSettings collision = m_collisions->Settings();
     const StockCompareSettings compare = GetStockCompare();
 
     SessionSettings settings{
@@ -143,7 +144,7 @@ SessionSettings Render::CaptureSettings() const
                   {ToolAxisIsDirection, m_hints.toolAxisIsDirection}}};
     StoreSwitches(settings, FirstStockRemovalSwitch, m_removalSettings, offsetof(StockRemovalSettings, reserved0));
     StoreSwitches(settings, FirstStopCondition, m_host.GetStopConditions());
-    StoreSwitches(settings, FirstCollisionHighlight, m_collision.highlight);
+    StoreSwitches(settings, FirstCollisionHighlight, m_collisions->Highlight());
     return settings;
 }
 

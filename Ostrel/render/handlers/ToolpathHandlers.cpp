@@ -2,8 +2,8 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/camera/BoxRenderer.h"
-#include "Ostrel/machine/LimitEventChecker.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolTable.h"
@@ -26,8 +26,8 @@ void Render::ApplyToolpath()
     ApplyToolOrientations();
     m_toolpath->ApplyPositionOffsets(GetRotaryTransform());
 
-    m_checker->SetToolpath(*m_toolpath);
-    m_checker->ClearEvents();
+    m_collisions->Checker().SetToolpath(*m_toolpath);
+    m_collisions->Checker().ClearEvents();
     RestartLimitCheck();
 
     const bool turning = m_toolpath->HasTurningMoves();
@@ -91,7 +91,7 @@ void Render::SetToolTable(const HostToolTable& tools)
         m_workspace->InvalidateToolpath();
     }
 
-    m_checker->SetToolSnapshot(m_tools->GetSnapshot());
+    m_collisions->Checker().SetToolSnapshot(m_tools->GetSnapshot());
     RestartLimitCheck();
 
     m_workspace->InvalidateTools();

@@ -4,8 +4,8 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/host/Dialogs.h"
-#include "Ostrel/machine/CollisionRun.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
@@ -41,7 +41,7 @@ void Render::RunInterface()
         return;
 
     SyncToolbar();
-    const CollisionDetectionSettings collision = GetCollisionDetectionSettings();
+    const CollisionDetectionSettings collision = m_collisions->Settings();
     m_ui->ShowCollisionSettings(
         {collision.tolerance, static_cast<uint32_t>(collision.mode), collision.collideHiddenParts != 0});
     m_ui->ShowStockRemoval(m_removalSettings.refine, m_removalSettings.simplify);
@@ -102,15 +102,15 @@ void Render::ApplyCollisionPanel()
     const UI::CollisionInput input = m_ui->PollCollisionPanel();
     if (input.settings)
     {
-        CollisionDetectionSettings settings = GetCollisionDetectionSettings();
+        CollisionDetectionSettings settings = m_collisions->Settings();
         settings.tolerance = input.settings->stepSize;
         settings.mode = CollisionMode{input.settings->mode};
-        SetCollisionDetectionSettings(settings);
+        m_collisions->SetSettings(settings);
     }
     if (input.runClicked && !StartCollisionDetection())
-        AbortCollisionDetection();
+        m_collisions->Run().Abort();
     if (input.refreshDue)
-        m_ui->SetCollisionRows(UI::CollisionRows(m_collisionRun->Report(), m_context.labels));
+        m_ui->SetCollisionRows(UI::CollisionRows(m_collisions->Run().Report(), m_context.labels));
     if (input.chosenSeconds && m_toolpath && m_toolpath->TotalTime() > 0.0)
     {
         m_ui->SetPlaybackTime(*input.chosenSeconds / m_toolpath->TotalTime());

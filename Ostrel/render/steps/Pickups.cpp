@@ -1,7 +1,6 @@
 /// Finishing, at the start of a frame, what other threads have begun.
 #include "Ostrel/render/Render.h"
 
-#include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/LimitEventChecker.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/tools/ToolTable.h"
@@ -19,14 +18,13 @@ void Render::ProcessPendingRemovals()
 
 void Render::FollowColorTheme()
 {
-    if (m_appliedThemeChanges != ThemeChangeCounter())
+    if (m_theme.Outdated())
         ApplyColorTheme();
 }
 
 void Render::ApplyColorTheme()
 {
-    m_appliedThemeChanges = ThemeChangeCounter();
-    ApplyBuiltInTheme(m_theme);
+    m_theme.Apply();
     m_ui->ApplyTheme();
     RequestRedraw();
 }

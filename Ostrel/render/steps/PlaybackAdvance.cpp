@@ -1,7 +1,7 @@
 /// Playing: moving the position on by the speed, until an end or a stop condition.
 #include "Ostrel/render/Render.h"
 
-#include "Ostrel/machine/LimitEventChecker.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathData.h"
@@ -45,7 +45,7 @@ double Render::HoldBack(double time, double step) const
 
     const SetupSimulation* setup = m_workspace->ActiveSetup();
     double reached = setup && m_ui->GetState().stockShown ? setup->ReachedDistance().value_or(1.0) : 1.0;
-    if (const double checked = m_checker->CheckedRange().second;
+    if (const double checked = m_collisions->Checker().CheckedRange().second;
         m_host.GetStopConditions().toolAndModels && checked >= 0.0)
         reached = std::min(reached, checked);
     if (reached >= 1.0)
@@ -63,7 +63,8 @@ bool Render::CheckPlaybackStops(double from, double to)
         return false;
 
     WatchCutEvents(from == to);
-    const PlaybackStops::Scene scene{*m_toolpath, *m_tools, *m_checker, m_workspace->CutEvents(), m_context.labels};
+    const PlaybackStops::Scene scene{*m_toolpath, *m_tools, m_collisions->Checker(), m_workspace->CutEvents(),
+                                     m_context.labels};
     const std::optional<PlaybackStops::Stop> stop = m_play.stops.Find(scene, m_host.GetStopConditions(), from, to);
     if (!stop)
         return false;

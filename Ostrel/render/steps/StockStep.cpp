@@ -2,7 +2,7 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/kinematics/RotaryTransform.h"
-#include "Ostrel/machine/LimitEventChecker.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
@@ -77,14 +77,14 @@ void Render::HandOverToSetup(SetupSimulation& setup)
 
 void Render::FeedCollisionRun()
 {
-    if (!m_checker->IsPending())
+    if (!m_collisions->Checker().IsPending())
         return;
 
     SetupSimulation* setup = m_workspace->ActiveSetup();
     if (setup && m_toolpath)
-        m_checker->SetCutEvents(setup->GetFinalStockResult());
+        m_collisions->Checker().SetCutEvents(setup->GetFinalStockResult());
     else
-        m_checker->SetCutEvents({.done = true, .percent = kFinishedPercent, .events = {}});
+        m_collisions->Checker().SetCutEvents({.done = true, .percent = kFinishedPercent, .events = {}});
 }
 
 void Render::UpdateCompareSettings()
