@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 namespace Testing
 {
@@ -30,12 +31,38 @@ constexpr ViewKind kViewKinds[] = {
 
 constexpr uint32_t kLastCommand = static_cast<uint32_t>(Command::ToggleCollisionPanel);
 
-std::string Bytes(const auto& record)
+/// The bytes of a setting whose every byte is a field's.
+template <typename Record>
+std::string Bytes(const Record& record)
 {
+    static_assert(std::has_unique_object_representations_v<Record>, "print a record with padding field by field");
     std::ostringstream text;
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
     for (size_t at = 0; at < sizeof(record); ++at)
         text << ' ' << static_cast<int>(bytes[at]);
+    return text.str();
+}
+
+// The settings with padding or floats, field by field: what lies between the fields is nobody's.
+std::string Fields(const StockCompareSettings& compare)
+{
+    std::ostringstream text;
+    text << ' ' << compare.enabled << ' ' << compare.tolerance << ' ' << compare.offset;
+    return text.str();
+}
+
+std::string Fields(const CollisionDetectionSettings& collisions)
+{
+    std::ostringstream text;
+    text << ' ' << collisions.tolerance << ' ' << int{collisions.reportAll} << ' ' << static_cast<int>(collisions.mode)
+         << ' ' << int{collisions.collideHiddenParts};
+    return text.str();
+}
+
+std::string Fields(const MachineOrigin& origin)
+{
+    std::ostringstream text;
+    text << ' ' << origin.x << ' ' << origin.y << ' ' << origin.z;
     return text.str();
 }
 
@@ -51,14 +78,14 @@ std::string ReadBack(Render* view)
             text << ' ' << id << '=' << OSV_Question(view, Question{id});
     }
     text << "\nstock kind " << static_cast<int>(OSV_GetStock(view).kind);
-    text << "\ncompare" << Bytes(OSV_GetStockCompare(view));
-    text << "\ncollisions" << Bytes(OSV_GetCollisionDetectionSettings(view));
+    text << "\ncompare" << Fields(OSV_GetStockCompare(view));
+    text << "\ncollisions" << Fields(OSV_GetCollisionDetectionSettings(view));
     text << "\nhighlight" << Bytes(OSV_GetCollisionHighlightSettings(view));
     text << "\nplane" << Bytes(OSV_GetCuttingPlane(view));
     text << "\ntoolpath mode " << static_cast<int>(OSV_GetToolpathMode(view));
     text << "\nremoval" << Bytes(OSV_GetStockRemovalSettings(view));
     text << "\nprecision " << OSV_GetGeometryPrecision(view);
-    text << "\norigin" << Bytes(OSV_GetMachineOrigin(view));
+    text << "\norigin" << Fields(OSV_GetMachineOrigin(view));
     return text.str();
 }
 
