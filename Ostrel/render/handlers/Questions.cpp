@@ -181,7 +181,7 @@ bool Render::Answer(Question question)
     switch (question)
     {
     case Question::HasMachine: return m_machine->WasGiven();
-    case Question::SimulationRunning: return m_playback.running && m_workspace->HasStock();
+    case Question::SimulationRunning: return SimulationRuns(m_playback.running, m_workspace->HasStock());
     case Question::FixtureShown: return m_workspace->Geometries().HasShown(GeometryKind::Fixture);
     case Question::WorkpieceShown: return m_workspace->Geometries().HasShown(GeometryKind::Workpiece);
     case Question::CollisionCheckRunning: return m_collisions->Run().Active() == CollisionRun::Kind::Full;

@@ -278,7 +278,7 @@ StockReadings Render::ReadStock()
 void Render::PublishStockReadings()
 {
     if (m_ui)
-        m_host.PublishStock(ReadStock());
+        m_host.PublishStock(ReadStock(), m_workspace->HasStock());
 }
 
 } // namespace Ostrel
