@@ -21,6 +21,7 @@
 #include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/ViewTheme.h"
+#include "Ostrel/render/WorkpieceOrigin.h"
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
 #include "Ostrel/render/state/MouseState.h"
@@ -616,8 +617,8 @@ private:
     void ShowCompareSettings();
 
     void AdoptMachine();
-    /// Back to a new view's state, in which stock and geometries stand where the toolpath cuts them.
-    void ClearMachineOrigin();
+    /// Tells the machine, the cut and the limit check where the origin now is; `moved` when it moved.
+    void FollowMachineOrigin(bool moved);
     void MountPendingSlotTools();
     void RestartLimitCheck();
     void FinishLoadingModels(bool hasModels);
@@ -691,7 +692,7 @@ private:
     HostUnits m_units;
     StockRemovalSettings m_removalSettings;
 
-    std::optional<glm::vec3> m_machineOrigin; ///< The workpiece's zero on the table, in millimetres.
+    WorkpieceOrigin m_origin;
     std::optional<glm::mat4> m_axisTransformation;
 
     ViewTheme m_theme;

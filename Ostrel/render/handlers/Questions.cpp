@@ -139,7 +139,7 @@ void Render::PublishReadings()
                           .geometryPrecision = m_units.GeometryPrecision(),
                           .millimetres = {.compare = m_stock.compare,
                                           .collisionTolerance = collisionDetection.tolerance,
-                                          .machineOrigin = m_machineOrigin.value_or(suggestedOrigin),
+                                          .machineOrigin = m_origin.Shown(suggestedOrigin),
                                           .defaultMachineOrigin = suggestedOrigin},
                           .stock = ReadStock()};
     readings.units = m_units.Units();

@@ -69,7 +69,7 @@ void Render::HandOverToSetup(SetupSimulation& setup)
         return;
 
     if (setup.NeedsToolpath())
-        setup.SetToolpath(*m_toolpath, GetRotaryTransform(), -m_machineOrigin.value_or(glm::vec3(0.0f)));
+        setup.SetToolpath(*m_toolpath, GetRotaryTransform(), -m_origin.Offset());
     MountPendingSlotTools();
     if (setup.NeedsTools())
         setup.SetTools(*m_tools);
