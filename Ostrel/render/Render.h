@@ -18,6 +18,7 @@
 #include "Ostrel/render/HostSide.h"
 #include "Ostrel/render/HostUnits.h"
 #include "Ostrel/render/PlaybackRequests.h"
+#include "Ostrel/render/SimulationSettings.h"
 #include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/ViewTheme.h"
@@ -342,7 +343,7 @@ public:
     // ---- Settings (handlers/SettingsHandlers.cpp)
 
     void SetStockRemovalSettings(const StockRemovalSettings& settings);
-    const StockRemovalSettings& GetStockRemovalSettings() const { return m_removalSettings; }
+    const StockRemovalSettings& GetStockRemovalSettings() const { return m_settings.Removal(); }
 
     /// In the host's units.
     void SetStockCompare(const StockCompareSettings& settings);
@@ -690,7 +691,7 @@ private:
     // ---- Settings
 
     HostUnits m_units;
-    StockRemovalSettings m_removalSettings;
+    SimulationSettings m_settings;
 
     WorkpieceOrigin m_origin;
     std::optional<glm::mat4> m_axisTransformation;

@@ -137,7 +137,7 @@ void Render::PublishReadings()
                           .cuttingPlane = GetCuttingPlane(),
                           .toolpathMode = ToolpathMode{m_ui->GetState().animationMode},
                           .geometryPrecision = m_units.GeometryPrecision(),
-                          .millimetres = {.compare = m_stock.compare,
+                          .millimetres = {.compare = m_settings.Compare(),
                                           .collisionTolerance = collisionDetection.tolerance,
                                           .machineOrigin = m_origin.Shown(suggestedOrigin),
                                           .defaultMachineOrigin = suggestedOrigin},

@@ -154,7 +154,7 @@ void Render::RunUICommand(UICommand command)
         break;
     case UICommand::SaveStockStl: SaveStockFromDialog(); break;
     case UICommand::ColorByOperation:
-    case UICommand::ColorByTool: SetStockRemovalSettings(WithColoringToggled(m_removalSettings, command)); break;
+    case UICommand::ColorByTool: SetStockRemovalSettings(WithColoringToggled(m_settings.Removal(), command)); break;
     case UICommand::ColorLoop: Toggle(Question::StockColorsShown); break;
     case UICommand::CompareColors: Toggle(Question::CompareColorsShown); break;
     default: break;
@@ -220,8 +220,8 @@ void Render::SyncToolbar()
     m_ui->SetItemChecked(UICommand::AlignHorizon, m_camera->alignHorizon);
     m_ui->SetItemChecked(UICommand::Orthographic, m_projectionInMenu && !m_camera->perspective);
     m_ui->SetItemChecked(UICommand::Perspective, m_projectionInMenu && m_camera->perspective);
-    m_ui->SetItemChecked(UICommand::ColorByOperation, m_removalSettings.colorByOperation);
-    m_ui->SetItemChecked(UICommand::ColorByTool, m_removalSettings.colorByTool);
+    m_ui->SetItemChecked(UICommand::ColorByOperation, m_settings.Removal().colorByOperation);
+    m_ui->SetItemChecked(UICommand::ColorByTool, m_settings.Removal().colorByTool);
     m_ui->SetItemChecked(UICommand::ZoomWindow, Answer(Question::LocalStock));
     m_ui->SetItemChecked(UICommand::MeasureDistance, Answer(Question::Measuring));
 }
