@@ -20,6 +20,7 @@
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/SimulationSettings.h"
 #include "Ostrel/render/Switches.h"
+#include "Ostrel/render/ViewDisplay.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/ViewTheme.h"
 #include "Ostrel/render/WorkpieceOrigin.h"
@@ -88,13 +89,6 @@ struct GlDescription
     std::string vendor;
     std::string renderer;
     std::string version;
-};
-
-enum class ToolDisplayMode
-{
-    Meshes,
-    MeshesAndOutlines, ///< The outlines are those of the parts as the GPU cuts with them.
-    Outlines
 };
 
 /// A view: a window, the thread that draws it, and everything that is simulated in it.
@@ -697,12 +691,7 @@ private:
     std::optional<glm::mat4> m_axisTransformation;
 
     ViewTheme m_theme;
-    ToolDisplayMode m_toolDisplayMode = ToolDisplayMode::Meshes;
-    bool m_machineAxesShown = false;
-    bool m_workpieceAxesShown = false;
-    bool m_slotAxesShown = false;
-    bool m_slotAxesChanged = false;
-    bool m_projectionInMenu = true; ///< The camera's projection is one that the View menu offers.
+    ViewDisplay m_display;
 
     // ---- State of the steps
 

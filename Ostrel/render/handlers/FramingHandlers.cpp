@@ -106,7 +106,7 @@ void Render::SetProjection(Projection projection)
     if (!m_camera)
         return;
     m_camera->perspective = projection == Projection::Perspective;
-    m_projectionInMenu = projection == Projection::Perspective || projection == Projection::Orthographic;
+    m_display.ChooseProjection(projection);
 }
 
 void Render::SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size)

@@ -84,7 +84,7 @@ void Render::MountMachineSlots(SlotAssignments holdersBySlot)
     m_tools->SetSlotAssignments(std::move(holdersBySlot));
     if (m_machine->SlotToolsMounted())
         m_machine->MountSlotTools(*m_tools);
-    m_slotAxesChanged = true;
+    m_display.ChangeSlotAxes();
 }
 
 void Render::FinishLoadingModels(bool hasModels)
