@@ -184,6 +184,13 @@ public:
         }
     }
 
+    /// AskFrame for a body that is handed only the parts of the view that it needs (PartsOf).
+    template <class Parts, class Body>
+    auto AskFrameOn(Body&& body, uint8_t changes)
+    {
+        return AskFrame([&](Render& view) { return body(PartsOf<Parts>(view)); }, changes);
+    }
+
     /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
     /// do not show yet, on a ticket that the frame which publishes them completes: what a setter left a task for reads
     /// back at once. False when the view closes first.
@@ -297,8 +304,6 @@ public:
 
     /// False while a full run is active.
     bool StartCollisionDetection();
-    /// Tells the error list when the toolpath uses tools that the table lacks, whose moves a run does not check.
-    void WarnOfUnknownTools();
 
     /// Playback has started at, or jumped to, this normalised time: starts a look-ahead run if it is to stop for
     /// collisions.
