@@ -93,6 +93,12 @@ ViewGeometries& PartOf<ViewGeometries>(Render& view)
     return view.Geometries();
 }
 
+template <>
+CollisionStart PartsOf<CollisionStart>(Render& view)
+{
+    return {view.Collisions(), view.GetToolpath(), view.Tools()};
+}
+
 void Render::LeaveTask(FrameTask task)
 {
     m_host.LeaveRequest(std::move(task));
@@ -192,11 +198,19 @@ bool Render::StartCollisionRunFromHost()
 {
     // A run started after a change that is still on its way would be cut short by it; so it waits for that.
     if (m_host.Requests().HasUnsettledTasks(Changes::Any))
-        return AskFrame([](Render& view) { return view.StartCollisionDetection(); }, Changes::Nothing).value_or(false);
+    {
+        const auto start = [](const CollisionStart& parts)
+        { return parts.collisions.StartFull(parts.toolpath, parts.tools); };
+        if (!AskFrameOn<CollisionStart>(start, Changes::Nothing).value_or(false))
+            return false;
+        m_signals.RequestFrame();
+        return true;
+    }
 
     if (!m_collisions->Run().Start(CollisionRun::Kind::Full, m_host.Playback().HasToolpath()))
         return false;
-    LeaveTask({[](Render& view) { view.WarnOfUnknownTools(); }, {}, Changes::Nothing});
+    LeaveTask(TaskOnParts<CollisionStart>([](const CollisionStart& parts)
+                                          { ViewCollisions::WarnOfUnknownTools(parts.toolpath, parts.tools); }));
     return true;
 }
 

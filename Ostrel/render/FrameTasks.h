@@ -21,6 +21,9 @@ namespace Ostrel
 
 class InputBindings;
 class Render;
+class ToolpathData;
+class ToolTable;
+class ViewCollisions;
 class ViewGeometries;
 
 /// What the getters read that a task changes, so that a getter waits only for the tasks that change what it reads.
@@ -70,6 +73,29 @@ template <class Part, class Body>
 FrameTask TaskOn(Body body, uint8_t changes = Changes::Nothing)
 {
     return {[body = std::move(body)](Render& view) { body(PartOf<Part>(view)); }, {}, changes};
+}
+
+/// What starting a collision run changes, and the toolpath, which may be null, and tool table that it reads.
+struct CollisionStart
+{
+    ViewCollisions& collisions;
+    const ToolpathData* toolpath;
+    const ToolTable& tools;
+};
+
+/// The parts of `view` that a task which needs more than one is handed, as a record of them: one specialisation for
+/// each such record, defined beside the view.
+template <class Parts>
+Parts PartsOf(Render& view);
+
+template <>
+CollisionStart PartsOf<CollisionStart>(Render& view);
+
+/// TaskOn for a task that is handed a record of parts (PartsOf).
+template <class Parts, class Body>
+FrameTask TaskOnParts(Body body, uint8_t changes = Changes::Nothing)
+{
+    return {[body = std::move(body)](Render& view) { body(PartsOf<Parts>(view)); }, {}, changes};
 }
 
 /// Tasks counted by what they change: one count for each bit of Changes.

@@ -58,8 +58,7 @@ void ApplyCommand(Command command, CommandRecord& record)
         }
     }
 
-    // The simulation runs only beside a stock.
-    record.SetAnswer(Question::SimulationRunning, record.simulationOn && record.hasStock);
+    record.SetAnswer(Question::SimulationRunning, SimulationRuns(record.simulationOn, record.hasStock));
 }
 
 } // namespace Ostrel

@@ -34,6 +34,12 @@ struct CommandRecord
     bool rectangleZooms = false; ///< The rectangle that is being dragged zooms the view to it; else it selects.
 };
 
+/// The simulation runs when it is on and there is a stock: what the view answers, and what a command leaves.
+constexpr bool SimulationRuns(bool on, bool hasStock)
+{
+    return on && hasStock;
+}
+
 /// The one rule by which `command` changes what the host reads back of the view's questions. Where the view does not
 /// do what the command asks (without a camera, without a stock, where the quality panel is not allowed), the record
 /// says what it does instead.

@@ -9,13 +9,13 @@ namespace Ostrel
 namespace
 {
 
-/// What a command changes of the readings: the questions' answers by the rule that the view follows, and the stock's
-/// readings as removing the stock leaves them.
+/// What a command changes of the readings: the record by the rule that the view follows, and the stock's readings as
+/// that record leaves them.
 void ForeseeCommand(Command command, ViewReadings& readings)
 {
     ApplyCommand(command, readings.commands);
-    if (command == Command::RemoveStock)
-        readings.stock.ForeseeRemoval();
+    if (!readings.commands.hasStock)
+        readings.stock.ShowNoStock();
 }
 
 /// Changes the readings as a request will change the view.
@@ -130,13 +130,14 @@ void HostRequests::Publish(ViewReadings readings, SharedValue<ViewReadings>& tar
     target.Set(readings);
 }
 
-void HostRequests::PublishStock(StockReadings stock, SharedValue<ViewReadings>& target)
+void HostRequests::PublishStock(StockReadings stock, bool hasStock, SharedValue<ViewReadings>& target)
 {
     const std::lock_guard lock(m_mutex);
-    // What a request foresees of the stock depends on the stock alone, and comes to the same however often it is
-    // foreseen; so the readings that show the other requests already can show these too.
+    // What a request foresees of the stock depends on the stock and whether there is one, and comes to the same however
+    // often it is foreseen; so the readings that show the other requests already can show these too.
     ViewReadings foreseen = target.Get();
     foreseen.stock = std::move(stock);
+    foreseen.commands.hasStock = hasStock;
     for (const HostRequest::Ticketed& waiting : m_pending)
         Foresee(waiting.request, foreseen);
     target.Update([&](ViewReadings& readings) { readings.stock = std::move(foreseen.stock); });

@@ -123,8 +123,9 @@ public:
     /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it.
     void Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
 
-    /// Sets the stock's part of `target` alone to `stock`, with the requests that still wait foreseen in it.
-    void PublishStock(StockReadings stock, SharedValue<ViewReadings>& target);
+    /// Sets the stock's part of `target` alone to `stock`, of a view that has a stock or not, with the requests that
+    /// still wait foreseen in it.
+    void PublishStock(StockReadings stock, bool hasStock, SharedValue<ViewReadings>& target);
 
 private:
     mutable std::mutex m_mutex;

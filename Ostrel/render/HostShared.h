@@ -69,8 +69,10 @@ struct StockReadings
     /// Of the setup, with a stock or without.
     RefinedMeshReading refined;
 
-    /// As removing the stock leaves them.
-    void ForeseeRemoval()
+    /// Makes these the readings of a view without a stock: the definition that waits, else the empty one of a setup
+    /// (none without a setup), and nothing measured of a stock. A setup without a stock reads so, however it lost it;
+    /// readings whose record says the stock is gone are made so.
+    void ShowNoStock()
     {
         if (definition && !definitionWaits)
             definition = std::make_shared<const StockDefinition>();

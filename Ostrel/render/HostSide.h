@@ -64,8 +64,12 @@ public:
     /// Under the view lock: makes `readings` the ones that exports read, with the requests that still wait foreseen.
     void PublishReadings(const ViewReadings& readings) { m_requests.Publish(readings, m_readings); }
 
-    /// Under the view lock, in the middle of a frame: makes `stock` the stock's part of the readings.
-    void PublishStock(StockReadings stock) { m_requests.PublishStock(std::move(stock), m_readings); }
+    /// Under the view lock, in the middle of a frame: makes `stock` the stock's part of the readings, of a view that
+    /// has a stock or not.
+    void PublishStock(StockReadings stock, bool hasStock)
+    {
+        m_requests.PublishStock(std::move(stock), hasStock, m_readings);
+    }
 
     // ---- Stop conditions: their own mutex
 

@@ -18,9 +18,12 @@
 #include "Ostrel/render/HostSide.h"
 #include "Ostrel/render/HostUnits.h"
 #include "Ostrel/render/PlaybackRequests.h"
+#include "Ostrel/render/SimulationSettings.h"
 #include "Ostrel/render/Switches.h"
+#include "Ostrel/render/ViewDisplay.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/ViewTheme.h"
+#include "Ostrel/render/WorkpieceOrigin.h"
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
 #include "Ostrel/render/state/MouseState.h"
@@ -86,13 +89,6 @@ struct GlDescription
     std::string vendor;
     std::string renderer;
     std::string version;
-};
-
-enum class ToolDisplayMode
-{
-    Meshes,
-    MeshesAndOutlines, ///< The outlines are those of the parts as the GPU cuts with them.
-    Outlines
 };
 
 /// A view: a window, the thread that draws it, and everything that is simulated in it.
@@ -186,6 +182,13 @@ public:
                 changes);
             return result;
         }
+    }
+
+    /// AskFrame for a body that is handed only the parts of the view that it needs (PartsOf).
+    template <class Parts, class Body>
+    auto AskFrameOn(Body&& body, uint8_t changes)
+    {
+        return AskFrame([&](Render& view) { return body(PartsOf<Parts>(view)); }, changes);
     }
 
     /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
@@ -301,8 +304,6 @@ public:
 
     /// False while a full run is active.
     bool StartCollisionDetection();
-    /// Tells the error list when the toolpath uses tools that the table lacks, whose moves a run does not check.
-    void WarnOfUnknownTools();
 
     /// Playback has started at, or jumped to, this normalised time: starts a look-ahead run if it is to stop for
     /// collisions.
@@ -341,7 +342,7 @@ public:
     // ---- Settings (handlers/SettingsHandlers.cpp)
 
     void SetStockRemovalSettings(const StockRemovalSettings& settings);
-    const StockRemovalSettings& GetStockRemovalSettings() const { return m_removalSettings; }
+    const StockRemovalSettings& GetStockRemovalSettings() const { return m_settings.Removal(); }
 
     /// In the host's units.
     void SetStockCompare(const StockCompareSettings& settings);
@@ -616,8 +617,8 @@ private:
     void ShowCompareSettings();
 
     void AdoptMachine();
-    /// Back to a new view's state, in which stock and geometries stand where the toolpath cuts them.
-    void ClearMachineOrigin();
+    /// Tells the machine, the cut and the limit check where the origin now is; `moved` when it moved.
+    void FollowMachineOrigin(bool moved);
     void MountPendingSlotTools();
     void RestartLimitCheck();
     void FinishLoadingModels(bool hasModels);
@@ -689,18 +690,13 @@ private:
     // ---- Settings
 
     HostUnits m_units;
-    StockRemovalSettings m_removalSettings;
+    SimulationSettings m_settings;
 
-    std::optional<glm::vec3> m_machineOrigin; ///< The workpiece's zero on the table, in millimetres.
+    WorkpieceOrigin m_origin;
     std::optional<glm::mat4> m_axisTransformation;
 
     ViewTheme m_theme;
-    ToolDisplayMode m_toolDisplayMode = ToolDisplayMode::Meshes;
-    bool m_machineAxesShown = false;
-    bool m_workpieceAxesShown = false;
-    bool m_slotAxesShown = false;
-    bool m_slotAxesChanged = false;
-    bool m_projectionInMenu = true; ///< The camera's projection is one that the View menu offers.
+    ViewDisplay m_display;
 
     // ---- State of the steps
 

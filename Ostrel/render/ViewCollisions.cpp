@@ -1,9 +1,13 @@
 #include "Ostrel/render/ViewCollisions.h"
 
+#include "Ostrel/host/ErrorList.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/HostShared.h"
 #include "Ostrel/render/HostUnits.h"
+#include "Ostrel/toolpath/ToolpathData.h"
+#include "Ostrel/tools/ToolTable.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Ostrel
@@ -13,6 +17,21 @@ ViewCollisions::ViewCollisions(const UiLabelTable& labels, CallbackListener& lis
                                Machine& machine, const HostUnits& units)
     : m_machine(machine), m_units(units), m_checker(labels), m_run(m_checker, listener, sink)
 {
+}
+
+bool ViewCollisions::StartFull(const ToolpathData* toolpath, const ToolTable& tools)
+{
+    if (!m_run.Start(CollisionRun::Kind::Full, toolpath != nullptr))
+        return false;
+    WarnOfUnknownTools(toolpath, tools);
+    return true;
+}
+
+void ViewCollisions::WarnOfUnknownTools(const ToolpathData* toolpath, const ToolTable& tools)
+{
+    const auto isKnown = [&](const ToolChangeRecord& change) { return tools.FindTool(change.toolId); };
+    if (toolpath && !std::ranges::all_of(toolpath->toolChanges, isKnown))
+        AddError("The toolpath uses a tool that is not in the tool table; its moves are not checked for collisions");
 }
 
 void ViewCollisions::SetSettings(CollisionDetectionSettings settings)

@@ -12,6 +12,8 @@ namespace Ostrel
 
 class HostUnits;
 class Machine;
+class ToolpathData;
+class ToolTable;
 
 /// A view's collision checks: the checker that knows the faults along the toolpath, the thread that sees its runs
 /// through, the settings that the host and the collision panel give them and the highlight that shows their findings;
@@ -35,6 +37,14 @@ public:
     /// machine is told whether its hidden parts collide.
     void SetSettings(CollisionDetectionSettings settings);
     CollisionDetectionSettings Settings() const;
+
+    /// Starts a full run of `toolpath`, which may be null, or says false while one is active; and tells the error list
+    /// when the toolpath uses tools that `tools` lacks.
+    bool StartFull(const ToolpathData* toolpath, const ToolTable& tools);
+
+    /// Tells the error list when `toolpath` uses tools that `tools` lacks: a run does not check their moves, and its
+    /// report alone would pass them as safe. For a run that the host started without the view lock.
+    static void WarnOfUnknownTools(const ToolpathData* toolpath, const ToolTable& tools);
 
     CollisionHighlightSettings& Highlight() { return m_highlight; }
     const CollisionHighlightSettings& Highlight() const { return m_highlight; }

@@ -5,6 +5,10 @@
 #include "Ostrel/host/UiLabelTable.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/HostUnits.h"
+#include "Ostrel/toolpath/ToolpathData.h"
+#include "Ostrel/tools/ToolTable.h"
+#include "tests/support/HostToolpath.h"
+#include "tests/support/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,21 @@ TEST_F(Collisions, AFullRunEndsOnceTheCutIsMeasuredAndItsVolumeIsReadableFirst)
     const std::vector<ListenerCode> heard = listener.Until(ListenerCode::CollisionFinished);
     EXPECT_EQ(std::ranges::count(heard, ListenerCode::CollisionAborted), 0) << "the run was not cut short";
     EXPECT_FALSE(collisions.Run().Active());
+}
+
+TEST_F(Collisions, AFullRunThatStartsTellsOfToolsThatTheTableLacks)
+{
+    Testing::TakeErrorMessages();
+    ToolpathData toolpath;
+    toolpath.SetToolpath(Testing::ToolpathBuilder().Tool("T1", {0, 0, 10}).Feed({10, 0, 10}).Host());
+    const ToolTable tools;
+
+    ASSERT_TRUE(collisions.StartFull(&toolpath, tools));
+    EXPECT_EQ(Testing::TakeErrorMessages(),
+              std::vector<std::string>{
+                  "The toolpath uses a tool that is not in the tool table; its moves are not checked for collisions"});
+    EXPECT_FALSE(collisions.StartFull(&toolpath, tools)) << "one full run at a time";
+    EXPECT_TRUE(Testing::TakeErrorMessages().empty()) << "only a run that starts tells";
 }
 
 TEST_F(Collisions, ALookAheadEndsWhenPlaybackStopsAndTheHostHearsNothingOfIt)

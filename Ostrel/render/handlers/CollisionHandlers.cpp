@@ -16,19 +16,10 @@ namespace Ostrel
 
 bool Render::StartCollisionDetection()
 {
-    if (!m_collisions->Run().Start(CollisionRun::Kind::Full, m_toolpath != nullptr))
+    if (!m_collisions->StartFull(m_toolpath.get(), *m_tools))
         return false;
-    WarnOfUnknownTools();
     m_signals.RequestFrame();
     return true;
-}
-
-void Render::WarnOfUnknownTools()
-{
-    // The cut skips such moves, and the report alone would pass them as safe.
-    const auto isKnown = [this](const ToolChangeRecord& change) { return m_tools->FindTool(change.toolId); };
-    if (m_toolpath && !std::ranges::all_of(m_toolpath->toolChanges, isKnown))
-        AddError("The toolpath uses a tool that is not in the tool table; its moves are not checked for collisions");
 }
 
 void Render::CheckCollisionsAhead(double time)

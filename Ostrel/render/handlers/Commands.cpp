@@ -102,7 +102,7 @@ void Render::RunSimulationCommand(Command command)
         m_machine->ResetAxisTransformation();
         m_axisTransformation.reset();
         break;
-    case Command::ToggleSlotAxes: m_slotAxesChanged = true; break;
+    case Command::ToggleSlotAxes: m_display.ChangeSlotAxes(); break;
     default: break;
     }
 }

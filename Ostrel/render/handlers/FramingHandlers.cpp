@@ -106,7 +106,7 @@ void Render::SetProjection(Projection projection)
     if (!m_camera)
         return;
     m_camera->perspective = projection == Projection::Perspective;
-    m_projectionInMenu = projection == Projection::Perspective || projection == Projection::Orthographic;
+    m_display.ChooseProjection(projection);
 }
 
 void Render::SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size)
@@ -122,7 +122,7 @@ void Render::SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, c
         pose.up = Camera::NearestHorizonUp(pose.up);
     const glm::dvec3 right = glm::normalize(glm::cross(pose.forward, pose.up));
     const glm::dvec3 screenUp = glm::normalize(glm::cross(right, pose.forward));
-    const glm::dvec3 origin = toScene * glm::dvec3(m_machineOrigin.value_or(glm::vec3(0.0f)));
+    const glm::dvec3 origin = toScene * glm::dvec3(m_origin.Offset());
 
     pose.eye =
         origin + right * centre.horizontal + screenUp * centre.vertical - pose.forward * m_camera->pose.orthoWidth;

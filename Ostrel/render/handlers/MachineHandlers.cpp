@@ -53,13 +53,9 @@ void Render::AdoptMachine()
     m_collisions->Checker().Reset();
     m_workspace->InvalidateToolpath();
 
-    // The table centre of a machine without a definition is a placeholder: taken as the origin, it would carry the
-    // stock away from every cut, and the collision report would be empty. Such a machine is the empty machine of a new
-    // view, which has no origin.
-    if (m_machine->HasDefinition())
-        SetMachineOrigin(m_machine->GetKinematics().SuggestedOrigin(), false);
-    else
-        ClearMachineOrigin();
+    // A machine without a definition is the empty machine of a new view, which has no origin.
+    const glm::vec3 suggested = m_machine->GetKinematics().SuggestedOrigin();
+    FollowMachineOrigin(m_origin.Adopt(m_machine->HasDefinition(), suggested));
 }
 
 void Render::LoadMachineModels(std::span<const HostMachineModel> models)
@@ -88,7 +84,7 @@ void Render::MountMachineSlots(SlotAssignments holdersBySlot)
     m_tools->SetSlotAssignments(std::move(holdersBySlot));
     if (m_machine->SlotToolsMounted())
         m_machine->MountSlotTools(*m_tools);
-    m_slotAxesChanged = true;
+    m_display.ChangeSlotAxes();
 }
 
 void Render::FinishLoadingModels(bool hasModels)
@@ -102,20 +98,14 @@ void Render::FinishLoadingModels(bool hasModels)
 
 void Render::SetMachineOrigin(const glm::vec3& origin, bool inHostUnits)
 {
-    const glm::vec3 millimetres = inHostUnits ? m_units.ToMillimetres(origin) : origin;
-    m_machine->SetUserOrigin(millimetres);
-
-    // The cut works relative to the origin.
-    if (std::exchange(m_machineOrigin, millimetres) != millimetres)
-        m_workspace->InvalidateToolpath();
-    RestartLimitCheck();
-    RequestRedraw();
+    FollowMachineOrigin(m_origin.Set(inHostUnits ? m_units.ToMillimetres(origin) : origin));
 }
 
-void Render::ClearMachineOrigin()
+void Render::FollowMachineOrigin(bool moved)
 {
-    m_machine->SetUserOrigin(glm::vec3(0.0f));
-    if (std::exchange(m_machineOrigin, std::nullopt))
+    m_machine->SetUserOrigin(m_origin.Offset());
+    // The cut works relative to the origin.
+    if (moved)
         m_workspace->InvalidateToolpath();
     RestartLimitCheck();
     RequestRedraw();
@@ -135,7 +125,7 @@ void Render::SetAxisTransformation(const glm::mat4& matrix)
 
 glm::vec3 Render::GetMachineOrigin() const
 {
-    return m_units.ToHostUnits(m_machineOrigin.value_or(m_machine->GetKinematics().SuggestedOrigin()));
+    return m_units.ToHostUnits(m_origin.Shown(m_machine->GetKinematics().SuggestedOrigin()));
 }
 
 glm::vec3 Render::GetDefaultMachineOrigin() const

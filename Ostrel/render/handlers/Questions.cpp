@@ -69,11 +69,11 @@ std::span<const Switch> Switches()
          [](Render& view) { return view.m_boxRenderer ? &view.m_boxRenderer->visible : nullptr; }},
 
         {Question::MachineAxesShown, Command::ToggleMachineAxes, UICommand::None,
-         [](Render& view) { return &view.m_machineAxesShown; }},
+         [](Render& view) { return &view.m_display.MachineAxesShown(); }},
         {Question::WorkpieceAxesShown, Command::ToggleWorkpieceAxes, UICommand::None,
-         [](Render& view) { return &view.m_workpieceAxesShown; }},
+         [](Render& view) { return &view.m_display.WorkpieceAxesShown(); }},
         {Question::SlotAxesShown, Command::ToggleSlotAxes, UICommand::None,
-         [](Render& view) { return &view.m_slotAxesShown; }},
+         [](Render& view) { return &view.m_display.SlotAxesShown(); }},
         {Question::SectionsShown, Command::ToggleSections, UICommand::None,
          [](Render& view) { return &view.m_playback.sectionsShown; }},
         {Question::OperationsEnabled, Command::ToggleOperations, UICommand::None,
@@ -137,9 +137,9 @@ void Render::PublishReadings()
                           .cuttingPlane = GetCuttingPlane(),
                           .toolpathMode = ToolpathMode{m_ui->GetState().animationMode},
                           .geometryPrecision = m_units.GeometryPrecision(),
-                          .millimetres = {.compare = m_stock.compare,
+                          .millimetres = {.compare = m_settings.Compare(),
                                           .collisionTolerance = collisionDetection.tolerance,
-                                          .machineOrigin = m_machineOrigin.value_or(suggestedOrigin),
+                                          .machineOrigin = m_origin.Shown(suggestedOrigin),
                                           .defaultMachineOrigin = suggestedOrigin},
                           .stock = ReadStock()};
     readings.units = m_units.Units();
@@ -181,7 +181,7 @@ bool Render::Answer(Question question)
     switch (question)
     {
     case Question::HasMachine: return m_machine->WasGiven();
-    case Question::SimulationRunning: return m_playback.running && m_workspace->HasStock();
+    case Question::SimulationRunning: return SimulationRuns(m_playback.running, m_workspace->HasStock());
     case Question::FixtureShown: return m_workspace->Geometries().HasShown(GeometryKind::Fixture);
     case Question::WorkpieceShown: return m_workspace->Geometries().HasShown(GeometryKind::Workpiece);
     case Question::CollisionCheckRunning: return m_collisions->Run().Active() == CollisionRun::Kind::Full;

@@ -132,17 +132,17 @@ SessionSettings Render::CaptureSettings() const
         .vectors = {{MachineOrigin, GetMachineOrigin()}},
         .integers = {{Units, static_cast<uint32_t>(m_units.Units())},
                      {CollisionMode, static_cast<uint32_t>(collision.mode)},
-                     {StoppedSpindleMode, static_cast<uint32_t>(m_removalSettings.stoppedSpindleMode)}},
+                     {StoppedSpindleMode, static_cast<uint32_t>(m_settings.Removal().stoppedSpindleMode)}},
         .doubles = {{PlaybackTime, m_ui->GetPlaybackTime()}},
         .floats = {{CollisionTolerance, collision.tolerance},
                    {CompareRange, compare.tolerance},
                    {StockToLeave, compare.offset}},
         .bytes = {{ReportAllCollisions, collision.reportAll},
                   {CollideHiddenParts, collision.collideHiddenParts},
-                  {StockRemovalHostFlag, m_removalSettings.hostFlag},
+                  {StockRemovalHostFlag, m_settings.Removal().hostFlag},
                   {CompareEnabled, compare.enabled},
                   {ToolAxisIsDirection, m_hints.toolAxisIsDirection}}};
-    StoreSwitches(settings, FirstStockRemovalSwitch, m_removalSettings, offsetof(StockRemovalSettings, reserved0));
+    StoreSwitches(settings, FirstStockRemovalSwitch, m_settings.Removal(), offsetof(StockRemovalSettings, reserved0));
     StoreSwitches(settings, FirstStopCondition, m_host.GetStopConditions());
     StoreSwitches(settings, FirstCollisionHighlight, m_collisions->Highlight());
     return settings;

@@ -9,30 +9,30 @@ namespace Ostrel
 
 void Render::SetStockRemovalSettings(const StockRemovalSettings& settings)
 {
-    const StockRemovalSettings before = std::exchange(m_removalSettings, settings);
-    if (settings == before)
+    const SimulationSettings::RemovalChange change = m_settings.SetRemoval(settings);
+    if (!change.changed)
         return;
 
     m_workspace->SetStockRemovalSettings(settings);
-    if (settings.colorByTool != before.colorByTool || settings.colorByOperation != before.colorByOperation)
+    if (change.colouring)
         m_playback.sectionsValid = false;
 }
 
 void Render::SetStockCompare(const StockCompareSettings& settings)
 {
-    m_stock.compare = CompareInMillimetres(settings, m_units.MillimetresPerUnit());
+    m_settings.SetCompare(settings, m_units.MillimetresPerUnit());
     ShowCompareSettings();
 }
 
 void Render::ShowCompareSettings()
 {
-    m_ui->Edit()->compareShown = m_stock.compare.enabled;
+    m_ui->Edit()->compareShown = m_settings.Compare().enabled;
     ShowCompareRange();
 }
 
 StockCompareSettings Render::GetStockCompare() const
 {
-    return CompareInHostUnits(m_stock.compare, m_units.MillimetresPerUnit());
+    return m_settings.CompareInHostUnits(m_units.MillimetresPerUnit());
 }
 
 void Render::ShowCompareRange()

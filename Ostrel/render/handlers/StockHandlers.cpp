@@ -42,7 +42,7 @@ void Render::SetStockDefinition(const HostStockDefinition& definition)
     request.toolpathBounds = kDefaultToolpathBounds;
     if (m_toolpath && m_toolpath->cutExtent.IsValid())
     {
-        const glm::vec3 origin = m_machineOrigin.value_or(glm::vec3(0.0f));
+        const glm::vec3 origin = m_origin.Offset();
         request.toolpathBounds = {m_toolpath->cutExtent.min - origin, m_toolpath->cutExtent.max - origin};
     }
     if (m_toolpath && definition.fitToToolpath && definition.kind == StockKind::Cylinder)
@@ -278,7 +278,7 @@ StockReadings Render::ReadStock()
 void Render::PublishStockReadings()
 {
     if (m_ui)
-        m_host.PublishStock(ReadStock());
+        m_host.PublishStock(ReadStock(), m_workspace->HasStock());
 }
 
 } // namespace Ostrel

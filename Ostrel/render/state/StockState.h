@@ -13,8 +13,6 @@ namespace Ostrel
 /// What the view keeps for its stock step.
 struct StockState
 {
-    StockCompareSettings compare; ///< In millimetres.
-
     /// The stock's definition as the readings last showed it, shared with them until it changes.
     std::shared_ptr<const StockDefinition> publishedDefinition;
 };

@@ -107,9 +107,9 @@ void Render::DrawTool()
 
     const UI::State& shown = m_ui->GetState();
     const bool drawnByMachine = shown.machineShown && shown.holderShown && SitsInRevolver(*m_machine, *tool);
-    if (shown.toolShown && !drawnByMachine && m_toolDisplayMode != ToolDisplayMode::Outlines)
+    if (shown.toolShown && !drawnByMachine && m_display.DrawsToolMeshes())
         tool->DrawToolMeshes(*m_camera, shown.holderShown);
-    if (m_toolDisplayMode != ToolDisplayMode::Meshes)
+    if (m_display.DrawsToolOutlines())
         tool->BuildGpuTools(*m_camera);
 }
 
@@ -134,9 +134,9 @@ void Render::DrawOverlays()
         m_frame.tool->DrawToolPoint(*m_camera, m_ui->GetState().toolShown);
 
     m_cornerAxes->Draw(*m_camera, true);
-    if (m_machineAxesShown)
+    if (m_display.MachineAxesShown())
         m_machineAxes->Draw(*m_camera, false);
-    if (m_workpieceAxesShown)
+    if (m_display.WorkpieceAxesShown())
         m_workpieceAxes->Draw(*m_camera, false);
 }
 

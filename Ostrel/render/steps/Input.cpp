@@ -137,8 +137,7 @@ void Render::CycleToolDisplayMode()
     if (m_context.keyT != InputState::Pressed || !bothButtonsHeld)
         return;
 
-    constexpr int kModeCount = 3;
-    m_toolDisplayMode = ToolDisplayMode{(static_cast<int>(m_toolDisplayMode) + 1) % kModeCount};
+    m_display.CycleToolDisplay();
     m_mouse.rightPress.reset();
     m_measure.pressPending = false;
     RequestRedraw();

@@ -44,7 +44,7 @@ void Render::RunInterface()
     const CollisionDetectionSettings collision = m_collisions->Settings();
     m_ui->ShowCollisionSettings(
         {collision.tolerance, static_cast<uint32_t>(collision.mode), collision.collideHiddenParts != 0});
-    m_ui->ShowStockRemoval(m_removalSettings.refine, m_removalSettings.simplify);
+    m_ui->ShowStockRemoval(m_settings.Removal().refine, m_settings.Removal().simplify);
 
     const SetupSimulation* setup = m_workspace->ActiveSetup();
     const bool overStock = setup && m_ui->GetState().stockShown && !m_ui->IsMouseOverUI();
@@ -79,7 +79,7 @@ void Render::ShowOperations()
 void Render::ApplyQualityPanel()
 {
     const UI::QualityInput input = m_ui->PollStockQuality();
-    StockRemovalSettings removal = m_removalSettings;
+    StockRemovalSettings removal = m_settings.Removal();
     removal.refine = input.refine.value_or(removal.refine);
     removal.simplify = input.simplify.value_or(removal.simplify);
     SetStockRemovalSettings(removal);

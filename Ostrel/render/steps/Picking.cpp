@@ -102,7 +102,7 @@ void Render::UpdateMeasurement()
         }
     }
 
-    const glm::dvec3 origin = m_machineOrigin.value_or(glm::vec3(0.0f));
+    const glm::dvec3 origin = m_origin.Offset();
     m_ui->SetMeasurementInfo(false, m_measure.start - origin, m_measure.end - origin);
 
     const MeasureArrow::Span span{Transform(table, m_measure.start), Transform(table, m_measure.end)};

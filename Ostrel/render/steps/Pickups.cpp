@@ -33,8 +33,8 @@ void Render::UpdateMachine()
 {
     if (m_machine->ShadersReady())
     {
-        if (std::exchange(m_slotAxesChanged, false))
-            m_machine->UpdateAxisIndicators(m_slotAxesShown, m_tools->GetSlotAssignments());
+        if (m_display.TakeSlotAxesChange())
+            m_machine->UpdateAxisIndicators(m_display.SlotAxesShown(), m_tools->GetSlotAssignments());
         return;
     }
 
@@ -53,7 +53,7 @@ void Render::UpdateMachine()
         m_framing.hasSubject = true;
         m_framing.firstFramingDone = false;
     }
-    m_slotAxesChanged = true;
+    m_display.ChangeSlotAxes();
     m_ui->SetMachineAxes(m_machine->ListAxes());
     RestartLimitCheck();
 }

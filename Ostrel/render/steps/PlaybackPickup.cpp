@@ -70,7 +70,7 @@ void Render::UpdateProgressSections()
     ProgressSections sections;
     if (m_playback.sectionsShown)
     {
-        const StockRemovalSettings& settings = m_removalSettings;
+        const StockRemovalSettings& settings = m_settings.Removal();
         sections = settings.colorByTool && !settings.colorByOperation
                        ? SectionsByTool(*m_toolpath, m_tools->GetIdMap())
                        : SectionsByOperation(*m_toolpath, settings.colorByOperation);

@@ -173,7 +173,7 @@ void Render::UpdateOverlayTransforms()
     FollowToolWithCamera();
 
     const glm::mat4 table = TablePlacement();
-    const glm::mat4 workpiece = glm::translate(table, m_machineOrigin.value_or(glm::vec3(0.0f)));
+    const glm::mat4 workpiece = glm::translate(table, m_origin.Offset());
     m_cornerAxes->SetTransform(table);
     m_machineAxes->SetTransform(GetMachineBaseTransform());
     m_workpieceAxes->SetTransform(workpiece);

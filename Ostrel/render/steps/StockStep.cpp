@@ -69,7 +69,7 @@ void Render::HandOverToSetup(SetupSimulation& setup)
         return;
 
     if (setup.NeedsToolpath())
-        setup.SetToolpath(*m_toolpath, GetRotaryTransform(), -m_machineOrigin.value_or(glm::vec3(0.0f)));
+        setup.SetToolpath(*m_toolpath, GetRotaryTransform(), -m_origin.Offset());
     MountPendingSlotTools();
     if (setup.NeedsTools())
         setup.SetTools(*m_tools);
@@ -89,16 +89,10 @@ void Render::FeedCollisionRun()
 
 void Render::UpdateCompareSettings()
 {
-    // The panel has the lengths in display units; only what the user changed there is converted back.
     const UI::State ui = m_ui->GetState();
-    const StockCompareSettings shown = GetStockCompare();
-    m_stock.compare.enabled = ui.compareShown;
-    if (ui.comparison.range != shown.tolerance)
-        m_stock.compare.tolerance = static_cast<float>(ui.comparison.range * m_units.MillimetresPerUnit());
-    if (ui.comparison.stockToLeave != shown.offset)
-        m_stock.compare.offset = static_cast<float>(ui.comparison.stockToLeave * m_units.MillimetresPerUnit());
-
-    m_workspace->UpdateTargetPart(m_stock.compare);
+    m_settings.TakeComparePanel(ui.compareShown, ui.comparison.range, ui.comparison.stockToLeave,
+                                m_units.MillimetresPerUnit());
+    m_workspace->UpdateTargetPart(m_settings.Compare());
     if (SetupSimulation* setup = m_workspace->Setup())
         setup->Builder().SetCompareVisibility(
             {ui.comparison.lessShown, ui.comparison.rangeShown, ui.comparison.greaterShown});

@@ -146,7 +146,7 @@ void Render::RunUICommand(UICommand command)
     case UICommand::MeasureDistance: ToggleMeasure(); break;
     case UICommand::StopCollision: m_host.UpdateStopConditions(ToggleCollisionStops); break;
     case UICommand::LargeToolpath: flags.largePoints = flags.thickLines = !IsLarge(flags); break;
-    case UICommand::ShowOrigin: m_machineAxesShown = m_workpieceAxesShown = !m_workpieceAxesShown; break;
+    case UICommand::ShowOrigin: m_display.ToggleOrigins(); break;
     case UICommand::AlignHorizon: RunCommand(Command::ToggleAlignHorizon); break;
     case UICommand::Orthographic:
     case UICommand::Perspective:
@@ -154,7 +154,7 @@ void Render::RunUICommand(UICommand command)
         break;
     case UICommand::SaveStockStl: SaveStockFromDialog(); break;
     case UICommand::ColorByOperation:
-    case UICommand::ColorByTool: SetStockRemovalSettings(WithColoringToggled(m_removalSettings, command)); break;
+    case UICommand::ColorByTool: SetStockRemovalSettings(WithColoringToggled(m_settings.Removal(), command)); break;
     case UICommand::ColorLoop: Toggle(Question::StockColorsShown); break;
     case UICommand::CompareColors: Toggle(Question::CompareColorsShown); break;
     default: break;
@@ -216,12 +216,12 @@ void Render::SyncToolbar()
     m_ui->SetItemChecked(UICommand::CrossSection, m_cuttingPlane->enabled);
     m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(stops));
     m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpathRenderer->flags));
-    m_ui->SetItemChecked(UICommand::ShowOrigin, m_workpieceAxesShown);
+    m_ui->SetItemChecked(UICommand::ShowOrigin, m_display.WorkpieceAxesShown());
     m_ui->SetItemChecked(UICommand::AlignHorizon, m_camera->alignHorizon);
-    m_ui->SetItemChecked(UICommand::Orthographic, m_projectionInMenu && !m_camera->perspective);
-    m_ui->SetItemChecked(UICommand::Perspective, m_projectionInMenu && m_camera->perspective);
-    m_ui->SetItemChecked(UICommand::ColorByOperation, m_removalSettings.colorByOperation);
-    m_ui->SetItemChecked(UICommand::ColorByTool, m_removalSettings.colorByTool);
+    m_ui->SetItemChecked(UICommand::Orthographic, m_display.Checks(Projection::Orthographic, m_camera->perspective));
+    m_ui->SetItemChecked(UICommand::Perspective, m_display.Checks(Projection::Perspective, m_camera->perspective));
+    m_ui->SetItemChecked(UICommand::ColorByOperation, m_settings.Removal().colorByOperation);
+    m_ui->SetItemChecked(UICommand::ColorByTool, m_settings.Removal().colorByTool);
     m_ui->SetItemChecked(UICommand::ZoomWindow, Answer(Question::LocalStock));
     m_ui->SetItemChecked(UICommand::MeasureDistance, Answer(Question::Measuring));
 }
