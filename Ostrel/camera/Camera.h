@@ -45,6 +45,10 @@ public:
     /// after a swap: call it when the scene is drawn.
     void CaptureDepth();
 
+    /// The copy was taken with this camera and of a framebuffer of this size, so that it holds the depth of a picture
+    /// of the same scene drawn now.
+    bool DepthMatchesView() const;
+
     /// The depth at the cursor or, with `wide`, the nearest one around it. Over the background, `estimate` makes one
     /// up.
     std::optional<double> ReadDepthUnderCursor(bool wide, bool estimate);

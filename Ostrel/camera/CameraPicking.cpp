@@ -34,6 +34,11 @@ void Camera::CaptureDepth()
     m_depthToWorld = inverseCamMatrix;
 }
 
+bool Camera::DepthMatchesView() const
+{
+    return m_depthToWorld == inverseCamMatrix && m_depth.Size() == viewport;
+}
+
 std::optional<double> Camera::ReadDepthUnderCursor(bool wide, bool estimate)
 {
     const glm::ivec2 pixel = FramebufferPixel(cursor);

@@ -30,6 +30,7 @@ struct FrameState
     bool newToolpath = false;       ///< This is the first frame that shows it.
     bool busy = true;               ///< The stock step had work to do, so the next frame follows at once.
     bool pickingDepthStale = false; ///< A picture was drawn whose depth picking has no copy of.
+    bool sceneChanged = true;       ///< Something drawn may differ from the previous picture: not only a repaint.
     std::optional<Clock::time_point> idleSince;
 };
 

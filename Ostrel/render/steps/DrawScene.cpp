@@ -154,6 +154,10 @@ void Render::KeepDepthForPicking()
         m_frame.pickingDepthStale = true;
         return;
     }
+    // A picture of the same scene from the same camera has the depth that picking holds already. Copying it again
+    // would only make the renderer finish the scene in the middle of the frame.
+    if (!m_frame.sceneChanged && !m_frame.pickingDepthStale && m_camera->DepthMatchesView())
+        return;
     // A copy on the GPU, queued behind the scene: nothing waits for the picture here. It is taken under the same lock
     // as the drawing, so that it pairs this picture's depth with the camera that drew it.
     m_camera->CaptureDepth();
