@@ -49,6 +49,9 @@ public:
     /// of the same scene drawn now.
     bool DepthMatchesView() const;
 
+    /// The number of copies taken so far: tells a copy of one's own from one that another drawing took since.
+    uint64_t DepthCaptures() const { return m_depthCaptures; }
+
     /// The depth at the cursor or, with `wide`, the nearest one around it. Over the background, `estimate` makes one
     /// up.
     std::optional<double> ReadDepthUnderCursor(bool wide, bool estimate);
@@ -110,6 +113,7 @@ private:
 
     DepthSnapshot m_depth;
     std::optional<glm::dmat4> m_depthToWorld; ///< the inverse camMatrix of the captured frame
+    uint64_t m_depthCaptures = 0;
 };
 
 } // namespace Ostrel

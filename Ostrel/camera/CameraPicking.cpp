@@ -32,6 +32,7 @@ void Camera::CaptureDepth()
 {
     m_depth.Capture(viewport);
     m_depthToWorld = inverseCamMatrix;
+    ++m_depthCaptures;
 }
 
 bool Camera::DepthMatchesView() const
