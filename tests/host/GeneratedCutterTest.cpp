@@ -37,12 +37,13 @@ enum class Family
     SideOfSize,    ///< A revolved wave whose side has exactly `size` entries.
     OutlineOfSize, ///< An extruded block whose outline has exactly `size` entries.
     TwoPoints,     ///< A profile of two points, of kind `size`: revolved about its own chord or extruded, no solid.
+    BentHooks,     ///< As HookedTeeth, but each side bends out on its way up, and its hook falls to below the bend.
 };
 
 const char* NameOf(Family family)
 {
-    constexpr const char* kNames[] = {"RisingTeeth", "HookedTeeth", "CurvedHooks",   "Notched",
-                                      "Comb",        "SideOfSize",  "OutlineOfSize", "TwoPoints"};
+    constexpr const char* kNames[] = {"RisingTeeth", "HookedTeeth",   "CurvedHooks", "Notched",  "Comb",
+                                      "SideOfSize",  "OutlineOfSize", "TwoPoints",   "BentHooks"};
     return kNames[static_cast<int>(family)];
 }
 
@@ -146,6 +147,33 @@ CutterCase CurvedHooks(int teeth, Random& random)
                        });
 }
 
+CutterCase BentHooks(int teeth, Random& random)
+{
+    return ToothedMill(
+        teeth,
+        [&](std::vector<ProfileSegment>& profile, double base, double pitch)
+        {
+            // The side rises in two chords, bending out at `bendAt`, and the hook falls back in, in one to three
+            // chords that bow in, to a tip inside the side's first chord: below the foot of its last one.
+            const double crest = Uniform(random, 3.8, 4.0), crestAt = Uniform(random, 0.75, 0.85);
+            const double bendAt = crestAt * Uniform(random, 0.45, 0.55);
+            const double bend = 3.5 + (crest - 3.5) * Uniform(random, 0.7, 0.85);
+            const double tipAt = bendAt * Uniform(random, 0.4, 0.7);
+            const double tip = 3.5 + (bend - 3.5) * tipAt / bendAt * Uniform(random, 0.3, 0.6);
+            const double bow = Uniform(random, 0.5, 1.0);
+            const int chords = std::uniform_int_distribution<int>(1, 3)(random);
+            profile.push_back(Line(static_cast<float>(bend), static_cast<float>(base + bendAt * pitch)));
+            profile.push_back(Line(static_cast<float>(crest), static_cast<float>(base + crestAt * pitch)));
+            for (int j = 1; j <= chords; ++j)
+            {
+                const double u = static_cast<double>(j) / chords;
+                profile.push_back(Line(static_cast<float>(crest + (tip - crest) * std::pow(u, bow)),
+                                       static_cast<float>(base + (crestAt + u * (tipAt - crestAt)) * pitch)));
+            }
+            profile.push_back(Line(3.5f, static_cast<float>(base + pitch)));
+        });
+}
+
 /// A block from x = -4 to 4 and from y = 0 to 9, extruded from -2 to 2, with V-notches in its lower edge: each
 /// notch is given by where it starts and ends across the edge, and how deep it reaches.
 struct Notch
@@ -247,6 +275,7 @@ CutterCase Generate(Family family, int size, uint64_t seed)
     case Family::RisingTeeth: return RisingTeeth(size, random);
     case Family::HookedTeeth: return HookedTeeth(size, random);
     case Family::CurvedHooks: return CurvedHooks(size, random);
+    case Family::BentHooks: return BentHooks(size, random);
     case Family::Notched: return Notched(size, random);
     case Family::Comb: return Comb(size, random);
     case Family::SideOfSize: return SideOfSize(size, random);
@@ -267,7 +296,11 @@ struct KnownFault
     const char* reason;
 };
 
-const std::array<KnownFault, 0> kKnownFaults{};
+const std::array<KnownFault, 1> kKnownFaults{{
+    {Family::BentHooks, 20, "TiltedAxis", false,
+     "the kernel takes a side's chords before its last as slabs to the axis, which fill the hollow under a hook "
+     "that falls below the last one's foot"},
+}};
 
 const KnownFault* KnownFaultOf(const Case& c)
 {
@@ -344,6 +377,7 @@ TEST(SweptCutterReference, FindsWhereTheCrestOfAHookedToothGrazesAPoint)
         {Family::RisingTeeth, 20, 11},
         {Family::HookedTeeth, 20, 21},
         {Family::CurvedHooks, 20, 22},
+        {Family::BentHooks, 20, 23},
         {Family::Notched, 6, 31},
         {Family::Comb, 20, 41},
         {Family::SideOfSize, kSideCapacity, 51},
@@ -370,6 +404,7 @@ TEST(SweptCutterReference, FindsWhereTheCrestOfAHookedToothGrazesAPoint)
     {
         Random random(seed);
         const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        // BentHooks, whose known fault holds at every size, is left out until it is cut as it sweeps.
         const auto family = static_cast<Family>(seed % 8);
         const int size = family == Family::RisingTeeth     ? pick(10, (kSideCapacity - 2) / 2)
                          : family == Family::HookedTeeth   ? pick(10, (kSideCapacity - 2) / 3)

@@ -14,7 +14,10 @@
 void SweepRing(Sweep sweep, Slab outer, Slab hole, inout SpanSet spans)
 {
     const Span swept = SweptSpan(sweep, outer);
-    for (int side = 0; side < 4; ++side)
+    // A ring is swept inside the walk of a profile, once for each chord of a hook, so its sides draw on the budget
+    // too. Each side adds only what the ring sweeps, so one that runs out leaves a part of the sweep, which the split
+    // work cuts whole again.
+    for (int side = 0; side < 4 && Spend(1u); ++side)
     {
         const Trace trace = side < 2 ? EndTrace(sweep, side == 0 ? 0.0 : sweep.travel, outer.heights)
                                      : FaceTrace(sweep, side == 2 ? outer.heights.lo : outer.heights.hi);
