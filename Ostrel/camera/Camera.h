@@ -45,6 +45,13 @@ public:
     /// after a swap: call it when the scene is drawn.
     void CaptureDepth();
 
+    /// The copy was taken with this camera and of a framebuffer of this size, so that it holds the depth of a picture
+    /// of the same scene drawn now.
+    bool DepthMatchesView() const;
+
+    /// The number of copies taken so far: tells a copy of one's own from one that another drawing took since.
+    uint64_t DepthCaptures() const { return m_depthCaptures; }
+
     /// The depth at the cursor or, with `wide`, the nearest one around it. Over the background, `estimate` makes one
     /// up.
     std::optional<double> ReadDepthUnderCursor(bool wide, bool estimate);
@@ -106,6 +113,7 @@ private:
 
     DepthSnapshot m_depth;
     std::optional<glm::dmat4> m_depthToWorld; ///< the inverse camMatrix of the captured frame
+    uint64_t m_depthCaptures = 0;
 };
 
 } // namespace Ostrel

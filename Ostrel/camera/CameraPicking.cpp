@@ -32,6 +32,12 @@ void Camera::CaptureDepth()
 {
     m_depth.Capture(viewport);
     m_depthToWorld = inverseCamMatrix;
+    ++m_depthCaptures;
+}
+
+bool Camera::DepthMatchesView() const
+{
+    return m_depthToWorld == inverseCamMatrix && m_depth.Size() == viewport;
 }
 
 std::optional<double> Camera::ReadDepthUnderCursor(bool wide, bool estimate)

@@ -22,6 +22,9 @@ public:
     /// Copies from the framebuffer being drawn, which must have 24 bits of depth and 8 of stencil.
     void Capture(const glm::ivec2& size);
 
+    /// The size of the last capture; zero before the first.
+    glm::ivec2 Size() const { return m_size; }
+
     /// The depth of the nearest surface in a block, which may reach beyond the frame. Nothing over the background.
     std::optional<double> Nearest(const glm::ivec2& corner, const glm::ivec2& size);
 

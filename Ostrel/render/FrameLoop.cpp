@@ -208,15 +208,17 @@ bool Render::CollectChanges()
     changed |= m_toolpath && m_toolpath->TakeChanged();
     changed |= m_workspace->TakeChanged();
     changed |= m_machine->TakeChanged();
-    if (m_hints.hidden)
-        return changed;
+    if (!m_hints.hidden)
+    {
+        changed |= m_camera->TakeChanged();
+        changed |= m_cuttingPlane->TakeChanged();
+        changed |= m_workpieceGizmo->TakeChanged() && m_placingWorkpiece;
+        changed |= m_toolpathRenderer->TakeChanged();
+        changed |= std::exchange(m_boxRenderer->changed, false);
+    }
 
-    changed |= m_camera->TakeChanged();
-    changed |= m_cuttingPlane->TakeChanged();
-    changed |= m_workpieceGizmo->TakeChanged() && m_placingWorkpiece;
-    changed |= m_toolpathRenderer->TakeChanged();
-    changed |= std::exchange(m_boxRenderer->changed, false);
-    return changed;
+    m_frame.sceneChanged = changed;
+    return std::exchange(m_repaint, false) || changed;
 }
 
 void Render::Idle()

@@ -251,6 +251,8 @@ public:
     // ======== The render thread's: under the view lock ========
 
     void RequestRedraw() { m_redraw = true; }
+    /// Draws the picture again, of a scene that has not changed.
+    void RequestRepaint() { m_repaint = true; }
 
     // ---- What the view owns
 
@@ -716,6 +718,7 @@ private:
     double m_planePosition = 0.0;    ///< The playback position at which the plane was last placed.
     bool m_placingWorkpiece = false;
     bool m_redraw = true;
+    bool m_repaint = false;
 };
 
 } // namespace Ostrel

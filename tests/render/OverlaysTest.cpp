@@ -178,6 +178,50 @@ TEST_F(Overlays, MeasuringBetweenTwoCornersGivesTheirDistance)
     EXPECT_TRUE(std::isnan(Measured(Label::Dist)));
 }
 
+TEST_F(Overlays, AMeasuringClickAfterRepaintsFindsTheSurfaceAsItIsNow)
+{
+    // From above, beside the slot's middle line, where no point of the toolpath is near.
+    Look(StandardView::Top);
+    OSV_Command(scene.view, Command::ToggleMeasure);
+    const glm::ivec2 inSlot = PixelOf({10, 1, -5});
+    const auto repaint = [&]
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            OSV_Command(scene.view, Command::Redraw);
+            AwaitFrames(scene);
+        }
+    };
+
+    const auto measureAt = [&](glm::ivec2 pixel)
+    {
+        repaint();
+        Click(pixel);
+        repaint();
+        Click(pixel);
+        return std::pair{Measured(Label::FromZ), Measured(Label::ToZ)};
+    };
+
+    // Uncut and cut again: each change of the stock, and then repaints of it alone, before the clicks.
+    for (const auto& [position, floor] : {std::pair{0.0, 0.0}, {1.0, -5.0}})
+    {
+        scene.CutTo(position);
+        Settle();
+        const auto [from, to] = measureAt(inSlot);
+        EXPECT_NEAR(from, floor, PixelSize()) << "at " << position;
+        EXPECT_NEAR(to, floor, PixelSize()) << "at " << position;
+    }
+
+    // A stock shown again, with the camera as it was while it was hidden.
+    OSV_Command(scene.view, Command::HideStock);
+    Settle();
+    repaint();
+    OSV_Command(scene.view, Command::ShowStock);
+    const auto [from, to] = measureAt(PixelOf({10, 10, 0}));
+    EXPECT_NEAR(from, 0.0, PixelSize());
+    EXPECT_NEAR(to, 0.0, PixelSize());
+}
+
 TEST_F(Overlays, EachRowOfTheCrossSectionMenuGivesItsModeAndCutsAwayItsSide)
 {
     OSV_Command(scene.view, Command::HideInformation);

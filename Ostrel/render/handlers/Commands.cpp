@@ -29,7 +29,10 @@ void Render::RunCommand(Command command)
     RunSimulationCommand(command);
     if (m_camera)
         RunCameraCommand(command);
-    RequestRedraw();
+    if (command == Command::Redraw)
+        RequestRepaint();
+    else
+        RequestRedraw();
 }
 
 void Render::AdoptCommands(const CommandRecord& before, const CommandRecord& after)

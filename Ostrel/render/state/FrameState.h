@@ -27,9 +27,11 @@ struct FrameState
     double position = 0.0;        ///< The playback position, as a share of the toolpath's time.
     ToolAssembly* tool = nullptr; ///< The tool at that position; null without a toolpath.
     bool cursorOverUI = false;
-    bool newToolpath = false;       ///< This is the first frame that shows it.
-    bool busy = true;               ///< The stock step had work to do, so the next frame follows at once.
-    bool pickingDepthStale = false; ///< A picture was drawn whose depth picking has no copy of.
+    bool newToolpath = false;         ///< This is the first frame that shows it.
+    bool busy = true;                 ///< The stock step had work to do, so the next frame follows at once.
+    bool pickingDepthStale = false;   ///< A picture was drawn whose depth picking has no copy of.
+    bool sceneChanged = true;         ///< Something drawn may differ from the previous picture: not only a repaint.
+    uint64_t pickingDepthCapture = 0; ///< The camera's count of depth copies once picking's own was taken.
     std::optional<Clock::time_point> idleSince;
 };
 

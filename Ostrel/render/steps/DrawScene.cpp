@@ -154,9 +154,16 @@ void Render::KeepDepthForPicking()
         m_frame.pickingDepthStale = true;
         return;
     }
+    // A picture of the same scene from the same camera has the depth that picking holds already, unless another
+    // drawing (the machine's search under the cursor) copied a depth of its own since. Copying it again would only
+    // cost a blit of the whole depth, for which a software renderer hands the scene to its rasteriser mid-frame.
+    if (!m_frame.sceneChanged && !m_frame.pickingDepthStale &&
+        m_camera->DepthCaptures() == m_frame.pickingDepthCapture && m_camera->DepthMatchesView())
+        return;
     // A copy on the GPU, queued behind the scene: nothing waits for the picture here. It is taken under the same lock
     // as the drawing, so that it pairs this picture's depth with the camera that drew it.
     m_camera->CaptureDepth();
+    m_frame.pickingDepthCapture = m_camera->DepthCaptures();
     // What lies under the cursor is looked for again in a depth that shows the scene as it is now.
     if (std::exchange(m_frame.pickingDepthStale, false))
         m_hover.cursor.reset();
