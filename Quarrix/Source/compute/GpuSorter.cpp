@@ -16,7 +16,7 @@ constexpr uint32_t kLargestBitonicInput = 262'144;
 /// From here on one input is sorted faster by digits than by a bitonic network, though with many more dispatches.
 constexpr uint32_t kLeastRadixInput = 16'384;
 /// The elements of one work group, in both sorts.
-constexpr uint32_t kBlockSize = kSortBlock;
+constexpr uint32_t kBlockSize = 512;
 constexpr uint32_t kStepsAcrossBlocks = 3;
 constexpr uint32_t kRadixDigits = 256;
 constexpr uint32_t kRadixPasses = 4;
@@ -64,10 +64,10 @@ void BitonicSortSegments(const SortKernels& kernels, SSBO& keys, SSBO& payload, 
     kernel.Bind(keys, payload).Set("nElements", length).Set("nSegments", segments);
 
     const auto dispatch = [&](uint32_t distance)
-    { kernel.Set("comparisonDistance", distance).DispatchGroups(length * segments / kBlockSize); };
+    { kernel.Set("comparisonDistance", distance).DispatchGroups(length / kBlockSize * segments); };
 
-    // The first dispatch runs all stages up to the size of a block, or of a segment that is shorter.
-    for (uint32_t size = std::min(kBlockSize, length); size <= length; size *= 2)
+    // The first dispatch runs all stages up to the size of a block.
+    for (uint32_t size = kBlockSize; size <= length; size *= 2)
     {
         kernel.Set("segmentSize", size);
         uint32_t distance = size / 2;

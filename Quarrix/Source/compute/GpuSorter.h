@@ -14,10 +14,7 @@ void SortUint(SSBO& keys, SSBO& payload, uint32_t count);
 /// Sorts `count` floats in place, equal ones by index: `indices` must ascend on entry, as a counting buffer does.
 void SortFloatByIndex(SSBO& keys, SSBO& indices, uint32_t count);
 
-/// The elements that one work group of the bitonic sort takes; segments are sorted in blocks of this many.
-inline constexpr uint32_t kSortBlock = 512;
-
-/// Sorts each of consecutive segments on its own, in place. Their length must be a power of two and cover whole blocks
-/// together (length x count a multiple of `kSortBlock`), unless there is only one and it is longer than 262,144.
+/// Sorts each of consecutive segments on its own, in place. Their length must be a power of two of at least 512,
+/// unless there is only one and it is longer than 262,144.
 void SortFloat(SSBO& keys, SSBO& payload, uint32_t segmentLength, uint32_t segmentCount);
 } // namespace Qrx::GpuSorter

@@ -9,7 +9,7 @@ layout(std430, binding = BIN_TABLE_BINDING) readonly buffer BinStartsBuffer { fl
 uniform uint nElementsPerBin;
 uniform uint nBinsPerDim;
 
-const uint kMaxColumns = 32u * 32u; // All of the finest bins; C++ twin: kMostBinsPerDim of NestedBinLookup.cpp.
+const uint kMaxColumns = 32u * 32u;
 
 shared uvec2 pointRanges[kMaxColumns]; // First point and number of points, in no particular order.
 shared uint pointRangeCount;

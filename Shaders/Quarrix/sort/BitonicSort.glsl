@@ -1,6 +1,5 @@
-// Steps of a bitonic sort of independent segments of nElements each, a power of two. A work group covers 512 elements,
-// which may be several short segments. An invocation holds eight of them at a time, which lets it take three steps for
-// one trip to memory.
+// Steps of a bitonic sort of independent segments of nElements each, a power of two. A work group covers 512 elements.
+// An invocation holds eight of them at a time, which lets it take three steps for one trip to memory.
 // Equal keys are ordered by payload, so padding with the largest key and payload sorts behind every real element.
 
 layout(local_size_x = 64) in;
@@ -94,11 +93,11 @@ uint FirstStrideOfStage(uint runLength)
 // Every condition here is the same for a whole group, as the barriers require.
 void main()
 {
-    if (GroupIndex() >= nElements * nSegments / kBlockSize)
+    if (GroupIndex() >= nElements / kBlockSize * nSegments)
         return;
 
-    // The stages up to the size of a block need no dispatches of their own.
-    uint runLength = segmentSize <= kBlockSize ? 2u : segmentSize;
+    // The stages below the size of a block need no dispatches of their own.
+    uint runLength = segmentSize == kBlockSize ? 2u : segmentSize;
     bool acrossBlocks = comparisonDistance >= kBlockSize;
     uint stride = acrossBlocks ? comparisonDistance / 4u : FirstStrideOfStage(runLength);
     LoadHeld(FirstHeld(InvocationIndex(), stride), stride);
