@@ -6,8 +6,10 @@
 #include <type_traits>
 
 /// What every export passes through, so that no exception leaves the library and no call reaches a view that is
-/// closing. No export takes the view lock: each reads and writes what the view shares with host threads (HostSide.h),
-/// and one that needs a frame's work waits for that alone (FrameTasks.h).
+/// closing. No export called from a host thread takes the view lock: each reads and writes what the view shares with
+/// host threads (HostSide.h), and one that needs a frame's work waits for that alone (FrameTasks.h). Called from the
+/// host's listener, on the render thread between the frame's steps, an export that needs the frame's work takes the
+/// lock and does that work at once.
 namespace Ostrel
 {
 

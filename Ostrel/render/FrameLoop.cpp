@@ -55,8 +55,9 @@ bool Render::RunFrameLoop()
 
 void Render::PaceFrame()
 {
+    // A request cuts an idle sleep short, not this one: a host that asks for frames without pause gets one a period.
     if (!m_frame.busy)
-        m_signals.SleepUntil(m_frame.start + FrameState::kPeriod);
+        m_signals.PaceUntil(m_frame.start + FrameState::kPeriod);
     m_signals.BeginFrame();
 }
 

@@ -38,6 +38,12 @@ void FrameSignals::SleepUntil(Clock::time_point time)
     m_changed.wait_until(lock, time, [this] { return m_frameRequested || IsClosing(); });
 }
 
+void FrameSignals::PaceUntil(Clock::time_point time)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_until(lock, time, [this] { return IsClosing(); });
+}
+
 void FrameSignals::BeginFrame()
 {
     const std::lock_guard lock(m_mutex);

@@ -37,6 +37,8 @@ public:
 
     /// Returns early when a frame was asked for since BeginFrame.
     void SleepUntil(Clock::time_point time);
+    /// Returns at `time`, or early when the view closes: however often a frame is asked for, frames keep their pace.
+    void PaceUntil(Clock::time_point time);
     void BeginFrame();
     void FinishFrame();
 

@@ -88,6 +88,30 @@ TEST(FrameLoop, ARequestWakesTheSleepingLoop)
     }
 }
 
+// A request wakes the loop from its idle sleep, but not from its pace: frames begin a period apart at the most.
+TEST(FrameLoop, AHostThatAsksWithoutPauseGetsAFrameAPeriod)
+{
+    Scene scene;
+    std::atomic<bool> asking = true;
+    auto host = std::async(std::launch::async,
+                           [&]
+                           {
+                               for (uint8_t decimals = 0; asking; ++decimals)
+                                   OSV_SetDecimals(scene.view, decimals % 6);
+                           });
+    AwaitFrames(scene, 2);
+
+    // An upper bound on the frames, which no load on the machine can break: load only makes frames fewer.
+    const uint64_t first = scene.view->Signals().FinishedFrames();
+    const auto start = std::chrono::steady_clock::now();
+    AwaitFrames(scene, 30);
+    const uint64_t frames = scene.view->Signals().FinishedFrames() - first;
+    const auto wall = std::chrono::steady_clock::now() - start;
+    asking = false;
+    host.get();
+    EXPECT_LE(frames, wall / FrameState::kPeriod + 1);
+}
+
 TEST(FrameLoop, ClosingEndsAWaitThatNothingElseWould)
 {
     Scene scene;

@@ -46,12 +46,14 @@ bool Render::TakePendingPosition()
         {
             position = ToPosition(request, m_toolpath.get());
             changed = position && m_playback.applied != position;
+            // Whoever waits for the request is told once its position is the one applied.
+            if (position)
+                m_playback.applied = position;
             return changed;
         });
     if (!position)
         return taken;
 
-    m_playback.applied = position;
     m_ui->ShowPlaybackTime(*position);
 
     if (!changed)
