@@ -1,4 +1,5 @@
 #include "Ostrel/stock/field/WeldedCubeMesh.h"
+#include "Ostrel/host/ErrorList.h"
 #include "Ostrel/stock/BuildGPUModel.h"
 #include "Ostrel/stock/field/CubeExtractor.h"
 #include "tests/stock/CutRig.h"
@@ -161,6 +162,42 @@ TEST_F(WeldedCubeMeshTest, IsTheDecodedSurfaceWeldedAtItsGridEdges)
                             glm::rotate(glm::mat4(1.0f), 0.7f, {1, 2, 3}));
     rig.Settle();
     ExpectWeldedDecode("skewed hollow box");
+}
+
+// A kernel loses what lies beyond the largest storage block of the device, so such a mesh would have holes.
+TEST_F(WeldedCubeMeshTest, AMeshLargerThanAStorageBlockIsNotBuiltAndThatIsSaidOnce)
+{
+    rig.SetJob(BallMill(3, 20),
+               {StartAt({-20, -5, 20}), MoveTo({-20, -5, 10}), MoveTo({20, 6, 9}), MoveTo({20, 6, 30})});
+    rig.CutAll();
+    CubeExtractor cubes;
+    ASSERT_TRUE(cubes.ExtractCubes(rig.record.Field(), true));
+    const glm::uvec3 cellCounts = rig.record.Field().CellCounts();
+    WeldedCubeMesh mesh;
+    mesh.Build(cubes, cellCounts);
+    const std::uint32_t triangles = mesh.TriangleCount();
+    ASSERT_GT(triangles, 1000u);
+    const std::uint64_t need = WeldedCubeMesh::LargestBlock(cubes.WordCount() / kWordsPerCube, triangles);
+    ASSERT_EQ(mesh.Vertices().Capacity(), need) << "the vertices are the largest block";
+    DestroyErrors(TakeErrors());
+
+    const auto errorCount = []
+    {
+        const ErrorArray errors = TakeErrors();
+        const std::uint32_t count = errors.count;
+        DestroyErrors(errors);
+        return count;
+    };
+    for (int build = 0; build < 2; ++build)
+    {
+        mesh.Build(cubes, cellCounts, need - 1);
+        EXPECT_EQ(mesh.TriangleCount(), 0u);
+        mesh.Draw();
+    }
+    EXPECT_EQ(errorCount(), 1u);
+    mesh.Build(cubes, cellCounts, need);
+    EXPECT_EQ(mesh.TriangleCount(), triangles);
+    EXPECT_EQ(errorCount(), 0u);
 }
 
 TEST_F(WeldedCubeMeshTest, AnEmptyExtractionHasNoTriangles)

@@ -1,10 +1,14 @@
 #include "Ostrel/stock/field/WeldedCubeMesh.h"
 
+#include "Ostrel/host/ErrorList.h"
 #include "Ostrel/stock/field/CubeExtractor.h"
 #include "Ostrel/stock/field/CubeRecord.h"
 #include "Ostrel/stock/field/FieldKernels.h"
 #include "Quarrix/Source/compute/PrefixSum.h"
+#include "Quarrix/Source/gl/Context.h"
 #include "Quarrix/Source/math/MarchingCubesTable.h"
+
+#include <algorithm>
 
 namespace Ostrel
 {
@@ -24,7 +28,14 @@ void Reserve(Qrx::SSBO& buffer, std::size_t bytes)
 
 } // namespace
 
-void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
+std::uint64_t WeldedCubeMesh::LargestBlock(std::uint64_t cubeCount, std::uint64_t triangleCount)
+{
+    const std::uint64_t vertexCount = kSlotsPerCube * cubeCount + triangleCount;
+    return std::max({sizeof(Vertex) * vertexCount, kFaceNormalBytes * vertexCount, 3 * kIndexBytes * triangleCount,
+                     sizeof(std::uint32_t) * cubeCount});
+}
+
+void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts, std::size_t blockLimit)
 {
     const std::uint32_t cubeCount = cubes.HasRecords() ? cubes.WordCount() / kWordsPerCube : 0;
     m_triangleCount = 0;
@@ -53,6 +64,14 @@ void WeldedCubeMesh::Build(const CubeExtractor& cubes, glm::uvec3 cellCounts)
     m_triangleCount = m_trianglesUpTo.GetElement(cubeCount - 1);
 
     const std::uint32_t firstOwnVertex = kSlotsPerCube * cubeCount;
+    const bool fits =
+        LargestBlock(cubeCount, m_triangleCount) <= (blockLimit > 0 ? blockLimit : Qrx::MaxStorageBlockSize());
+    if (!fits && !m_tooLarge)
+        AddError("The surface of the stock has more cells than the graphics device can address; it is not shown");
+    m_tooLarge = !fits;
+    if (!fits)
+        return Release();
+
     Reserve(m_vertices, sizeof(Vertex) * (firstOwnVertex + m_triangleCount));
     Reserve(m_indices, 3 * kIndexBytes * m_triangleCount);
     Reserve(m_faceNormals, kFaceNormalBytes * (firstOwnVertex + m_triangleCount));

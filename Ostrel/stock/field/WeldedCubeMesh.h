@@ -41,8 +41,13 @@ public:
     /// across a strip names its vertices again while the renderer still keeps them.
     static constexpr std::uint32_t kStripWidth = 8;
 
-    /// Builds the mesh of the records that `cubes` holds now, of a grid of `cellCounts`.
-    void Build(const CubeExtractor& cubes, glm::uvec3 cellCounts);
+    /// Builds the mesh of the records that `cubes` holds now, of a grid of `cellCounts`. A mesh that needs a storage
+    /// block larger than `blockLimit` bytes (by default the largest a shader of this device addresses) is not built:
+    /// its kernels would lose what lies beyond, and the stock would be drawn with holes. That is reported once.
+    void Build(const CubeExtractor& cubes, glm::uvec3 cellCounts, std::size_t blockLimit = 0);
+
+    /// The largest storage block, in bytes, that the mesh of `cubeCount` records and `triangleCount` triangles needs.
+    static std::uint64_t LargestBlock(std::uint64_t cubeCount, std::uint64_t triangleCount);
     void Release();
 
     std::uint32_t TriangleCount() const { return m_triangleCount; }
@@ -68,6 +73,7 @@ private:
     Qrx::SSBO m_faceNormals;
     Qrx::VertexArray m_vertexArray;
     std::uint32_t m_triangleCount = 0;
+    bool m_tooLarge = false; ///< The last mesh needed more than a storage block; it was reported.
 };
 
 } // namespace Ostrel
