@@ -62,10 +62,12 @@ public:
     /// The point at window pixel (x, y) and a depth that was read, as the captured frame saw it.
     glm::vec3 ScreenToWorld(double x, double y, double depth) const;
 
-    /// The hovered move's point in the world, unless a surface hides it; else the surface under or near the cursor.
+    /// The hovered move's point in the world, unless it lies behind the surface under or near the cursor (over the
+    /// background, the depth at which the scene is reckoned to lie); else that surface point.
     glm::dvec3 FindPivot(const HoveredPoint& hovered);
 
-    /// As FindPivot, but exactly on the surface when the cursor is on one; a pivot floats at the nearest depth around.
+    /// As FindPivot, but exactly on the surface when the cursor is on one, and the hovered move's point whenever no
+    /// surface hides it: a measure ends on what is there. A pivot floats at the nearest depth around.
     glm::dvec3 FindPointUnderCursor(const HoveredPoint& hovered);
 
     /// Makes FindPivot's point the pivot, and returns it.

@@ -67,15 +67,21 @@ glm::vec3 Camera::ScreenToWorld(double x, double y, double depth) const
 
 glm::dvec3 Camera::FindPivot(const HoveredPoint& hovered)
 {
-    if (!IsMoveOccluded(hovered))
-        return ToolPoint(*hovered);
-    return ScreenToWorld(cursor.x, cursor.y, *ReadDepthUnderCursor(!hovered, true));
+    // The surface under the cursor, or over the background the point on the cursor's ray at the depth where the scene
+    // is reckoned to lie; a hovered move's tool point in front of either is nearer to what the user points at.
+    const glm::dvec3 surface = ScreenToWorld(cursor.x, cursor.y, *ReadDepthUnderCursor(!hovered, true));
+    if (!hovered || IsHidden(ToolPoint(*hovered), surface, pose.eye))
+        return surface;
+    return ToolPoint(*hovered);
 }
 
 glm::dvec3 Camera::FindPointUnderCursor(const HoveredPoint& hovered)
 {
+    // A measure ends on what is there: a hovered move's tool point that no surface hides, never a reckoned depth.
+    if (hovered && !IsMoveOccluded(hovered))
+        return ToolPoint(*hovered);
     const std::optional<double> depth = ReadDepthUnderCursor(false, false);
-    if (!depth || !IsMoveOccluded(hovered))
+    if (!depth)
         return FindPivot(hovered);
 
     const glm::dvec2 pixelCentre = glm::floor(cursor + 0.5) + 0.5;

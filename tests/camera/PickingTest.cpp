@@ -123,6 +123,14 @@ TEST_F(FrontView, AHoveredMoveIsThePivotUnlessASurfaceHidesIt)
     EXPECT_NEAR(m_camera.FindPivot(glm::dvec3(0, 0, 90)).z, 0.0, 1e-3);
     m_camera.cursor = {10, 10};
     EXPECT_FALSE(m_camera.IsMoveOccluded(glm::dvec3(0, 0, -5000)));
+
+    // Over the background the surface is reckoned to lie where the pivot distance puts it: a tool point beyond that is
+    // not the pivot, one before it is.
+    const glm::dvec3 estimated = m_camera.FindPivot({});
+    const glm::dvec3 halfway = 0.5 * (m_camera.pose.eye + estimated);
+    const glm::dmat4 toToolpath = glm::inverse(m_camera.toolpathModel);
+    EXPECT_LT(glm::distance(m_camera.FindPivot(glm::dvec3(0, 0, -5000)), estimated), 1e-6);
+    EXPECT_LT(glm::distance(m_camera.FindPivot(glm::dvec3(toToolpath * glm::dvec4(halfway, 1.0))), halfway), 1e-6);
 }
 
 TEST_F(FrontView, TheZoomRectangleComesToFillTheWindow)
