@@ -217,8 +217,10 @@ TEST(Framing, AStockWithoutAToolpathCanBeViewedFromAnySide)
         .kind = StockKind::BoxBySize, .length = 10, .boxLength = 80, .boxWidth = 40, .quality = 0};
     EXPECT_EQ(OSV_CreateStock(scene.view, block), 0);
 
+    // The stock's teal in every light, the face that looks straight at the eye too: green and blue alike, and red well
+    // below them.
     const auto stock = [](const Picture& picture)
-    { return picture.Find([](const Rgb& c) { return c[0] < 12 && c[1] > 50 && std::abs(c[1] - c[2]) < 4; }); };
+    { return picture.Find([](const Rgb& c) { return c[1] > 50 && std::abs(c[1] - c[2]) < 4 && 2 * c[0] < c[1]; }); };
     scene.WaitForPicture([&](const Picture& picture) { return stock(picture).count > 1000; });
 
     OSV_SetView(scene.view, StandardView::Front);
