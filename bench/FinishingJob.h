@@ -117,6 +117,15 @@ public:
         Await(m_stockFinished, [&] { OSV_SetProgress(m_view, position, ProgressMode::TimeFraction); });
     }
 
+    /// Waits until no cut has ended for a second: a cut that the playback asked for may still be under way when it
+    /// stops, and its end would otherwise stand in for the end of the next cut.
+    void Settle()
+    {
+        using namespace std::chrono_literals;
+        while (m_stockFinished.try_acquire_for(1s))
+            ;
+    }
+
     void BuildExactModel()
     {
         Await(m_meshFinished, [&] { OSV_RunMeshRefinement(m_view); });

@@ -5,12 +5,12 @@
 ///
 /// prints for each number of moves (default 5,000) the triangle count, the hash of the refined mesh, the seconds of
 /// the cut and of the exact model, the processor seconds of the exact model, and then every timed scope of the engine,
-/// longest first. Built with OSTREL_PROFILE_KERNELS, that includes every kernel under the stage that ran it. Before the
-/// scopes come the calls into the driver that the exact model made, by kind, with the time spent in them: dispatches,
-/// barriers, waits for the GPU, read-backs, maps, queries of the error flag, buffers allocated and shaders built. They
-/// cost something whatever their size, and on a software renderer, which runs a dispatch before it returns, the time in
-/// the dispatches is nearly all of the exact model's. Last comes the most buffer storage that one context held at once
-/// beyond what it held before the exact model began.
+/// longest first, with the processor time of all threads in it. Built with OSTREL_PROFILE_KERNELS, that includes every
+/// kernel under the stage that ran it. Before the scopes come the calls into the driver that the exact model made, by
+/// kind, with the time spent in them: dispatches, barriers, waits for the GPU, read-backs, maps, queries of the error
+/// flag, buffers allocated and shaders built. They cost something whatever their size, and on a software renderer,
+/// which runs a dispatch before it returns, the time in the dispatches is nearly all of the exact model's. Last comes
+/// the most buffer storage that one context held at once beyond what it held before the exact model began.
 
 #include "bench/FinishingJob.h"
 
@@ -273,12 +273,14 @@ void PrintScopes(const std::map<std::string, Qrx::GpuTimerTable::Entry>& before)
         const auto earlier = before.find(path);
         const Qrx::GpuTimerTable::Entry start = earlier == before.end() ? Qrx::GpuTimerTable::Entry{} : earlier->second;
         if (entry.count > start.count)
-            scopes.push_back({path, {entry.count - start.count, entry.totalMs - start.totalMs}});
+            scopes.push_back(
+                {path,
+                 {entry.count - start.count, entry.totalMs - start.totalMs, entry.processorMs - start.processorMs}});
     }
     std::ranges::sort(scopes, [](const Scope& a, const Scope& b) { return a.entry.totalMs > b.entry.totalMs; });
     for (const Scope& scope : scopes)
-        std::printf("%10.1f ms %7llu x  %s\n", scope.entry.totalMs, static_cast<unsigned long long>(scope.entry.count),
-                    scope.path.c_str());
+        std::printf("%10.1f ms %10.1f processor ms %7llu x  %s\n", scope.entry.totalMs, scope.entry.processorMs,
+                    static_cast<unsigned long long>(scope.entry.count), scope.path.c_str());
 }
 
 /// The processor time of all threads of the process, the driver's included: on a shared machine it varies less than

@@ -277,6 +277,7 @@ void Playing(benchmark::State& state)
         const double uncut = StillFrameSeconds(job.View());
         std::uint64_t frames = 0;
         const double playing = PlayingFrameSeconds(job.View(), frames);
+        job.Settle();
         job.CutTo(1.0);
         const double still = StillFrameSeconds(job.View());
         const StockPicture picture = TakePicture(job.View());

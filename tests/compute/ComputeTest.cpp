@@ -82,6 +82,34 @@ TEST_F(Compute, UnsignedSortsCarryThePayloadEvenOfTheLargestKey)
     }
 }
 
+TEST_F(Compute, UnsignedSortsOfKeysUpToABoundLeaveTheWordsBeyondTheCountAlone)
+{
+    // One, two and three digits of the radix sort: the odd counts of passes end in storage of the sort's own.
+    constexpr uint32_t kCount = 70'001;
+    constexpr uint32_t kBeyond = 5;
+    for (const uint32_t largest : {255u, 65'535u, 16'777'215u})
+    {
+        Words keys = RandomWords(kCount + kBeyond);
+        for (uint32_t i = 0; i < kCount; ++i)
+            keys[i] = keys[i] % 64 == 0 ? largest : keys[i] % (largest + 1);
+        Words payloads = Iota(kCount + kBeyond);
+        SSBO sorted(keys);
+        SSBO payload(payloads);
+        GpuSorter::SortUint(sorted, payload, kCount, largest);
+
+        Words order = Iota(kCount);
+        std::ranges::stable_sort(order, [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+        Words expectedKeys;
+        for (const uint32_t index : order)
+            expectedKeys.push_back(keys[index]);
+        Words expectedPayloads = order;
+        expectedKeys.insert(expectedKeys.end(), keys.begin() + kCount, keys.end());
+        expectedPayloads.insert(expectedPayloads.end(), payloads.begin() + kCount, payloads.end());
+        EXPECT_TRUE(sorted.GetData() == expectedKeys) << largest;
+        EXPECT_TRUE(payload.GetData() == expectedPayloads) << largest;
+    }
+}
+
 TEST_F(Compute, FloatSortsPutNegativeKeysFirstInEachSegment)
 {
     for (const auto& [length, segments] : {std::pair{512u, 4u}, {2'048u, 3u}, {300'000u, 1u}})

@@ -215,7 +215,7 @@ TEST(Framing, AStockWithoutAToolpathCanBeViewedFromAnySide)
     OSV_Command(scene.view, Command::HideInterface);
     const HostStockDefinition block{
         .kind = StockKind::BoxBySize, .length = 10, .boxLength = 80, .boxWidth = 40, .quality = 0};
-    OSV_CreateStock(scene.view, block);
+    EXPECT_EQ(OSV_CreateStock(scene.view, block), 0);
 
     const auto stock = [](const Picture& picture)
     { return picture.Find([](const Rgb& c) { return c[0] < 12 && c[1] > 50 && std::abs(c[1] - c[2]) < 4; }); };

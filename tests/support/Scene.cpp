@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <ranges>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 
 namespace Testing
@@ -14,6 +18,27 @@ constexpr std::chrono::minutes kPatience{4};
 
 /// Easing hesitates for a few frames before it moves.
 constexpr int kStillFrames = 10;
+
+/// The size of a picture and its most common colours, which tell an empty view from a stale or a wrong one.
+std::string Describe(const Picture& picture)
+{
+    std::map<Rgb, int> counts;
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (int x = 0; x < picture.width; ++x)
+            ++counts[picture.At(x, y)];
+    }
+    std::vector<std::pair<int, Rgb>> common;
+    for (const auto& [color, count] : counts)
+        common.emplace_back(count, color);
+    std::ranges::sort(common, std::greater{});
+
+    std::ostringstream text;
+    text << "the last picture, " << picture.width << " x " << picture.height << ", has";
+    for (const auto& [count, color] : common | std::views::take(4))
+        text << " " << count << " of (" << color[0] << ", " << color[1] << ", " << color[2] << ")";
+    return text.str();
+}
 
 } // namespace
 
@@ -106,7 +131,8 @@ void Scene::RunFrame()
 Picture Scene::WaitForPicture(const std::function<bool(const Picture&)>& ready)
 {
     Picture picture;
-    EXPECT_TRUE(Eventually([&] { return ready(picture = window.Capture()); })) << "The picture never came";
+    EXPECT_TRUE(Eventually([&] { return ready(picture = window.Capture()); }))
+        << "The picture never came: " << Describe(picture);
     return picture;
 }
 

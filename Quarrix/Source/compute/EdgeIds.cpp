@@ -40,7 +40,8 @@ uint32_t ComputeEdgeIds(SSBO& edges, SSBO& ids)
     kernel.Bind(validEdges, validIds, table).Set("nElements", valid).Set("hashtableSize", table.Count());
     for (const bool firstPhase : {true, false})
         kernel.Set("firstPhase", firstPhase).Dispatch(valid);
-    const uint32_t distinct = SortAndCountUnique(validIds);
+    // Each id is the index of a record.
+    const uint32_t distinct = SortAndCountUnique(validIds, valid == 0 ? 0 : valid - 1);
 
     ids.SetCapacity(BytesOf(records), kNoEdge);
     Kernels::MapElements(validIds, ids, validIndices, valid);

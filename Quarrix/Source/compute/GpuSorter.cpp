@@ -19,6 +19,7 @@ constexpr uint32_t kLeastRadixInput = 16'384;
 constexpr uint32_t kBlockSize = 512;
 constexpr uint32_t kStepsAcrossBlocks = 3;
 constexpr uint32_t kRadixDigits = 256;
+constexpr uint32_t kRadixDigitBits = 8;
 constexpr uint32_t kRadixPasses = 4;
 
 struct SortKernels
@@ -31,15 +32,24 @@ struct SortKernels
 constexpr SortKernels kUintKernels{"BitonicSortUint.comp", "RadixSortUintCounts.comp", "RadixSortUint.comp"};
 constexpr SortKernels kFloatKernels{"BitonicSortFloat.comp", "RadixSortFloatCounts.comp", "RadixSortFloat.comp"};
 
-void RadixSort(const SortKernels& kernels, SSBO& keys, SSBO& payload, uint32_t count)
+/// The passes that a radix sort of keys up to `largestKey` needs: a pass over a digit that is 0 in every key keeps the
+/// order it is given, so the digits above the largest key's are left out.
+uint32_t RadixPassesUpTo(uint32_t largestKey)
+{
+    uint32_t passes = 1;
+    while (passes < kRadixPasses && largestKey >> (kRadixDigitBits * passes) != 0)
+        ++passes;
+    return passes;
+}
+
+void RadixSort(const SortKernels& kernels, SSBO& keys, SSBO& payload, uint32_t count, uint32_t passes = kRadixPasses)
 {
     const uint32_t chunks = Utils::DivideRoundingUp(count, kBlockSize);
     SSBO counts(BytesOf(chunks) * kRadixDigits);
     SSBO otherKeys(keys.Capacity());
     SSBO otherPayload(payload.Capacity());
 
-    // An even number of passes returns the caller's own storage, with whatever lies beyond `count`.
-    for (uint32_t pass = 0; pass < kRadixPasses; ++pass)
+    for (uint32_t pass = 0; pass < passes; ++pass)
     {
         const auto run = [&](std::string_view kernel)
         {
@@ -55,6 +65,16 @@ void RadixSort(const SortKernels& kernels, SSBO& keys, SSBO& payload, uint32_t c
         run(kernels.radixScatter);
         keys.Swap(otherKeys);
         payload.Swap(otherPayload);
+    }
+
+    // After an even number of passes the caller has its own storage back, with whatever lies beyond `count`; after an
+    // odd number the sorted elements go back into it.
+    if (passes % 2 != 0)
+    {
+        keys.Swap(otherKeys);
+        payload.Swap(otherPayload);
+        keys.SetDataWithoutResize(otherKeys, 0, BytesOf(count));
+        payload.SetDataWithoutResize(otherPayload, 0, BytesOf(count));
     }
 }
 
@@ -94,10 +114,10 @@ void BitonicSortPadded(SSBO& keys, SSBO& payload, uint32_t count)
 }
 } // namespace
 
-void SortUint(SSBO& keys, SSBO& payload, uint32_t count)
+void SortUint(SSBO& keys, SSBO& payload, uint32_t count, uint32_t largestKey)
 {
     if (count >= kLeastRadixInput)
-        RadixSort(kUintKernels, keys, payload, count);
+        RadixSort(kUintKernels, keys, payload, count, RadixPassesUpTo(largestKey));
     else if (count > 1)
         BitonicSortPadded(keys, payload, count);
 }

@@ -8,8 +8,9 @@
 /// entry, as indices do, it is the same for both.
 namespace Qrx::GpuSorter
 {
-/// Sorts the first `count` elements in place.
-void SortUint(SSBO& keys, SSBO& payload, uint32_t count);
+/// Sorts the first `count` elements in place. A caller that knows that no key is above `largestKey` spares the radix
+/// sort the digits above it; the order is the same.
+void SortUint(SSBO& keys, SSBO& payload, uint32_t count, uint32_t largestKey = UINT32_MAX);
 
 /// Sorts `count` floats in place, equal ones by index: `indices` must ascend on entry, as a counting buffer does.
 void SortFloatByIndex(SSBO& keys, SSBO& indices, uint32_t count);

@@ -25,12 +25,13 @@ void AwaitGpu()
 }
 } // namespace
 
-void GpuTimerTable::Add(const std::string& path, double milliseconds)
+void GpuTimerTable::Add(const std::string& path, double milliseconds, double processorMilliseconds)
 {
     const std::lock_guard lock(tableMutex);
     Entry& entry = table[path];
     ++entry.count;
     entry.totalMs += milliseconds;
+    entry.processorMs += processorMilliseconds;
 }
 
 std::map<std::string, GpuTimerTable::Entry> GpuTimerTable::Snapshot()
@@ -49,6 +50,7 @@ ScopedGpuTimer::ScopedGpuTimer(std::string_view name, bool disabled) : m_running
     t_innermost = this;
     AwaitGpu();
     m_start = std::chrono::steady_clock::now();
+    m_processorStart = std::clock();
 }
 
 void ScopedGpuTimer::Stop()
@@ -58,7 +60,8 @@ void ScopedGpuTimer::Stop()
 
     AwaitGpu();
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - m_start;
-    GpuTimerTable::Add(m_path, elapsed.count());
+    const double processorMs = 1000.0 * static_cast<double>(std::clock() - m_processorStart) / CLOCKS_PER_SEC;
+    GpuTimerTable::Add(m_path, elapsed.count(), processorMs);
     t_innermost = m_outer;
 }
 } // namespace Qrx

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,9 +17,12 @@ public:
     {
         uint64_t count = 0;
         double totalMs = 0.0;
+        /// Of all threads of the process, the driver's among them: on a renderer that runs on the processor's cores it
+        /// varies much less with the load of the machine than the time on the clock.
+        double processorMs = 0.0;
     };
 
-    static void Add(const std::string& path, double milliseconds);
+    static void Add(const std::string& path, double milliseconds, double processorMilliseconds);
     static std::map<std::string, Entry> Snapshot();
 };
 
@@ -41,6 +45,7 @@ public:
 private:
     bool m_running;
     std::chrono::steady_clock::time_point m_start;
+    std::clock_t m_processorStart = 0;
     std::string m_path; ///< The names of the timers it runs in and its own, joined by '@'.
     const ScopedGpuTimer* m_outer = nullptr;
 };

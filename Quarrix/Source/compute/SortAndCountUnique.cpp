@@ -7,12 +7,12 @@
 
 namespace Qrx
 {
-uint32_t SortAndCountUnique(SSBO& values)
+uint32_t SortAndCountUnique(SSBO& values, uint32_t largestValue)
 {
     const uint32_t count = values.Count();
     SSBO origins;
     Kernels::MakeCountingBuffer(origins, count);
-    GpuSorter::SortUint(values, origins, count);
+    GpuSorter::SortUint(values, origins, count, largestValue);
 
     SSBO marks(BytesOf(count));
     ComputeKernel("UniqueMarkChanges.comp").Bind(values, marks).Set("nElements", count).Dispatch(count);

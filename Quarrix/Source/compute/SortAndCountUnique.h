@@ -5,5 +5,6 @@
 namespace Qrx
 {
 /// Replaces every word by its rank, from 0, among the distinct words of the buffer, and returns how many there are.
-uint32_t SortAndCountUnique(SSBO& values);
+/// No word may be above `largestValue`, which only makes the sort cheaper.
+uint32_t SortAndCountUnique(SSBO& values, uint32_t largestValue = UINT32_MAX);
 } // namespace Qrx

@@ -7,6 +7,7 @@
 #include "Quarrix/Source/gl/Context.h"
 #include "Quarrix/Source/math/MarchingCubesTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Qrx
@@ -20,6 +21,14 @@ size_t Addressable(size_t bytes)
     if (bytes > MaxStorageBlockSize())
         throw std::runtime_error("The stock surface has more triangles than the graphics device can address");
     return bytes;
+}
+
+/// No id of a grid edge is larger, by the numbering of EdgeId in CubeRecord.glsl: three edges for each cell, counted
+/// from the cell at the owner corner of the edge, which lies at most one cell further on in each direction.
+uint32_t LargestEdgeId(const glm::uvec3& cells)
+{
+    const uint64_t ownerCells = uint64_t{cells.x} * cells.y * cells.z + uint64_t{cells.y} * cells.z + cells.z + 1;
+    return static_cast<uint32_t>(std::min<uint64_t>(3 * ownerCells - 1, UINT32_MAX));
 }
 } // namespace
 
@@ -51,7 +60,8 @@ StockSurface MarchingCubesExtractor::Extract(std::span<const uint32_t> cubeWords
     // The rank of an edge's id among the distinct ones is the index of its vertex.
     table.SetData(TriangleTable());
     run("MarchingCubesIDs.comp");
-    surface.vertices.SetCapacity(Addressable(BytesOf<glm::vec4>(SortAndCountUnique(surface.indices))));
+    surface.vertices.SetCapacity(
+        Addressable(BytesOf<glm::vec4>(SortAndCountUnique(surface.indices, LargestEdgeId(cellCounts)))));
 
     run("MarchingCubesPositions.comp");
     Kernels::TransformPositions(surface.vertices, gridToWorld);

@@ -56,18 +56,19 @@ bool KeepsShape(vec3 move, vec3 meanNormal)
 }
 
 const float kNever = 1e30;
-const float kUnbounded = uintBitsToFloat(0x7F800000u); // Infinity.
 
-float Cost(vec3 move)
+// The deviation is whole where the move is allowed: the test of the triangles stops early only above the largest.
+float Cost(vec3 move, out float deviation)
 {
     float misfit = MisfitAfter(move);
     float largest = kLargestDeviation * CollapseThreshold;
-    float deviation = Deviation(move, Mends(misfit), MendingGain(misfit), largest);
+    deviation = Deviation(move, Mends(misfit), MendingGain(misfit), largest);
     bool allowed = deviation <= largest && misfit <= kMisfitSlack * star.misfit;
     return allowed ? deviation + kLengthCost * length(move) : kNever;
 }
 
 float costs[kLargestStar];
+float deviations[kLargestStar];
 
 // kNone when no edge is left.
 uint Cheapest()
@@ -117,17 +118,16 @@ float LongestNewEdge(vec3 move)
     return longest;
 }
 
-// The star of the vertex is loaded; `corner` is the chosen edge, kNone for none.
-uint Score(uint vertex, uint corner)
+// The star of the vertex is loaded; `edge` is the chosen edge of the star, kNone for none, whose cost was allowed.
+uint Score(uint vertex, uint edge)
 {
-    if (corner == kNone)
+    if (edge == kNone)
         return 0u;
 
-    uint target = NextVertex(corner);
-    vec3 move = vertices[target].xyz - vertices[vertex].xyz;
-    float misfit = MisfitAfter(move);
-    bool mends = Mends(misfit);
-    float deviation = Deviation(move, mends, MendingGain(misfit), kUnbounded);
+    uint target = NextVertex(star.corner[edge]);
+    vec3 move = star.first[edge];
+    bool mends = Mends(MisfitAfter(move));
+    float deviation = deviations[edge];
     if ((UseStockCompare && LongestNewEdge(move) > kLongestComparedEdge * CollapseThreshold) ||
         !(mends || KeepsColors(vertex, target)) || !KeepsManifold(uvec3(vertex, target, target)))
         return 0u;
@@ -145,16 +145,16 @@ void main()
     if (!LoadStar(vertex))
         star.size = 0u;
     for (uint i = 0u; i < star.size; ++i)
-        costs[i] = Cost(star.first[i]);
+        costs[i] = Cost(star.first[i], deviations[i]);
 
     // The shape is the dear test, so edges take it in order of cost until one passes.
     uint chosen = kNone;
     for (uint i = Cheapest(); i != kNone; i = chosen == kNone ? Cheapest() : kNone)
     {
         bool sound = Mends(MisfitAfter(star.first[i])) || KeepsShape(star.first[i], meanNormals[vertex].xyz);
-        chosen = sound ? star.corner[i] : chosen;
+        chosen = sound ? i : chosen;
         costs[i] = kNever;
     }
-    vertexEdges[vertex] = chosen + 1u;
+    vertexEdges[vertex] = chosen == kNone ? 0u : star.corner[chosen] + 1u;
     scores[vertex] = Score(vertex, chosen);
 }
