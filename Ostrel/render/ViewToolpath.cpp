@@ -54,6 +54,26 @@ void ViewToolpath::SetOperationVisibility(uint32_t operation, bool visible)
     m_data->operationVisibility[operation] = visible;
 }
 
+void ViewToolpath::Place(const glm::mat4& table)
+{
+    if (m_renderer)
+        m_renderer->model = m_renderer->selection.model = table;
+}
+
+std::optional<int> ViewToolpath::PickMove(const Camera& camera, const glm::ivec2& cursor)
+{
+    if (!m_renderer)
+        return std::nullopt;
+    m_renderer->PickPoint(camera, cursor.x, cursor.y);
+    return m_renderer->selection.PickedMove();
+}
+
+void ViewToolpath::MarkMove(std::optional<int> move)
+{
+    if (m_renderer && m_data)
+        m_renderer->selection.SetSelectedPoints(m_data->GetMovePoint(move.value_or(-1)));
+}
+
 void ViewToolpath::FollowRotaryAxes(const RotaryTransform& rotary)
 {
     if (!m_data)

@@ -4,6 +4,8 @@
 #include "Ostrel/camera/ToolpathVertex.h"
 #include "Ostrel/render/ToolpathEmphasis.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,11 +23,12 @@ class ToolpathRenderer;
 /// The host's toolpath, the renderer that draws it, and what that renderer has been given and what still waits for it:
 /// the part of a view that a new toolpath, the operations shown and the playback position change, and that the frame
 /// keeps the drawing in step with. It decides when the path is uploaded, when the moves on show and the visible
-/// operations are handed over again, and how bold the path is drawn.
+/// operations are handed over again, where the path is placed and which of its points is picked, and how bold it is
+/// drawn.
 ///
 /// Used under the view lock; the toolpath has a lock of its own for the workers that read it. Most steps read the
-/// toolpath, and the drawing, picking, framing, toolbar and switches read the renderer's flags and model, so the part
-/// hands both out rather than restating each of their uses.
+/// toolpath, and the drawing, the camera, the framing, the read-outs, the toolbar and the switches read the renderer's
+/// flags and model, so the part hands both out rather than restating each of their uses.
 class ViewToolpath
 {
 public:
@@ -52,6 +55,15 @@ public:
     /// Shows or hides an operation's moves; the next UpdateDisplay hands the change over if there is one. Nothing for
     /// an operation that the toolpath lacks.
     void SetOperationVisibility(uint32_t operation, bool visible);
+
+    /// Draws the path, and picks and marks its points, on the machine's table as `table` places it in the scene.
+    void Place(const glm::mat4& table);
+
+    /// The move whose drawn point is at window pixel `cursor` in `camera`, if any.
+    std::optional<int> PickMove(const Camera& camera, const glm::ivec2& cursor);
+
+    /// Marks the end point of `move` as the one pointed at, or none.
+    void MarkMove(std::optional<int> move);
 
     /// The machine's rotary axes changed under the toolpath: its offsets are applied along the new ones, and its tool
     /// vectors and the moves on show are handed over again.

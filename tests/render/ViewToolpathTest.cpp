@@ -136,7 +136,7 @@ TEST_F(ToolpathPart, TheEmphasisFollowsTheShareOfTheWindowThatThePathCovers)
     part.ShowNew();
     camera.camMatrix = glm::ortho(-10.0, 10.0, -10.0, 10.0, -10.0, 10.0);
     EXPECT_FLOAT_EQ(part.Coverage(camera, true), 0.125f);
-    part.Renderer()->model = glm::scale(glm::mat4(1.0f), glm::vec3(1.5f));
+    part.Place(glm::scale(glm::mat4(1.0f), glm::vec3(1.5f)));
     EXPECT_FLOAT_EQ(part.Coverage(camera, true), 0.1875f);
 
     EXPECT_EQ(part.Coverage(camera, false), 0.0f) << "the toolpath hidden";

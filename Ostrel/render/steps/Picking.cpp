@@ -3,7 +3,7 @@
 
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/MeasureArrow.h"
-#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
@@ -47,8 +47,7 @@ double Render::UpdateHoverPick(double position)
     const glm::ivec2 cursor(m_context.cursor);
     if (std::exchange(m_hover.cursor, cursor) != cursor)
     {
-        m_toolpath.Renderer()->PickPoint(*m_camera, cursor.x, cursor.y);
-        const std::optional<int> picked = m_toolpath.Renderer()->selection.PickedMove();
+        const std::optional<int> picked = m_toolpath.PickMove(*m_camera, cursor);
         HoverMove(m_camera->IsMoveOccluded(EndPointOf(toolpath, picked)) ? std::nullopt : picked);
     }
 
@@ -60,7 +59,7 @@ void Render::HoverMove(std::optional<int> move)
 {
     if (std::exchange(m_hover.move, move) == move)
         return;
-    m_toolpath.Renderer()->selection.SetSelectedPoints(GetToolpath()->GetMovePoint(move.value_or(-1)));
+    m_toolpath.MarkMove(move);
     RequestRedraw();
 }
 

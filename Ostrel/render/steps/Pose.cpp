@@ -7,7 +7,7 @@
 #include "Ostrel/camera/Gnomon.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
-#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/tools/ToolAssembly.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -182,7 +182,7 @@ void Render::UpdateOverlayTransforms()
     m_workpieceAxes->SetTransform(workpiece);
     m_workpieceGizmo->placement = table;
 
-    m_toolpath.Renderer()->model = m_toolpath.Renderer()->selection.model = table;
+    m_toolpath.Place(table);
     m_boxRenderer->changed |= std::exchange(m_boxRenderer->model, table) != table;
 }
 
