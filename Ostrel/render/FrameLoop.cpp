@@ -116,7 +116,12 @@ void Render::UpdateInterface()
     ShowTaskProgress();
     RunInterface();
 
-    m_frame.newToolpath = UpdateToolpathDisplay(m_frame.position);
+    const ViewToolpath::DisplayUpdate shown =
+        m_toolpath.UpdateDisplay(m_frame.position, ToolpathMode{m_ui->GetState().animationMode}, GetRotaryTransform(),
+                                 m_units.MillimetresPerUnit());
+    if (shown.redraw)
+        RequestRedraw();
+    m_frame.newToolpath = shown.newPath;
     if (m_frame.newToolpath)
         ShowOperations();
 }
@@ -155,7 +160,8 @@ void Render::UpdateScene()
     UpdateAxisPositions();
     UpdateMeasurement();
     HandleGizmoInput();
-    UpdateToolpathEmphasis();
+    if (m_toolpath.UpdateEmphasis(*m_camera, m_ui->GetState().toolpathShown, static_cast<float>(m_frame.StepFactor())))
+        RequestRedraw();
 }
 
 void Render::UpdateSimulation()
@@ -204,9 +210,10 @@ void Render::FinishFrame()
 bool Render::CollectChanges()
 {
     // Every flag has to be taken, so there is no short cut.
+    ToolpathData* const toolpath = GetToolpath();
     bool changed = std::exchange(m_redraw, false);
     changed |= m_ui->TakeChanged();
-    changed |= m_toolpath && m_toolpath->TakeChanged();
+    changed |= toolpath && toolpath->TakeChanged();
     changed |= m_workspace->TakeChanged();
     changed |= m_machine->TakeChanged();
     if (!m_hints.hidden)
@@ -214,7 +221,7 @@ bool Render::CollectChanges()
         changed |= m_camera->TakeChanged();
         changed |= m_cuttingPlane->TakeChanged();
         changed |= m_workpieceGizmo->TakeChanged() && m_placingWorkpiece;
-        changed |= m_toolpathRenderer->TakeChanged();
+        changed |= m_toolpath.Renderer()->TakeChanged();
         changed |= std::exchange(m_boxRenderer->changed, false);
     }
 

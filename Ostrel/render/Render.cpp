@@ -16,7 +16,6 @@
 #include "Ostrel/render/ViewGeometries.h"
 #include "Ostrel/session/SessionData.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
-#include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolAssembly.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Ostrel/ui/UIManager.h"

@@ -23,6 +23,7 @@
 #include "Ostrel/render/ViewDisplay.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/ViewTheme.h"
+#include "Ostrel/render/ViewToolpath.h"
 #include "Ostrel/render/WorkpieceOrigin.h"
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
@@ -32,7 +33,6 @@
 #include "Ostrel/render/state/PlaybackState.h"
 #include "Ostrel/render/state/PoseState.h"
 #include "Ostrel/render/state/StockState.h"
-#include "Ostrel/render/state/ToolpathDisplayState.h"
 #include "Ostrel/ui/UICommand.h"
 #include "Platform/Window.h"
 
@@ -63,7 +63,6 @@ class SimpleWnd;
 class SimulationWorkspace;
 class StockMeshBuilder;
 class ToolpathData;
-class ToolpathRenderer;
 class ToolTable;
 class ViewCollisions;
 class ViewGeometries;
@@ -262,8 +261,8 @@ public:
     SimulationWorkspace& Workspace() const { return *m_workspace; }
     InputBindings& Bindings() { return m_bindings; }
 
-    /// Null until the host sets one.
-    ToolpathData* GetToolpath() const { return m_toolpath.get(); }
+    /// Null until the host sets one. Most steps read it, and so the view hands it out beside its part (ViewToolpath).
+    ToolpathData* GetToolpath() const { return m_toolpath.Data(); }
 
     /// Null in a hidden view.
     Camera* GetCamera() const { return m_camera.get(); }
@@ -276,7 +275,6 @@ public:
     void SetToolpath(const HostToolpath& toolpath);
     void SetToolTable(const HostToolTable& tools);
     void SetGeometryPrecision(double precision, bool inInches) { m_units.SetGeometryPrecision(precision, inInches); }
-    void SetOperationVisibility(uint32_t operation, bool visible);
 
     // ---- The machine (handlers/MachineHandlers.cpp)
 
@@ -543,13 +541,6 @@ private:
     bool AwaitsCutEvents() const;
     void PlayTo(double next);
 
-    // ---- Toolpath display (steps/ToolpathDisplay.cpp)
-
-    /// True when a new toolpath was uploaded.
-    bool UpdateToolpathDisplay(double position);
-    void UpdateToolpathEmphasis();
-    float ToolpathCoverage() const;
-
     // ---- Pose (steps/Pose.cpp)
 
     void AnimateSpindle();
@@ -608,9 +599,9 @@ private:
     void RunSimulationCommand(Command command);
     void RunCameraCommand(Command command);
 
+    /// Takes a new toolpath up in every part of the view that depends on it.
     void ApplyToolpath();
     bool ApplyToolOrientations();
-    void ShowNewToolpath();
     void UpdateToolInTableFlag();
 
     void UpdateGeometryToggles();
@@ -665,9 +656,9 @@ private:
     MouseState m_mouse;
     Platform::KeyboardState m_keyboard;
 
-    // ---- What is simulated; never null, but for the toolpath
+    // ---- What is simulated; never null
 
-    std::unique_ptr<ToolpathData> m_toolpath;
+    ViewToolpath m_toolpath; ///< Holds no toolpath until the host sets one, and no renderer in a hidden view.
     std::unique_ptr<ToolTable> m_tools;
     std::unique_ptr<ToolAssembly> m_defaultTool; ///< Stands in for tools that the table lacks.
     std::unique_ptr<Machine> m_machine;
@@ -680,7 +671,6 @@ private:
     std::unique_ptr<UI::UIManager> m_ui;
     std::unique_ptr<Camera> m_camera;
     std::unique_ptr<Mouse3dLink> m_mouse3d;
-    std::unique_ptr<ToolpathRenderer> m_toolpathRenderer;
     std::unique_ptr<BoxRenderer> m_boxRenderer;
     std::unique_ptr<AxesIndicator> m_cornerAxes;
     std::unique_ptr<AxesIndicator> m_machineAxes;
@@ -709,7 +699,6 @@ private:
     PoseState m_pose;
 
     StockState m_stock;
-    ToolpathDisplayState m_toolpathDisplay;
     HoverState m_hover;
     MeasureState m_measure;
     LocalStockRequest m_localStockRequest = LocalStockRequest::None;

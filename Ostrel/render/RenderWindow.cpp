@@ -15,7 +15,6 @@
 #include "Ostrel/render/SimpleWnd.h"
 #include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
-#include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolAssembly.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Ostrel/ui/UIManager.h"
@@ -132,7 +131,7 @@ void Render::CreateSceneObjects()
     m_ui->Edit()->playbackPanelShown = true;
 
     m_camera = std::make_unique<Camera>(&m_context, m_size.width, m_size.height, kFirstEye, kFieldOfViewDegrees);
-    m_toolpathRenderer = std::make_unique<ToolpathRenderer>();
+    m_toolpath.CreateRenderer();
     m_boxRenderer = std::make_unique<BoxRenderer>();
     for (auto* axes : {&m_cornerAxes, &m_machineAxes, &m_workpieceAxes})
         *axes = std::make_unique<AxesIndicator>(AxesIndicator::ForView());
@@ -156,7 +155,7 @@ void Render::DestroySceneObjects()
 
     m_ui.reset();
     m_camera.reset();
-    m_toolpathRenderer.reset();
+    m_toolpath.DestroyRenderer();
     m_boxRenderer.reset();
     for (auto* axes : {&m_cornerAxes, &m_machineAxes, &m_workpieceAxes})
         axes->reset();

@@ -16,7 +16,7 @@ namespace Ostrel
 
 bool Render::StartCollisionDetection()
 {
-    if (!m_collisions->StartFull(m_toolpath.get(), *m_tools))
+    if (!m_collisions->StartFull(GetToolpath(), *m_tools))
         return false;
     m_signals.RequestFrame();
     return true;
@@ -24,9 +24,10 @@ bool Render::StartCollisionDetection()
 
 void Render::CheckCollisionsAhead(double time)
 {
+    ToolpathData* const toolpath = GetToolpath();
     const UI::Playback& playback = m_ui->GetState().playback;
-    if (m_toolpath && m_host.GetStopConditions().toolAndModels && playback.playing && playback.SpeedFactor() > 0.0)
-        m_collisions->LookAhead(m_toolpath->DistanceAtTime(time));
+    if (toolpath && m_host.GetStopConditions().toolAndModels && playback.playing && playback.SpeedFactor() > 0.0)
+        m_collisions->LookAhead(toolpath->DistanceAtTime(time));
 }
 
 void Render::FollowCollisionRun()

@@ -37,12 +37,13 @@ bool IsFinite(const glm::dvec3& vector)
 
 AABB Render::GetSceneBounds() const
 {
+    ToolpathData* const toolpath = GetToolpath();
     const UI::State& shown = m_ui->GetState();
     AABB box = m_workspace->Geometries().SceneBounds();
     if (shown.machineShown)
         box.Extend(m_machine->GetBounds());
-    if (shown.toolpathShown && m_toolpath && m_toolpathRenderer)
-        box.Extend(m_toolpath->fullExtent.Transformed(m_toolpathRenderer->model));
+    if (shown.toolpathShown && toolpath && m_toolpath.Renderer())
+        box.Extend(toolpath->fullExtent.Transformed(m_toolpath.Renderer()->model));
     if (shown.toolShown && m_frame.tool)
     {
         box.Extend(PlacedBounds(m_frame.tool->ToolMesh()));
@@ -57,13 +58,14 @@ AABB Render::GetSceneBounds() const
 
 AABB Render::GetMoveViewBounds() const
 {
-    if (!m_toolpath || !m_toolpathRenderer->flags.highlightMove)
+    ToolpathData* const toolpath = GetToolpath();
+    if (!toolpath || !m_toolpath.Renderer()->flags.highlightMove)
         return GetSceneBounds();
 
     AABB box;
-    for (const ToolpathVertex& vertex : m_toolpath->GetMoveVertices(CurrentMove()))
+    for (const ToolpathVertex& vertex : toolpath->GetMoveVertices(CurrentMove()))
         box.Extend(vertex.position);
-    box = box.Transformed(m_toolpathRenderer->model);
+    box = box.Transformed(m_toolpath.Renderer()->model);
 
     if (box.IsValid() && box.DiagonalLength() < kNoExtent)
         box = {box.min - kPointMargin, box.max + kPointMargin};

@@ -29,7 +29,7 @@ void Render::ApplyHostRequests()
         void operator()(HostRequest::SpeedStep speed) { view.UpdateSpeed(speed.step); }
         void operator()(HostRequest::OperationVisibility shown)
         {
-            view.SetOperationVisibility(shown.operation, shown.visible);
+            view.m_toolpath.SetOperationVisibility(shown.operation, shown.visible);
         }
 
         void operator()(StandardView standardView) { view.SetView(standardView); }

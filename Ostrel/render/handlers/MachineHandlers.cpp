@@ -7,7 +7,6 @@
 #include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathData.h"
-#include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -41,12 +40,9 @@ void Render::AdoptMachine()
 
     // A toolpath that came first was offset, and its tool vectors and the moves on show turned, along the rotary axes
     // of the machine before.
-    if (m_toolpath)
+    if (GetToolpath())
     {
-        m_toolpath->ReapplyPositionOffsets(GetRotaryTransform());
-        m_toolpathDisplay.shownMoveAndMode.reset();
-        if (m_toolpathRenderer)
-            m_toolpathRenderer->vectorsBuilt = false;
+        m_toolpath.FollowRotaryAxes(GetRotaryTransform());
         m_pose.position.reset();
     }
 

@@ -46,11 +46,12 @@ bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
 
 int Render::CurrentMove() const
 {
-    if (!m_toolpath)
+    ToolpathData* const toolpath = GetToolpath();
+    if (!toolpath)
         return -1;
     const std::optional<PlaybackRequests::Request> pending = m_host.Playback().Pending();
-    const std::optional<double> position = pending ? ToPosition(*pending, m_toolpath.get()) : std::nullopt;
-    return m_toolpath->FindMoveAtTime(position.value_or(m_ui->GetPlaybackTime()));
+    const std::optional<double> position = pending ? ToPosition(*pending, toolpath) : std::nullopt;
+    return toolpath->FindMoveAtTime(position.value_or(m_ui->GetPlaybackTime()));
 }
 
 void Render::LeavePosition(double position)
@@ -60,19 +61,22 @@ void Render::LeavePosition(double position)
 
 void Render::GotoLine(uint32_t line)
 {
+    ToolpathData* const toolpath = GetToolpath();
     const int move = CurrentMove();
-    if (move >= 0 && m_toolpath->FirstIdAt(move) != line)
-        LeavePosition(m_toolpath->NormalizedTimeAt(FindLastMoveOf(*m_toolpath, m_toolpath->lineNumbers, line)));
+    if (move >= 0 && toolpath->FirstIdAt(move) != line)
+        LeavePosition(toolpath->NormalizedTimeAt(FindLastMoveOf(*toolpath, toolpath->lineNumbers, line)));
 }
 
 void Render::GotoEntity(uint32_t entityId)
 {
-    if (m_toolpath)
-        LeavePosition(m_toolpath->NormalizedTimeAt(FindLastMoveOf(*m_toolpath, m_toolpath->entityIds, entityId)));
+    ToolpathData* const toolpath = GetToolpath();
+    if (toolpath)
+        LeavePosition(toolpath->NormalizedTimeAt(FindLastMoveOf(*toolpath, toolpath->entityIds, entityId)));
 }
 
 void Render::GotoCommand(GotoTarget target)
 {
+    ToolpathData* const toolpath = GetToolpath();
     const int move = CurrentMove();
     if (move < 0 || target > GotoTarget::PreviousOperation)
         return;
@@ -80,7 +84,7 @@ void Render::GotoCommand(GotoTarget target)
     if (target == GotoTarget::Start || target == GotoTarget::End)
         LeavePosition(target == GotoTarget::End ? 1.0 : 0.0);
     else
-        LeavePosition(m_toolpath->NormalizedTimeAt(FindGotoMove(*m_toolpath, target, move)));
+        LeavePosition(toolpath->NormalizedTimeAt(FindGotoMove(*toolpath, target, move)));
 }
 
 void Render::UpdateSpeed(double step)

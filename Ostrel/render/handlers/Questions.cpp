@@ -14,6 +14,16 @@
 
 namespace Ostrel
 {
+namespace
+{
+
+/// A switch of how the toolpath is drawn, which has no place without the renderer.
+bool* FlagOf(ToolpathRenderer* renderer, bool ToolpathDisplayFlags::*flag)
+{
+    return renderer ? &(renderer->flags.*flag) : nullptr;
+}
+
+} // namespace
 
 std::span<const Switch> Switches()
 {
@@ -49,22 +59,21 @@ std::span<const Switch> Switches()
          [](Render& view) { return &view.m_ui->Edit()->collisionPanelShown; }},
 
         {Question::RapidMovesShown, Command::ToggleRapidMoves, UICommand::ShowRapidMoves,
-         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.rapids : nullptr; }},
+         [](Render& view) { return FlagOf(view.m_toolpath.Renderer(), &ToolpathDisplayFlags::rapids); }},
         {Question::CuttingMovesShown, Command::ToggleCuttingMoves, UICommand::ShowCuttingMoves,
-         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.feeds : nullptr; }},
+         [](Render& view) { return FlagOf(view.m_toolpath.Renderer(), &ToolpathDisplayFlags::feeds); }},
         {Question::PointsShown, Command::TogglePoints, UICommand::ShowPoints,
-         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.points : nullptr; }},
+         [](Render& view) { return FlagOf(view.m_toolpath.Renderer(), &ToolpathDisplayFlags::points); }},
         {Question::MoveHighlighted, Command::ToggleMoveHighlight, UICommand::HighlightElements,
-         [](Render& view)
-         { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.highlightMove : nullptr; }},
+         [](Render& view) { return FlagOf(view.m_toolpath.Renderer(), &ToolpathDisplayFlags::highlightMove); }},
         {Question::ArcsHighlighted, Command::ToggleArcHighlight, UICommand::HighlightArcs,
-         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.arcColor : nullptr; }},
+         [](Render& view) { return FlagOf(view.m_toolpath.Renderer(), &ToolpathDisplayFlags::arcColor); }},
         {Question::LargePoints, Command::ToggleLargePoints, UICommand::None,
-         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.largePoints : nullptr; }},
+         [](Render& view) { return FlagOf(view.m_toolpath.Renderer(), &ToolpathDisplayFlags::largePoints); }},
         {Question::LargeLines, Command::ToggleLargeLines, UICommand::None,
-         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.thickLines : nullptr; }},
+         [](Render& view) { return FlagOf(view.m_toolpath.Renderer(), &ToolpathDisplayFlags::thickLines); }},
         {Question::ToolVectorsShown, Command::ToggleToolVectors, UICommand::ShowToolVectors,
-         [](Render& view) { return view.m_toolpathRenderer ? &view.m_toolpathRenderer->flags.toolVectors : nullptr; }},
+         [](Render& view) { return FlagOf(view.m_toolpath.Renderer(), &ToolpathDisplayFlags::toolVectors); }},
         {Question::BoundingBoxShown, Command::ToggleBoundingBox, UICommand::ShowBoundingBox,
          [](Render& view) { return view.m_boxRenderer ? &view.m_boxRenderer->visible : nullptr; }},
 

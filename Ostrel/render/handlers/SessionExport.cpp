@@ -73,8 +73,8 @@ void Render::HandleSessionHotKey()
 
 void Render::CaptureJob(SessionData& session)
 {
-    if (m_toolpath)
-        session.toolpath = CaptureToolpath(*m_toolpath);
+    if (GetToolpath())
+        session.toolpath = CaptureToolpath(*GetToolpath());
     session.tools = CaptureToolTable(*m_tools);
     // What the host gave is kept also when it could not be read, so that the file shows why the machine was empty.
     // Only a view that was never given a machine has an empty record.

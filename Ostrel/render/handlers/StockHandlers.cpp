@@ -36,17 +36,18 @@ StockMeshBuilder* BuilderWithDueHandOver(SimulationWorkspace& workspace, std::op
 
 void Render::SetStockDefinition(const HostStockDefinition& definition)
 {
+    ToolpathData* const toolpath = GetToolpath();
     PendingStockRequest request;
     request.viewUnits = static_cast<uint32_t>(m_units.Units());
     request.definition = FromHostStockDefinition(definition, request.viewUnits);
     request.toolpathBounds = kDefaultToolpathBounds;
-    if (m_toolpath && m_toolpath->cutExtent.IsValid())
+    if (toolpath && toolpath->cutExtent.IsValid())
     {
         const glm::vec3 origin = m_origin.Offset();
-        request.toolpathBounds = {m_toolpath->cutExtent.min - origin, m_toolpath->cutExtent.max - origin};
+        request.toolpathBounds = {toolpath->cutExtent.min - origin, toolpath->cutExtent.max - origin};
     }
-    if (m_toolpath && definition.fitToToolpath && definition.kind == StockKind::Cylinder)
-        request.turningRadius = m_toolpath->LargestTurningRadius();
+    if (toolpath && definition.fitToToolpath && definition.kind == StockKind::Cylinder)
+        request.turningRadius = toolpath->LargestTurningRadius();
 
     // The next position then cuts the new stock, even if it is the one that the old stock was at.
     m_playback.applied.reset();

@@ -5,7 +5,7 @@
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
-#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -14,33 +14,37 @@ namespace Ostrel
 
 void Render::SetToolpath(const HostToolpath& toolpath)
 {
-    if (!m_toolpath)
-        m_toolpath = std::make_unique<ToolpathData>();
-    m_toolpath->SetToolpath(toolpath);
+    m_toolpath.Set(toolpath);
     m_host.ExpectToolpath();
     ApplyToolpath();
 }
 
 void Render::ApplyToolpath()
 {
+    ToolpathData& toolpath = *m_toolpath.Data();
     ApplyToolOrientations();
-    m_toolpath->ApplyPositionOffsets(GetRotaryTransform());
+    toolpath.ApplyPositionOffsets(GetRotaryTransform());
 
-    m_collisions->Checker().SetToolpath(*m_toolpath);
+    m_collisions->Checker().SetToolpath(toolpath);
     m_collisions->Checker().ClearEvents();
     RestartLimitCheck();
 
-    const bool turning = m_toolpath->HasTurningMoves();
+    const bool turning = toolpath.HasTurningMoves();
     m_machine->SetSpinning(turning);
     m_workspace->Geometries().SetSpinning(turning);
     m_workspace->InvalidateToolpath();
     m_pose.position.reset();
 
-    m_ui->Edit()->scene.toolChangeStopAvailable = m_toolpath->toolChanges.size() > 1;
-    m_ui->Edit()->scene.optionalStopAvailable = !m_toolpath->markers.empty();
+    m_ui->Edit()->scene.toolChangeStopAvailable = toolpath.toolChanges.size() > 1;
+    m_ui->Edit()->scene.optionalStopAvailable = !toolpath.markers.empty();
     m_playback.sectionsValid = false;
 
-    ShowNewToolpath();
+    m_toolpath.ShowNew();
+    if (m_boxRenderer)
+    {
+        const AABB& cuts = toolpath.cutExtent;
+        m_boxRenderer->SetVertices(cuts.IsValid() ? cuts.EdgeVertices() : std::vector<float>());
+    }
     UpdateToolInTableFlag();
     ReportTask(m_channels.Sink(), TaskKind::ToolpathSet);
 }
@@ -52,31 +56,15 @@ bool Render::ApplyToolOrientations()
     if (std::ranges::none_of(orientations, &ToolOrientation::valid))
         return false;
 
-    m_toolpath->SetToolOrientations(m_tools->GetIdMap(), orientations);
+    m_toolpath.Data()->SetToolOrientations(m_tools->GetIdMap(), orientations);
     return true;
-}
-
-void Render::ShowNewToolpath()
-{
-    // A stock is fitted to the extents, so a hidden view needs them too.
-    std::vector<ToolpathVertex> vertices = m_toolpath->BuildPathVertices();
-    m_toolpath->ComputeExtents(vertices);
-    if (m_hints.hidden)
-        return;
-
-    m_toolpathDisplay.newVertices = std::move(vertices);
-    m_toolpathDisplay.shownMoveAndMode.reset();
-    m_toolpathDisplay.highlightedMove.reset();
-    m_toolpathRenderer->pathBuilt = m_toolpathRenderer->vectorsBuilt = false;
-
-    const AABB& cuts = m_toolpath->cutExtent;
-    m_boxRenderer->SetVertices(cuts.IsValid() ? cuts.EdgeVertices() : std::vector<float>());
 }
 
 void Render::UpdateToolInTableFlag()
 {
     const auto isInTable = [this](const ToolChangeRecord& change) { return m_tools->FindTool(change.toolId); };
-    m_ui->SetHasTool(m_toolpath && std::ranges::any_of(m_toolpath->toolChanges, isInTable));
+    const ToolpathData* toolpath = m_toolpath.Data();
+    m_ui->SetHasTool(toolpath && std::ranges::any_of(toolpath->toolChanges, isInTable));
 }
 
 void Render::SetToolTable(const HostToolTable& tools)
@@ -85,9 +73,9 @@ void Render::SetToolTable(const HostToolTable& tools)
     m_machine->SetToolMountTransforms(m_tools->GetToolMountTransforms());
     m_machine->MountSlotTools(*m_tools);
 
-    if (m_toolpath && ApplyToolOrientations())
+    if (m_toolpath.Data() && ApplyToolOrientations())
     {
-        m_toolpath->ApplyPositionOffsets(GetRotaryTransform());
+        m_toolpath.Data()->ApplyPositionOffsets(GetRotaryTransform());
         m_workspace->InvalidateToolpath();
     }
 
@@ -99,16 +87,6 @@ void Render::SetToolTable(const HostToolTable& tools)
     m_playback.sectionsValid = false;
     UpdateToolInTableFlag();
     RequestRedraw();
-}
-
-void Render::SetOperationVisibility(uint32_t operation, bool visible)
-{
-    if (!m_toolpath || operation >= m_toolpath->operations.size())
-        return;
-
-    const auto lock = m_toolpath->Lock();
-    m_toolpathDisplay.operationVisibilityChanged |= m_toolpath->operationVisibility[operation] != visible;
-    m_toolpath->operationVisibility[operation] = visible;
 }
 
 } // namespace Ostrel

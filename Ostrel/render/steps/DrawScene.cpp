@@ -119,8 +119,8 @@ void Render::DrawToolpath()
     if (!m_ui->GetState().toolpathShown)
         return;
 
-    m_toolpathRenderer->Draw(*m_camera, EmphasisedSizes(m_context, m_toolpathDisplay.emphasis.Factor()));
-    m_toolpathRenderer->DrawHighlights(*m_camera);
+    m_toolpath.Renderer()->Draw(*m_camera, EmphasisedSizes(m_context, m_toolpath.EmphasisFactor()));
+    m_toolpath.Renderer()->DrawHighlights(*m_camera);
 }
 
 void Render::DrawOverlays()

@@ -137,7 +137,8 @@ void Render::PlaceCuttingPlane(double position)
 
 glm::mat4 Render::ToolFrameAt(double position) const
 {
-    const MoveState state = m_toolpath ? m_toolpath->GetMoveState(m_toolpath->times, position, false) : MoveState();
+    ToolpathData* const toolpath = GetToolpath();
+    const MoveState state = toolpath ? toolpath->GetMoveState(toolpath->times, position, false) : MoveState();
     if (!state.valid)
         return glm::mat4(1.0f);
 

@@ -108,7 +108,7 @@ void Render::PollInput()
 void Render::UpdateCamera()
 {
     m_camera->frameFactor = m_frame.StepFactor();
-    m_camera->toolpathModel = m_toolpathRenderer->model;
+    m_camera->toolpathModel = m_toolpath.Renderer()->model;
     m_camera->leftDragPermitted = !(m_measure.pressPending && m_context.clickCandidate) && !GizmoHasMouse();
     m_camera->Update(m_bindings, m_frame.cursorOverUI, HoveredPoint());
 }

@@ -11,19 +11,20 @@ namespace Ostrel
 
 double Render::HandleNavigationButtons(double position)
 {
+    ToolpathData* const toolpath = GetToolpath();
     const UI::NavigationInput input = m_ui->PollNavigation();
     if (input.hoverId)
         ReportTask(m_channels.Sink(), TaskKind::Tooltip, *input.hoverId);
-    if (!m_toolpath || m_toolpath->MoveCount() == 0)
+    if (!toolpath || toolpath->MoveCount() == 0)
         return position;
 
     if (input.jump == UI::Jump::FromStart || input.jump == UI::Jump::ToEnd)
         position = JumpTo(input.jump == UI::Jump::ToEnd ? 1.0 : 0.0);
     else if (input.jump)
     {
-        const int move = m_toolpath->FindMoveAtTime(position);
-        if (const int target = FindJumpMove(*m_toolpath, *input.jump, move); target != move)
-            position = JumpTo(m_toolpath->NormalizedTimeAt(target));
+        const int move = toolpath->FindMoveAtTime(position);
+        if (const int target = FindJumpMove(*toolpath, *input.jump, move); target != move)
+            position = JumpTo(toolpath->NormalizedTimeAt(target));
     }
     return input.operation ? SelectOperation(position, *input.operation) : position;
 }
@@ -38,12 +39,13 @@ double Render::JumpTo(double position)
 
 double Render::SelectOperation(double position, int operation)
 {
+    ToolpathData* const toolpath = GetToolpath();
     const bool all = operation == UI::NavigationInput::kAllOperations;
-    for (int i = 0; i < std::ssize(m_toolpath->operations); ++i)
-        SetOperationVisibility(i, all || i == operation);
+    for (int i = 0; i < std::ssize(toolpath->operations); ++i)
+        m_toolpath.SetOperationVisibility(i, all || i == operation);
 
     const auto startOf = [&](int index)
-    { return m_toolpath->NormalizedTimeAt(static_cast<int>(m_toolpath->OperationFirstMove(index))); };
+    { return toolpath->NormalizedTimeAt(static_cast<int>(toolpath->OperationFirstMove(index))); };
     UI::Playback& playback = m_ui->Edit()->playback;
     playback.rangeStart = all ? 0.0 : startOf(operation);
     playback.rangeEnd = all ? 1.0 : startOf(operation + 1);

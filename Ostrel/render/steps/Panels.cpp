@@ -36,7 +36,7 @@ glm::vec4& ColorOf(ColorTheme& theme, const UI::ColorRequest& request)
 void Render::RunInterface()
 {
     m_ui->SetHasStock(m_workspace->HasStock());
-    m_ui->SetHasToolpath(m_toolpath != nullptr);
+    m_ui->SetHasToolpath(GetToolpath() != nullptr);
     if (m_hints.hidden)
         return;
 
@@ -71,9 +71,9 @@ std::optional<float> Render::DeviationUnderCursor(const SetupSimulation& setup) 
 
 void Render::ShowOperations()
 {
-    const bool listed = m_toolpath && m_context.operationListsEnabled;
-    m_ui->SetListItems(listed ? m_toolpath->GetOperationLabels(m_tools->GetToolNames())
-                              : std::vector<std::u16string>());
+    ToolpathData* const toolpath = GetToolpath();
+    const bool listed = toolpath && m_context.operationListsEnabled;
+    m_ui->SetListItems(listed ? toolpath->GetOperationLabels(m_tools->GetToolNames()) : std::vector<std::u16string>());
 }
 
 void Render::ApplyQualityPanel()
@@ -99,6 +99,7 @@ void Render::ApplyQualityPanel()
 
 void Render::ApplyCollisionPanel()
 {
+    ToolpathData* const toolpath = GetToolpath();
     const UI::CollisionInput input = m_ui->PollCollisionPanel();
     if (input.settings)
     {
@@ -111,9 +112,9 @@ void Render::ApplyCollisionPanel()
         m_collisions->Run().Abort();
     if (input.refreshDue)
         m_ui->SetCollisionRows(UI::CollisionRows(m_collisions->Run().Report(), m_context.labels));
-    if (input.chosenSeconds && m_toolpath && m_toolpath->TotalTime() > 0.0)
+    if (input.chosenSeconds && toolpath && toolpath->TotalTime() > 0.0)
     {
-        m_ui->SetPlaybackTime(*input.chosenSeconds / m_toolpath->TotalTime());
+        m_ui->SetPlaybackTime(*input.chosenSeconds / toolpath->TotalTime());
         CheckCollisionsAhead(m_ui->GetPlaybackTime());
     }
 }

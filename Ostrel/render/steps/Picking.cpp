@@ -3,7 +3,7 @@
 
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/MeasureArrow.h"
-#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
@@ -27,13 +27,14 @@ glm::dvec3 Transform(const glm::dmat4& matrix, const glm::dvec3& point)
 
 std::optional<glm::dvec3> Render::HoveredPoint() const
 {
-    return EndPointOf(m_toolpath.get(), m_hover.move);
+    return EndPointOf(GetToolpath(), m_hover.move);
 }
 
 double Render::UpdateHoverPick(double position)
 {
     // With the toolpath hidden the whole scene is empty of points, so nothing stays hovered.
-    if (!m_toolpath || m_frame.newToolpath || !m_ui->GetState().toolpathShown)
+    const ToolpathData* toolpath = GetToolpath();
+    if (!toolpath || m_frame.newToolpath || !m_ui->GetState().toolpathShown)
     {
         m_hover.cursor.reset();
         HoverMove(std::nullopt);
@@ -46,20 +47,19 @@ double Render::UpdateHoverPick(double position)
     const glm::ivec2 cursor(m_context.cursor);
     if (std::exchange(m_hover.cursor, cursor) != cursor)
     {
-        m_toolpathRenderer->PickPoint(*m_camera, cursor.x, cursor.y);
-        const std::optional<int> picked = m_toolpathRenderer->selection.PickedMove();
-        HoverMove(m_camera->IsMoveOccluded(EndPointOf(m_toolpath.get(), picked)) ? std::nullopt : picked);
+        const std::optional<int> picked = m_toolpath.PickMove(*m_camera, cursor);
+        HoverMove(m_camera->IsMoveOccluded(EndPointOf(toolpath, picked)) ? std::nullopt : picked);
     }
 
     const bool clicked = m_context.click && m_hover.move && !m_measure.pressPending && !GizmoHasMouse();
-    return clicked ? JumpTo(m_toolpath->NormalizedTimeAt(*m_hover.move)) : position;
+    return clicked ? JumpTo(toolpath->NormalizedTimeAt(*m_hover.move)) : position;
 }
 
 void Render::HoverMove(std::optional<int> move)
 {
     if (std::exchange(m_hover.move, move) == move)
         return;
-    m_toolpathRenderer->selection.SetSelectedPoints(m_toolpath->GetMovePoint(move.value_or(-1)));
+    m_toolpath.MarkMove(move);
     RequestRedraw();
 }
 
@@ -84,7 +84,7 @@ bool Render::TakeMeasuringClick()
 
 void Render::UpdateMeasurement()
 {
-    if (!m_toolpath || !m_measure.on)
+    if (!GetToolpath() || !m_measure.on)
         return;
 
     const glm::dmat4 table = TablePlacement();

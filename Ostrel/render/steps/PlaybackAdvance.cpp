@@ -40,7 +40,8 @@ void Render::AdvancePlayback()
 
 double Render::HoldBack(double time, double step) const
 {
-    if (step <= 0.0 || !m_toolpath || m_toolpath->TotalTime() <= 0.0)
+    ToolpathData* const toolpath = GetToolpath();
+    if (step <= 0.0 || !toolpath || toolpath->TotalTime() <= 0.0)
         return time + step;
 
     const SetupSimulation* setup = m_workspace->ActiveSetup();
@@ -52,18 +53,19 @@ double Render::HoldBack(double time, double step) const
         return time + step;
 
     // The tool slows down smoothly as it gets ahead of the stock, instead of stopping and starting.
-    const double lead = time - m_toolpath->TimeAtDistance(reached) / m_toolpath->TotalTime();
+    const double lead = time - toolpath->TimeAtDistance(reached) / toolpath->TotalTime();
     const double pace = lead > 0.0 ? std::min(2.0 * step / lead, 1.0) : 1.0;
     return time + pace * pace * step;
 }
 
 bool Render::CheckPlaybackStops(double from, double to)
 {
-    if (!m_toolpath)
+    ToolpathData* const toolpath = GetToolpath();
+    if (!toolpath)
         return false;
 
     WatchCutEvents(from == to);
-    const PlaybackStops::Scene scene{*m_toolpath, *m_tools, m_collisions->Checker(), m_workspace->CutEvents(),
+    const PlaybackStops::Scene scene{*toolpath, *m_tools, m_collisions->Checker(), m_workspace->CutEvents(),
                                      m_context.labels};
     const std::optional<PlaybackStops::Stop> stop = m_play.stops.Find(scene, m_host.GetStopConditions(), from, to);
     if (!stop)

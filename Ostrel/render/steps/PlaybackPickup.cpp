@@ -21,7 +21,7 @@ constexpr uint32_t kCutRunningLine = 1994;
 void Render::SetProgress()
 {
     // A cancel wins over a position of the same frame, which waits for the next: the cancelled cut is reported first.
-    if (std::exchange(m_playback.cancelled, false) || !m_toolpath)
+    if (std::exchange(m_playback.cancelled, false) || !GetToolpath())
         return;
 
     if (!std::exchange(m_playback.sectionsValid, true))
@@ -44,7 +44,7 @@ bool Render::TakePendingPosition()
     const bool taken = m_host.Playback().Take(
         [&](const PlaybackRequests::Request& request)
         {
-            position = ToPosition(request, m_toolpath.get());
+            position = ToPosition(request, GetToolpath());
             changed = position && m_playback.applied != position;
             // Whoever waits for the request is told once its position is the one applied.
             if (position)
@@ -69,13 +69,14 @@ bool Render::TakePendingPosition()
 
 void Render::UpdateProgressSections()
 {
+    ToolpathData* const toolpath = GetToolpath();
     ProgressSections sections;
     if (m_playback.sectionsShown)
     {
         const StockRemovalSettings& settings = m_settings.Removal();
         sections = settings.colorByTool && !settings.colorByOperation
-                       ? SectionsByTool(*m_toolpath, m_tools->GetIdMap())
-                       : SectionsByOperation(*m_toolpath, settings.colorByOperation);
+                       ? SectionsByTool(*toolpath, m_tools->GetIdMap())
+                       : SectionsByOperation(*toolpath, settings.colorByOperation);
     }
     m_ui->SetProgressSections(sections.endTimes, std::move(sections.colors));
 }

@@ -7,7 +7,7 @@
 #include "Ostrel/camera/Gnomon.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
-#include "Ostrel/toolpath/ToolpathRenderer.h"
+#include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/tools/ToolAssembly.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -61,13 +61,14 @@ MachinePosition BlendAxisValues(const Kinematics& kinematics, ToolPosition point
 
 void Render::AnimateSpindle()
 {
-    if (!m_toolpath || m_hints.hidden)
+    ToolpathData* const toolpath = GetToolpath();
+    if (!toolpath || m_hints.hidden)
         return;
 
     const double position = m_ui->GetPlaybackTime();
-    const int move = m_toolpath->FindMoveAtTime(position);
-    const double speed = m_toolpath->SpindleSpeedAt(move);
-    if (std::abs(speed) <= kNegligible || m_toolpath->flags[move] & (MoveFlag::Turning | MoveFlag::Oriented))
+    const int move = toolpath->FindMoveAtTime(position);
+    const double speed = toolpath->SpindleSpeedAt(move);
+    if (std::abs(speed) <= kNegligible || toolpath->flags[move] & (MoveFlag::Turning | MoveFlag::Oriented))
     {
         m_machine->SetSpindleAngle(0.0);
         return;
@@ -75,7 +76,7 @@ void Render::AnimateSpindle()
     if (!m_ui->IsPlaying())
         return;
 
-    const double time = position * m_toolpath->TotalTime();
+    const double time = position * toolpath->TotalTime();
     const double elapsed = time - std::exchange(m_playback.spindleTime, time);
     const double step = std::clamp(-speed * elapsed / kFullTurn, -kMaxSpindleStep, kMaxSpindleStep);
     m_machine->SetSpindleAngle(m_machine->GetKinematics().AxisValues()[AxisLetterCode::S] + glm::degrees(step));
@@ -84,11 +85,12 @@ void Render::AnimateSpindle()
 
 ToolAssembly* Render::ToolAt(double position) const
 {
-    const int move = m_toolpath ? m_toolpath->FindMoveAtTime(position) : -1;
+    ToolpathData* const toolpath = GetToolpath();
+    const int move = toolpath ? toolpath->FindMoveAtTime(position) : -1;
     if (move < 0)
         return nullptr;
 
-    ToolAssembly* tool = m_tools->FindTool(m_toolpath->GetToolIdAt(move));
+    ToolAssembly* tool = m_tools->FindTool(toolpath->GetToolIdAt(move));
     return tool ? tool : m_defaultTool.get();
 }
 
@@ -122,25 +124,26 @@ void Render::UpdatePose(double position, ToolAssembly* tool)
 
 bool Render::PoseOnToolpath(double position, const ToolAssembly* tool)
 {
-    const MoveState state = m_toolpath ? m_toolpath->GetMoveState(m_toolpath->times, position, false) : MoveState();
+    ToolpathData* const toolpath = GetToolpath();
+    const MoveState state = toolpath ? toolpath->GetMoveState(toolpath->times, position, false) : MoveState();
     if (!state.valid)
     {
         m_pose.turningNow = false;
         m_workspace->ApplyMoveTransforms({});
         return m_machine->UpdatePose();
     }
-    m_workspace->ApplyMoveTransforms(m_toolpath->motionTrack.GetTransformsAt(state.endIndex));
+    m_workspace->ApplyMoveTransforms(toolpath->motionTrack.GetTransformsAt(state.endIndex));
 
     const InterpolatedMove move = state.Interpolate();
     ToolPosition point{.position = move.position,
                        .orientation = move.toolAxis,
                        .auxiliary = move.auxiliary,
                        .toolNumber = tool ? static_cast<int32_t>(tool->Record().toolNumber) : 0,
-                       .turningMove = IsLatheMove(m_toolpath->flags[state.endIndex])};
+                       .turningMove = IsLatheMove(toolpath->flags[state.endIndex])};
 
     // A tool's own orientation reaches the machine through its mount.
     if (!tool || !tool->Record().orientation.valid)
-        point.toolFrame = m_toolpath->GetToolOrientationAt(state.endIndex);
+        point.toolFrame = toolpath->GetToolOrientationAt(state.endIndex);
 
     const bool workpieceFixed = !m_pose.machineShown;
     m_pose.turningNow = point.turningMove && position != 0.0 && position != 1.0;
@@ -179,7 +182,7 @@ void Render::UpdateOverlayTransforms()
     m_workpieceAxes->SetTransform(workpiece);
     m_workpieceGizmo->placement = table;
 
-    m_toolpathRenderer->model = m_toolpathRenderer->selection.model = table;
+    m_toolpath.Place(table);
     m_boxRenderer->changed |= std::exchange(m_boxRenderer->model, table) != table;
 }
 

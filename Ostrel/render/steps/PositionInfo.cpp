@@ -69,13 +69,14 @@ void TakeMachineValues(UiTextRecord& record, const Kinematics& kinematics)
 
 void Render::UpdatePositionInfo(const ToolAssembly* tool, double position)
 {
-    if (!m_toolpath || m_toolpath->MoveCount() == 0)
+    ToolpathData* const toolpath = GetToolpath();
+    if (!toolpath || toolpath->MoveCount() == 0)
         return;
 
     const bool hovered = HoveredPoint().has_value();
-    UiTextRecord record = DescribeMove(*m_toolpath, hovered ? *m_hover.move : m_toolpath->FindMoveAtTime(position));
+    UiTextRecord record = DescribeMove(*toolpath, hovered ? *m_hover.move : toolpath->FindMoveAtTime(position));
     record.isSelectedPosition = hovered;
-    record.showMoveInfo = m_toolpathRenderer->flags.highlightMove;
+    record.showMoveInfo = m_toolpath.Renderer()->flags.highlightMove;
     if (tool)
     {
         record.hasTool = true;
@@ -86,7 +87,7 @@ void Render::UpdatePositionInfo(const ToolAssembly* tool, double position)
     const Kinematics& kinematics = m_machine->GetKinematics();
     if (!hovered)
     {
-        AdvanceToPosition(record, *m_toolpath, position);
+        AdvanceToPosition(record, *toolpath, position);
         if (!kinematics.ListAxes().empty())
             TakeMachineValues(record, kinematics);
     }

@@ -65,11 +65,11 @@ bool Render::UpdateStock(double position)
 void Render::HandOverToSetup(SetupSimulation& setup)
 {
     // Tools without a toolpath would make the engine take a cylinder for turned stock.
-    if (!m_toolpath || !(setup.NeedsToolpath() || setup.NeedsTools()))
+    if (!GetToolpath() || !(setup.NeedsToolpath() || setup.NeedsTools()))
         return;
 
     if (setup.NeedsToolpath())
-        setup.SetToolpath(*m_toolpath, GetRotaryTransform(), -m_origin.Offset());
+        setup.SetToolpath(*GetToolpath(), GetRotaryTransform(), -m_origin.Offset());
     MountPendingSlotTools();
     if (setup.NeedsTools())
         setup.SetTools(*m_tools);
@@ -81,7 +81,7 @@ void Render::FeedCollisionRun()
         return;
 
     SetupSimulation* setup = m_workspace->ActiveSetup();
-    if (setup && m_toolpath)
+    if (setup && GetToolpath())
         m_collisions->Checker().SetCutEvents(setup->GetFinalStockResult());
     else
         m_collisions->Checker().SetCutEvents({.done = true, .percent = kFinishedPercent, .events = {}});
@@ -100,14 +100,15 @@ void Render::UpdateCompareSettings()
 
 bool Render::CutCurrentStock(SetupSimulation& setup, double position)
 {
+    ToolpathData* const toolpath = GetToolpath();
     // A hidden stock follows too: the host that asked for the position waits for its report.
     const UI::State ui = m_ui->GetState();
     if (setup.IsActive() && setup.WantsPlaybackPosition())
     {
-        if (!m_toolpath)
+        if (!toolpath)
             setup.SetPlaybackTime(nullptr, 0.0);
         else if (m_playback.running)
-            setup.SetPlaybackTime(m_toolpath.get(), m_toolpath->DistanceAtTime(position));
+            setup.SetPlaybackTime(toolpath, toolpath->DistanceAtTime(position));
     }
 
     const bool playing = ui.playback.playing;

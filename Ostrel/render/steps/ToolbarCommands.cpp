@@ -131,7 +131,7 @@ void Render::HandleUICommands()
 
 void Render::RunUICommand(UICommand command)
 {
-    ToolpathDisplayFlags& flags = m_toolpathRenderer->flags;
+    ToolpathDisplayFlags& flags = m_toolpath.Renderer()->flags;
     switch (command)
     {
     case UICommand::ShowHead:
@@ -215,7 +215,7 @@ void Render::SyncToolbar()
 
     m_ui->SetItemChecked(UICommand::CrossSection, m_cuttingPlane->enabled);
     m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(stops));
-    m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpathRenderer->flags));
+    m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpath.Renderer()->flags));
     m_ui->SetItemChecked(UICommand::ShowOrigin, m_display.WorkpieceAxesShown());
     m_ui->SetItemChecked(UICommand::AlignHorizon, m_camera->alignHorizon);
     m_ui->SetItemChecked(UICommand::Orthographic, m_display.Checks(Projection::Orthographic, m_camera->perspective));
