@@ -131,6 +131,10 @@ TEST_F(FrontView, AHoveredMoveIsThePivotUnlessASurfaceHidesIt)
     const glm::dmat4 toToolpath = glm::inverse(m_camera.toolpathModel);
     EXPECT_LT(glm::distance(m_camera.FindPivot(glm::dvec3(0, 0, -5000)), estimated), 1e-6);
     EXPECT_LT(glm::distance(m_camera.FindPivot(glm::dvec3(toToolpath * glm::dvec4(halfway, 1.0))), halfway), 1e-6);
+
+    // A measure ends on the hovered tool point that nothing hides, not on a depth that nothing in the scene is at.
+    EXPECT_EQ(m_camera.FindPointUnderCursor(glm::dvec3(0, 0, -5000)), glm::dvec3(0, 0, -5100));
+    EXPECT_LT(glm::distance(m_camera.FindPointUnderCursor({}), estimated), 1e-6);
 }
 
 TEST_F(FrontView, TheZoomRectangleComesToFillTheWindow)

@@ -19,6 +19,9 @@ constexpr std::chrono::minutes kPatience{4};
 /// Easing hesitates for a few frames before it moves.
 constexpr int kStillFrames = 10;
 
+/// How many of a picture's colours its description names.
+constexpr int kColoursDescribed = 4;
+
 /// The size of a picture and its most common colours, which tell an empty view from a stale or a wrong one.
 std::string Describe(const Picture& picture)
 {
@@ -35,7 +38,7 @@ std::string Describe(const Picture& picture)
 
     std::ostringstream text;
     text << "the last picture, " << picture.width << " x " << picture.height << ", has";
-    for (const auto& [count, color] : common | std::views::take(4))
+    for (const auto& [count, color] : common | std::views::take(kColoursDescribed))
         text << " " << count << " of (" << color[0] << ", " << color[1] << ", " << color[2] << ")";
     return text.str();
 }
