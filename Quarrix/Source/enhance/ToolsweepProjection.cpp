@@ -96,11 +96,18 @@ void ToolsweepProjection::ProjectBatch(const CandidateWork& work, const Utils::B
 
     // Measuring again what was measured whole changes nothing: each point keeps the nearest surface either way, and
     // of surfaces that coincide the same one. So the batch is measured again with one candidate an invocation, unless
-    // that is how it was measured; a candidate that runs out even so keeps the surface found before it.
+    // that is how it was measured. A driver may stop the loops of invocations that run in step once they loop as often
+    // together as it allows, however little each of them spends; what is stopped even so is measured once more, one
+    // candidate a group at a time. A candidate that runs out then keeps the surface found before it.
     std::optional<LoopBudget::Overrun> left = measure(1);
     const uint32_t slotsPerInvocation = Utils::DivideRoundingUp(CandidateWork::kSlotsPerUnit, project.LocalSize().x);
-    if (left && slotsPerInvocation > 1)
-        left = measure(slotsPerInvocation);
+    uint32_t measuredIn = 1;
+    for (const uint32_t shares : {slotsPerInvocation, CandidateWork::kSlotsPerUnit})
+        if (left && shares > measuredIn)
+        {
+            left = measure(shares);
+            measuredIn = shares;
+        }
     if (left && m_room.namedSweeps.insert(left->element).second)
         ReportError("The surface of the stock near the sweep of element " + std::to_string(left->element) +
                     " is left where the grid puts it, at " + std::to_string(left->invocations) +

@@ -27,9 +27,9 @@ public:
     ToolsweepProjection(const LinkSweeps& sweeps, PointProjections& target, Room& room);
 
     /// Lets every sweep of the batch compete with the surfaces found so far for each of its candidates. A candidate
-    /// whose measurement runs out of the kernel's loop budget bids for nothing; the batch is then measured again with
-    /// one candidate an invocation, and what still runs out keeps the surface found before, with an error that names
-    /// its sweep once.
+    /// whose measurement runs out of the kernel's loop budget, or whose loops the driver stops, bids for nothing; the
+    /// batch is then measured again with one candidate an invocation, and then with one a group, and what still runs
+    /// out keeps the surface found before, with an error that names its sweep once.
     void ProjectBatch(const CandidateWork& work, const Utils::Batch& batch);
 
 private:

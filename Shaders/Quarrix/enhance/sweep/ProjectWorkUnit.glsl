@@ -8,8 +8,9 @@
 uniform uint finalSweep;
 uniform float finalSweepFraction;
 // After an invocation ran out of its loop budget, the host measures the batch again in shares: a dispatch takes of
-// each invocation's candidates only every SlotShares-th, from the SlotShare-th on. C++ twin:
-// ToolsweepProjection::ProjectBatch.
+// each unit's candidates only every SlotShares-th, from the SlotShare-th on, and deals them out to the invocations of
+// the group in turn. With as many shares as an invocation takes candidates, it takes one; with as many as a unit
+// holds, the group takes one. C++ twin: ToolsweepProjection::ProjectBatch.
 uniform uint SlotShares;
 uniform uint SlotShare;
 
@@ -41,8 +42,8 @@ void main()
 
     const uint shares = max(SlotShares, 1u);
     BeginLoopBudget(unit.element, unit.firstSlot);
-    for (uint slot = unit.firstSlot + gl_LocalInvocationID.x + SlotShare * gl_WorkGroupSize.x; slot < unit.endSlot;
-         slot += shares * gl_WorkGroupSize.x)
+    for (uint slot = unit.firstSlot + SlotShare + gl_LocalInvocationID.x * shares; slot < unit.endSlot;
+         slot += gl_WorkGroupSize.x * shares)
     {
         WorkOn(unit.element, slot);
         uint point = candidates[slot];
@@ -53,9 +54,9 @@ void main()
         SweepDistance found = kOutOfReach;
         if (fraction > 0.0 && !IsPadding(position))
             found = DistanceToSweep(sweep, unit.element, position, ceiling);
-        // A distance whose search ran out may be wrong; the slot and those after it bid for nothing, and the host
-        // measures them again.
-        if (OutOfBudget())
+        // A distance whose search ran out, or whose loops the driver stopped, may be wrong; the slot and those after
+        // it bid for nothing, and the host measures them again.
+        if (LoopsCutShort())
             found = kOutOfReach;
 
         int clearance = found.distance <= ceiling ? EncodeClearance(found.distance) : kNoSurface;

@@ -5,7 +5,10 @@
 const uint kMaxDescentSteps = 32u;
 
 // Every moment visits the outline once and pays for it from the loop budget; a search that runs out is abandoned
-// (ProjectWorkUnit.glsl).
+// (ProjectWorkUnit.glsl). The searches below pay a pass for each of their own passes, and the search of the move pays
+// for the descent it skips: a driver that runs both ways of a branch passes once through the descent's loop and the
+// outline's three loops within it.
+const uint kLoopsOfASkippedDescent = 4u;
 
 // Pushes out of the sweep, and steps that narrow down where the last one left it; each costs a search of the move.
 const uint kMostPushes = 4u;
@@ -52,6 +55,7 @@ Moment Descend(Sweep sweep, vec3 point, Moment falling, Moment rising, float cei
     float tolerance = maxError / 8192.0;
     for (uint step = 0u;; ++step)
     {
+        Spend(1u);
         float width = rising.t - falling.t;
         float level = falling.slope / (falling.slope - rising.slope);
         float crossing = (rising.distance - rising.slope * width - falling.distance) / (falling.slope - rising.slope);
@@ -82,12 +86,14 @@ Moment NearestMoment(Sweep sweep, vec3 point, float ceiling)
 {
     Moment previous = MomentAt(sweep, point, 0.0);
     Moment best = previous;
-    while (previous.t < 1.0 && best.distance >= -maxError && !OutOfBudget())
+    while (Spend(1u) && previous.t < 1.0 && best.distance >= -maxError)
     {
         Moment next = MomentAt(sweep, point, min(previous.t + SafeStep(sweep, point, previous), 1.0));
         Moment lowest = next;
         if (previous.slope < 0.0 && next.slope >= 0.0)
             lowest = Descend(sweep, point, previous, next, ceiling);
+        else
+            Spend(kLoopsOfASkippedDescent);
         if (lowest.distance < best.distance)
             best = lowest;
         previous = next;
