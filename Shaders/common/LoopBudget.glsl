@@ -11,6 +11,7 @@
 //     WorkOn(element, line);              whenever it goes on to other work, which the flag then names
 //     while (... && Spend(cost)) { }      in every costly loop, or `if (!Spend(cost)) break;` in its body
 //     if (OutOfBudget()) return;          after a loop whose result is then incomplete; carve nothing of it
+//     if (LoopsCutShort()) ...            the same, and also when the driver stopped the loops before the budget did
 
 #include "KernelLimits.glsl"
 
@@ -69,4 +70,20 @@ bool Spend(uint iterations)
 bool OutOfBudget()
 {
     return g_loopBudgetOut;
+}
+
+/// Whether the driver has ended loops of this invocation early, which flags it as out of budget. A driver that caps
+/// iterations may count them for all the invocations that run in step on one vector, as often as any of them loops,
+/// so an invocation that spends well within its budget may still be stopped when the others of its vector loop at
+/// other times. Every loop then stops after one iteration, whatever its condition: a loop of two whose count the
+/// compiler cannot know stops after one. Call it where a result that the loops gave is about to be kept.
+bool LoopsCutShort()
+{
+    uint laps = 1u + min(g_loopBudgetFlags.granted, 1u);
+    uint ran = 0u;
+    for (uint lap = 0u; lap < laps; ++lap)
+        ++ran;
+    if (ran < laps)
+        NoteOverrun();
+    return OutOfBudget();
 }

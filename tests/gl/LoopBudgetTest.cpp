@@ -32,9 +32,29 @@ void main()
 }
 )";
 
+// Each invocation of a group loops in a turn of its own, while the others wait: each spends what it is told, and the
+// group loops as often as all of them together.
+constexpr std::string_view kLoopsInTurn = R"(#version 430
+#include "LoopBudget.glsl"
+layout(local_size_x = 64) in;
+layout(std430, binding = 0) buffer Work { uint iterations[]; };
+layout(std430, binding = 1) buffer Done { uint done[]; };
+void main()
+{
+    const uint index = gl_GlobalInvocationID.x;
+    BeginLoopBudget(index, 0u);
+    uint count = 0u;
+    for (uint turn = 0u; turn < gl_WorkGroupSize.x; ++turn)
+        if (turn == gl_LocalInvocationID.x)
+            while (count < iterations[index] && Spend(1u))
+                ++count;
+    done[index] = LoopsCutShort() ? count + 0x80000000u : count;
+}
+)";
+
 std::vector<EmbeddedFile> Sources()
 {
-    std::vector<EmbeddedFile> files{{"Loops.comp", kLoops}};
+    std::vector<EmbeddedFile> files{{"Loops.comp", kLoops}, {"LoopsInTurn.comp", kLoopsInTurn}};
     for (const std::string_view name : {"LoopBudget.glsl", "KernelLimits.glsl"})
         files.push_back({name, FindEmbeddedFile(EmbeddedShaders(), name).value()});
     std::ranges::sort(files, {}, &EmbeddedFile::name);
@@ -47,16 +67,16 @@ struct LoopRun
     std::optional<LoopBudget::Overrun> overrun;
 };
 
-LoopRun RunLoops(LoopBudget& budget, const Words& iterations)
+LoopRun RunLoops(LoopBudget& budget, const Words& iterations, std::string_view kernel = "Loops.comp")
 {
     const auto sources = Sources();
-    const Program program = ProgramStore::Get(sources, {{ShaderStage::Compute, "Loops.comp"}});
+    const Program program = ProgramStore::Get(sources, {{ShaderStage::Compute, kernel}});
     const SSBO work(iterations);
     const SSBO done(4 * iterations.size(), 0u);
     work.BindShaderLayout(0);
     done.BindShaderLayout(1);
     budget.Bind();
-    program.Dispatch(static_cast<GLuint>(iterations.size() / 4));
+    program.Dispatch(static_cast<GLuint>(iterations.size() / program.LocalSize().x));
     return {done.GetData(), budget.Read()};
 }
 
@@ -95,6 +115,35 @@ TEST_F(LoopBudgets, AnInvocationThatRunsOutStopsAndNamesTheWorkItLeft)
     LoopBudget::SetProcessBudget(0);
     budget.Arm();
     EXPECT_EQ(budget.Granted(), kFull);
+}
+
+TEST_F(LoopBudgets, AnInvocationWhoseLoopsTheDriverStopsIsFlaggedThoughItsBudgetIsNotSpent)
+{
+    // Each invocation spends a fifth of its budget; a driver that counts the loops of invocations that run in step
+    // together stops some of them short. Whichever it stops says so, and so does the budget's flag.
+    constexpr std::uint32_t kEach = KernelLimits::kLoopBudget / 5;
+    const Words iterations(64, kEach);
+    LoopBudget budget;
+    budget.Arm();
+    const LoopRun run = RunLoops(budget, iterations, "LoopsInTurn.comp");
+    std::uint32_t flagged = 0;
+    for (size_t i = 0; i < run.done.size(); ++i)
+    {
+        const bool cut = (run.done[i] & kOut) != 0;
+        flagged += cut;
+        EXPECT_TRUE(cut || run.done[i] == kEach) << "invocation " << i << " stopped after " << run.done[i];
+    }
+    EXPECT_EQ(run.overrun.has_value(), flagged > 0);
+    if (run.overrun)
+    {
+        EXPECT_EQ(run.overrun->invocations, flagged);
+    }
+
+    // Loops that all end within the driver's count are not flagged.
+    budget.Arm();
+    const LoopRun few = RunLoops(budget, Words(64, 100), "LoopsInTurn.comp");
+    EXPECT_FALSE(few.overrun);
+    EXPECT_EQ(few.done, Words(64, 100));
 }
 
 } // namespace

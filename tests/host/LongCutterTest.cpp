@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace Testing
 {
@@ -132,6 +133,10 @@ constexpr int32_t kSmallBudget = 8000;
 /// invocation takes together more.
 constexpr int32_t kSmallProjectionBudget = 16000;
 
+/// Less than thousands of points deep in the sweep of such a tool cost the projection, each on its own, but more than
+/// each of the searches of the move by which the depth of one is found: at 4,000 some of those run out.
+constexpr int32_t kPieceOfASearchBudget = 7000;
+
 /// The loop budget of every view, for the life of one test.
 struct LoopBudget
 {
@@ -224,15 +229,18 @@ TEST(LongCutters, TheExactModelOfWorkThatRunsOutOfASmallLoopBudgetIsThatOfTheFul
 {
     // Points measured against the sweep of the comb cost the projection more loop iterations than a small budget
     // grants the four candidates that one invocation takes together: they are measured again, one at a time, to the
-    // same surface. The toothed profile's kernel takes one candidate an invocation, which the budget still pays for.
-    // The grid is cut with the full budget, so that nothing but the measurement may tell the two models apart.
+    // same surface. The toothed profile's kernel takes one candidate an invocation, which the budget still pays for;
+    // at a budget that no point deep in its sweep gets by with, the search of each is taken up again where it ran out,
+    // as often as it takes. The grid is cut with the full budget, so that nothing but the measurement may tell the two
+    // models apart.
     const struct
     {
         const char* name;
         HostTool tool;
+        std::vector<int32_t> budgets;
     } cases[] = {
-        {"an extruded outline that turns both ways", Comb(20)},
-        {"a revolved profile of teeth", ThreadMill(40)},
+        {"an extruded outline that turns both ways", Comb(20), {kSmallProjectionBudget}},
+        {"a revolved profile of teeth", ThreadMill(40), {kSmallProjectionBudget, kPieceOfASearchBudget}},
     };
     const auto modelOf = [](const HostTool& tool, int32_t budget)
     {
@@ -245,16 +253,20 @@ TEST(LongCutters, TheExactModelOfWorkThatRunsOutOfASmallLoopBudgetIsThatOfTheFul
         const LoopBudget loops(budget);
         return std::tuple(grid, scene.Refined(), TakeErrorMessages());
     };
-    for (const auto& [name, tool] : cases)
+    for (const auto& [name, tool, budgets] : cases)
     {
         SCOPED_TRACE(name);
         const auto [wholeGrid, whole, wholeErrors] = modelOf(tool, 0);
-        const auto [splitGrid, split, splitErrors] = modelOf(tool, kSmallProjectionBudget);
-        EXPECT_TRUE(splitGrid.HasSameGeometry(wholeGrid));
         EXPECT_THAT(wholeErrors, testing::IsEmpty());
-        EXPECT_THAT(splitErrors, testing::IsEmpty());
         EXPECT_GT(whole.vertices.size(), 1000u);
-        EXPECT_TRUE(split.HasSameGeometry(whole));
+        for (const int32_t budget : budgets)
+        {
+            SCOPED_TRACE(testing::Message() << "a budget of " << budget);
+            const auto [splitGrid, split, splitErrors] = modelOf(tool, budget);
+            EXPECT_TRUE(splitGrid.HasSameGeometry(wholeGrid));
+            EXPECT_THAT(splitErrors, testing::IsEmpty());
+            EXPECT_TRUE(split.HasSameGeometry(whole));
+        }
     }
 }
 

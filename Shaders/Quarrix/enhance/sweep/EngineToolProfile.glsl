@@ -32,18 +32,22 @@ uniform vec4 surfaceChunks[kMostChunks]; // Lowest corner, then highest, of the 
 const float kChunkMargin = 1e-4;
 
 // A revolved outline may be closed along the axis, where it has no surface.
+void AddProfileSegment(inout OutlineQuery query, uint i, bool revolved)
+{
+    vec2 from = i == 0u ? tool.start : tool.segments[i - 1u].xy;
+    vec4 segment = tool.segments[i];
+    if (!isnan(segment.z))
+        AddArc(query, from, segment.xy, segment.zw);
+    else if (from != segment.xy && !(revolved && max(from.x, segment.x) < 1e-6))
+        AddSegment(query, from, segment.xy);
+}
+
+// A driver that caps the loops of an invocation counts every pass, the last one that only finds the loop done as well;
+// so the loops here pay before they test.
 void AddProfileSegments(inout OutlineQuery query, uint first, uint end, bool revolved)
 {
-    vec2 from = first == 0u ? tool.start : tool.segments[first - 1u].xy;
-    for (uint i = first; i < end && Spend(1u); ++i)
-    {
-        vec4 segment = tool.segments[i];
-        if (!isnan(segment.z))
-            AddArc(query, from, segment.xy, segment.zw);
-        else if (from != segment.xy && !(revolved && max(from.x, segment.x) < 1e-6))
-            AddSegment(query, from, segment.xy);
-        from = segment.xy;
-    }
+    for (uint i = first; Spend(1u) && i < end; ++i)
+        AddProfileSegment(query, i, revolved);
 }
 
 OutlineDistance EndProfileOutline(OutlineQuery query)
@@ -65,22 +69,16 @@ float DistanceToChunk(vec2 point, uint chunk)
     return length(max(max(box.xy - point, point - box.zw), 0.0));
 }
 
-void AddChunk(inout OutlineQuery query, uint chunk, bool revolved)
-{
-    uint first = surfaceSegments.x + chunk * kSegmentsPerChunk;
-    AddProfileSegments(query, first, min(first + kSegmentsPerChunk, surfaceSegments.y), revolved);
-}
-
 // The same as DistanceToOutline, in far fewer steps for a long outline: the run nearest to the point first, and then
-// only the runs that come nearer than what it found. A shader may loop only so often.
+// only the runs that come nearer than what it found; an outline given whole is one run. A shader may loop only so
+// often, and a driver that runs both ways of every branch pays a pass for each loop on the way not taken. So there is
+// no branch around these loops, and the second walk is one loop whose every pass either weighs a run or adds one of its
+// segments: a loop of segments inside it would cost a pass for each run that it weighs, paid for nowhere.
 OutlineDistance DistanceToLongOutline(vec2 point, bool revolved)
 {
-    if (surfaceChunkCount == 0u)
-        return DistanceToOutline(point, revolved);
-
     uint nearestChunk = 0u;
     float nearestBox = kFar;
-    for (uint chunk = 0u; chunk < surfaceChunkCount && Spend(1u); ++chunk)
+    for (uint chunk = 0u; Spend(1u) && chunk < surfaceChunkCount; ++chunk)
     {
         float boxDistance = DistanceToChunk(point, chunk);
         if (boxDistance < nearestBox)
@@ -91,12 +89,27 @@ OutlineDistance DistanceToLongOutline(vec2 point, bool revolved)
     }
 
     OutlineQuery query = BeginOutline(point);
-    AddChunk(query, nearestChunk, revolved);
-    for (uint chunk = 0u; chunk < surfaceChunkCount && Spend(1u); ++chunk)
+    uint nearestFirst = surfaceSegments.x + nearestChunk * kSegmentsPerChunk;
+    uint nearestEnd =
+        surfaceChunkCount == 0u ? surfaceSegments.y : min(nearestFirst + kSegmentsPerChunk, surfaceSegments.y);
+    AddProfileSegments(query, nearestFirst, nearestEnd, revolved);
+
+    // The segments [segment, end) of the run being added; the next run to weigh.
+    uint segment = 0u, end = 0u, chunk = 0u;
+    while (Spend(1u) && (segment < end || chunk < surfaceChunkCount))
     {
+        if (segment < end)
+        {
+            AddProfileSegment(query, segment++, revolved);
+            continue;
+        }
         float nearest = min(abs(query.sideDistance), length(query.cornerOffset));
         if (chunk != nearestChunk && DistanceToChunk(point, chunk) <= nearest + kChunkMargin)
-            AddChunk(query, chunk, revolved);
+        {
+            segment = surfaceSegments.x + chunk * kSegmentsPerChunk;
+            end = min(segment + kSegmentsPerChunk, surfaceSegments.y);
+        }
+        ++chunk;
     }
     return EndProfileOutline(query);
 }

@@ -26,7 +26,8 @@ SweepDistance DistanceToPrismSweep(Sweep sweep, uint element, vec3 point)
     return depth.distance < 0.0 ? depth : pose;
 }
 
-SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
+// The search of a planar tool's sweep cannot stop halfway: one that runs out begins again.
+SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling, inout SearchProgress progress)
 {
     if (tool.extrusion.y > tool.extrusion.x)
         return DistanceToPrismSweep(sweep, element, point);

@@ -5,7 +5,10 @@
 const uint kMaxDescentSteps = 32u;
 
 // Every moment visits the outline once and pays for it from the loop budget; a search that runs out is abandoned
-// (ProjectWorkUnit.glsl).
+// (ProjectWorkUnit.glsl). The searches below pay a pass for each of their own passes, and the search of the move pays
+// for the descent it skips: a driver that runs both ways of a branch passes once through the descent's loop and the
+// outline's three loops within it.
+const uint kLoopsOfASkippedDescent = 4u;
 
 // Pushes out of the sweep, and steps that narrow down where the last one left it; each costs a search of the move.
 const uint kMostPushes = 4u;
@@ -52,6 +55,7 @@ Moment Descend(Sweep sweep, vec3 point, Moment falling, Moment rising, float cei
     float tolerance = maxError / 8192.0;
     for (uint step = 0u;; ++step)
     {
+        Spend(1u);
         float width = rising.t - falling.t;
         float level = falling.slope / (falling.slope - rising.slope);
         float crossing = (rising.distance - rising.slope * width - falling.distance) / (falling.slope - rising.slope);
@@ -82,12 +86,14 @@ Moment NearestMoment(Sweep sweep, vec3 point, float ceiling)
 {
     Moment previous = MomentAt(sweep, point, 0.0);
     Moment best = previous;
-    while (previous.t < 1.0 && best.distance >= -maxError && !OutOfBudget())
+    while (Spend(1u) && previous.t < 1.0 && best.distance >= -maxError)
     {
         Moment next = MomentAt(sweep, point, min(previous.t + SafeStep(sweep, point, previous), 1.0));
         Moment lowest = next;
         if (previous.slope < 0.0 && next.slope >= 0.0)
             lowest = Descend(sweep, point, previous, next, ceiling);
+        else
+            Spend(kLoopsOfASkippedDescent);
         if (lowest.distance < best.distance)
             best = lowest;
         previous = next;
@@ -132,6 +138,41 @@ Moment NearestMomentOfSteps(Sweep sweep, uint element, vec3 point, float ceiling
     return nearest;
 }
 
+// A depth search between two searches of the move: the push and the step that come next, and what the searches
+// behind them found. It is all that a later dispatch needs to take the search up there.
+struct DepthSearch
+{
+    uint probes;
+    uint push;
+    uint step;      // Of the narrowing down, from 0; kSeekingWayOut while the push's way out is not yet searched.
+    vec4 deepest;   // The deepest moment of the point itself: its normal, then its distance.
+    vec3 inside;    // The point, pushed as far as it is still within the sweep.
+    vec4 atInside;  // Its deepest moment, as `deepest`.
+    vec4 crossing;  // Where the surface lies between inside and outside: from, to, and the distances there.
+};
+
+const uint kSeekingWayOut = kCrossingSteps + 1u;
+
+DepthSearch BeginDepthSearch(vec3 point, Moment deepest)
+{
+    vec4 moment = vec4(deepest.normal, deepest.distance);
+    return DepthSearch(1u, 0u, kSeekingWayOut, moment, point, moment, vec4(0.0));
+}
+
+SearchProgress ProgressOf(DepthSearch search)
+{
+    uint stage = search.push * (kSeekingWayOut + 1u) + search.step;
+    return SearchProgress(search.probes, stage,
+                          vec4[4](search.deepest, vec4(search.inside, 0.0), search.atInside, search.crossing));
+}
+
+DepthSearch DepthSearchOf(SearchProgress progress)
+{
+    uint push = progress.stage / (kSeekingWayOut + 1u), step = progress.stage % (kSeekingWayOut + 1u);
+    return DepthSearch(progress.probes, push, step, progress.found[0], progress.found[1].xyz, progress.found[2],
+                       progress.found[3]);
+}
+
 // How deep a point lies in the sweep, found by pushing it out until no moment of the move holds it.
 //
 // A single moment gives a depth that is too small where the sweep is deeper than any one pose of the tool. Below the
@@ -139,47 +180,56 @@ Moment NearestMomentOfSteps(Sweep sweep, uint element, vec3 point, float ceiling
 // passes the tool in a straight line. Where its way bends, as it does beside a tool that moves sideways, the track
 // bends as well and the plane lies beyond it or short of it; where the track ends, so does the plane. So each push
 // goes as deep as its moment says, and a push that comes out of the sweep is taken back to where it left it.
-SweepDistance DepthInSweep(Sweep sweep, uint element, vec3 point, Moment deepest, float ceiling)
+//
+// Each pass of the loop takes one step: a search of the move, or the last narrowing. A search that ran out leaves
+// `search` where it stood before it, for a later dispatch to take up.
+SweepDistance DepthInSweep(Sweep sweep, uint element, vec3 point, inout DepthSearch search, float ceiling)
 {
-    vec3 inside = point;
-    Moment atInside = deepest;
-    for (uint push = 0u; push < kMostPushes && atInside.distance < -kPushedOut && !OutOfBudget(); ++push)
+    while (Spend(1u) && search.push < kMostPushes && search.atInside.w < -kPushedOut)
     {
-        vec3 way = normalize(atInside.normal);
-        float depth = -atInside.distance / clamp(length(atInside.normal), 0.05, 1.0);
-        vec3 outside = inside + depth * way;
-        Moment atOutside = NearestMomentOfSteps(sweep, element, outside, ceiling);
-        if (atOutside.distance <= kPushedOut)
+        vec3 way = normalize(search.atInside.xyz);
+        float depth = -search.atInside.w / clamp(length(search.atInside.xyz), 0.05, 1.0);
+        vec3 outside = search.inside + depth * way;
+        float from = search.crossing.x, to = search.crossing.y, atFrom = search.crossing.z, atTo = search.crossing.w;
+        if (search.step == kSeekingWayOut)
         {
-            inside = outside;
-            atInside = atOutside;
-            continue;
-        }
-
-        // The distance changes about as fast as the way goes; the guard keeps each step a real narrowing.
-        float from = 0.0, to = 1.0, atFrom = atInside.distance, atTo = atOutside.distance;
-        for (uint step = 0u; step < kCrossingSteps && !OutOfBudget(); ++step)
-        {
-            float middle = mix(from, to, clamp(-atFrom / (atTo - atFrom), 0.1, 0.9));
-            float atMiddle = NearestMomentOfSteps(sweep, element, mix(inside, outside, middle), ceiling).distance;
-            if (atMiddle > 0.0)
+            Moment atOutside = NearestMomentOfSteps(sweep, element, outside, ceiling);
+            if (LoopsCutShort())
+                break;
+            ++search.probes;
+            if (atOutside.distance <= kPushedOut)
             {
-                to = middle;
-                atTo = atMiddle;
+                search.inside = outside;
+                search.atInside = vec4(atOutside.normal, atOutside.distance);
+                ++search.push;
             }
             else
             {
-                from = middle;
-                atFrom = atMiddle;
+                // The distance changes about as fast as the way goes; the guard keeps each step a real narrowing.
+                search.step = 0u;
+                search.crossing = vec4(0.0, 1.0, search.atInside.w, atOutside.distance);
             }
         }
-        inside = mix(inside, outside, mix(from, to, -atFrom / (atTo - atFrom)));
-        break;
+        else if (search.step < kCrossingSteps)
+        {
+            float middle = mix(from, to, clamp(-atFrom / (atTo - atFrom), 0.1, 0.9));
+            float atMiddle = NearestMomentOfSteps(sweep, element, mix(search.inside, outside, middle), ceiling).distance;
+            if (LoopsCutShort())
+                break;
+            ++search.probes;
+            ++search.step;
+            search.crossing = atMiddle > 0.0 ? vec4(from, middle, atFrom, atMiddle) : vec4(middle, to, atMiddle, atTo);
+        }
+        else
+        {
+            search.inside = mix(search.inside, outside, mix(from, to, -atFrom / (atTo - atFrom)));
+            search.push = kMostPushes;
+        }
     }
     // The way out is the normal of the surface that it reaches.
-    vec3 pushed = inside - point;
+    vec3 pushed = search.inside - point;
     if (dot(pushed, pushed) == 0.0)
-        return SweepDistance(deepest.distance, deepest.normal);
+        return SweepDistance(search.deepest.w, search.deepest.xyz);
     return SweepDistance(-length(pushed), pushed);
 }
 
@@ -191,12 +241,24 @@ const float kLeastKink = 0.999;
 // it is as far from either: the shot along their blend, as far as its length shortens it, would land where their lines
 // meet, which is a corner of the tool within the sweep or beyond the tool. Outside a convex tool the distance has no
 // kink, and the normals of a bracket differ only where the distance is flat.
-SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling)
+//
+// Within the sweep of a tool that is not convex, the depth takes many searches of the move, and one that has some
+// behind it goes on from where `progress` says.
+SweepDistance DistanceToSweep(Sweep sweep, uint element, vec3 point, float ceiling, inout SearchProgress progress)
 {
-    Moment best = NearestMoment(sweep, point, ceiling);
-    if (!kConvexTool && best.distance < -kPushedOut)
-        return DepthInSweep(sweep, element, point, best, ceiling);
-    if (!kConvexTool && best.distance > 0.0 && length(best.normal) < kLeastKink)
-        return SweepDistance(best.distance, best.side);
-    return SweepDistance(best.distance / clamp(length(best.normal), 0.05, 1.0), best.normal);
+    if (progress.probes == 0u)
+    {
+        Moment best = NearestMoment(sweep, point, ceiling);
+        if (!kConvexTool && best.distance > 0.0 && length(best.normal) < kLeastKink)
+            return SweepDistance(best.distance, best.side);
+        if (kConvexTool || best.distance >= -kPushedOut)
+            return SweepDistance(best.distance / clamp(length(best.normal), 0.05, 1.0), best.normal);
+        if (LoopsCutShort())
+            return kOutOfReach;
+        progress = ProgressOf(BeginDepthSearch(point, best));
+    }
+    DepthSearch search = DepthSearchOf(progress);
+    SweepDistance depth = DepthInSweep(sweep, element, point, search, ceiling);
+    progress = ProgressOf(search);
+    return depth;
 }

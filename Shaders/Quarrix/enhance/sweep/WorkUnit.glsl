@@ -37,17 +37,23 @@ struct WorkUnit
     uint endSlot; // Equal to the first in a surplus group.
 };
 
-WorkUnit FindWorkUnit()
+// The unit of the batch with the given index.
+WorkUnit WorkUnitAt(uint index)
 {
-    uint firstSlot = GroupIndex() * kSlotsPerUnit;
-    if (GroupIndex() >= nUnitsInBatch)
+    uint firstSlot = index * kSlotsPerUnit;
+    if (index >= nUnitsInBatch)
         return WorkUnit(firstSweepIndexAbsolute + numSweepsInBatch - 1u, firstSlot, firstSlot);
 
-    uint sweep = unitSweeps[GroupIndex()];
-    uint unit = lastPrefixOfPreviousBatch + GroupIndex();
+    uint sweep = unitSweeps[index];
+    uint unit = lastPrefixOfPreviousBatch + index;
     uint unitsBefore = sweep == firstSweepIndexRelative ? lastPrefixOfPreviousBatch : workPrefix[sweep - 1u];
     uint slots = min(counts[sweep] - min(counts[sweep], (unit - unitsBefore) * kSlotsPerUnit), kSlotsPerUnit);
     return WorkUnit(firstSweepIndexAbsolute + sweep - firstSweepIndexRelative, firstSlot, firstSlot + slots);
+}
+
+WorkUnit FindWorkUnit()
+{
+    return WorkUnitAt(GroupIndex());
 }
 
 // Surfaces closer together than this, in distance words, coincide: it is a little more than the solvers' error.
