@@ -125,8 +125,7 @@ void VisitLines(Work work)
         SelectLine(line);
         VisitLine();
         wanted &= wanted - 1u;
-        // A line whose loops the driver stopped was carved short; flagged, the host cuts the work again, split finer.
-    } while (!LoopsCutShort() && wanted != 0u);
+    } while (wanted != 0u && !OutOfBudget());
 }
 
 // Where the current line may meet the sweep, in its own parameter; the kernel that selects a line sets it.
