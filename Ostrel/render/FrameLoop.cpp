@@ -145,7 +145,7 @@ void Render::HandleInput()
 void Render::UpdateScene()
 {
     AnimateSpindle();
-    m_frame.tool = ToolAt(m_frame.position);
+    m_frame.tool = m_tools.ToolAt(GetToolpath(), m_frame.position);
     UpdateWorkspaceAndMachineParts();
 
     ApplyAxisSliders();

@@ -48,8 +48,7 @@ bool IsCacheExpiryDue()
 
 Render::Render(WindowHandle hostWindow, const ViewHints& hints)
     : m_hostWindow(hostWindow), m_hints(hints), m_channels(hostWindow, m_lock), m_host(m_signals),
-      m_tools(std::make_unique<ToolTable>()), m_machine(std::make_unique<Machine>()),
-      m_workspace(std::make_unique<SimulationWorkspace>()),
+      m_machine(std::make_unique<Machine>()), m_workspace(std::make_unique<SimulationWorkspace>()),
       m_geometries(std::make_unique<ViewGeometries>(*m_machine, *m_workspace, [this] { UpdateGeometryToggles(); })),
       m_collisions(
           std::make_unique<ViewCollisions>(m_context.labels, m_channels, m_channels.Sink(), *m_machine, m_units))

@@ -24,6 +24,7 @@
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/ViewTheme.h"
 #include "Ostrel/render/ViewToolpath.h"
+#include "Ostrel/render/ViewTools.h"
 #include "Ostrel/render/WorkpieceOrigin.h"
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
@@ -104,6 +105,12 @@ class Render
     /// The table of switches says where the view keeps each.
     friend std::span<const Switch> Switches();
 
+    /// What a task is handed of the view, which need not be what the view shows other steps (FrameTasks.h).
+    template <class Part>
+    friend Part& PartOf(Render& view);
+    template <RecordOfParts Parts>
+    friend Parts PartsOf(Render& view);
+
 public:
     // ======== What host threads may touch without the view lock ========
 
@@ -183,11 +190,11 @@ public:
         }
     }
 
-    /// AskFrame for a body that is handed only the parts of the view that it needs (PartsOf).
-    template <class Parts, class Body>
+    /// AskFrame for a body that is handed only the part of the view, or the record of parts, that it reaches.
+    template <class Part, class Body>
     auto AskFrameOn(Body&& body, uint8_t changes)
     {
-        return AskFrame([&](Render& view) { return body(PartsOf<Parts>(view)); }, changes);
+        return AskFrame([&](Render& view) { return body(Hand<Part>(view)); }, changes);
     }
 
     /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
@@ -257,7 +264,9 @@ public:
 
     UI::UIManager& Ui() const { return *m_ui; }
     Machine& GetMachine() const { return *m_machine; }
-    ToolTable& Tools() const { return *m_tools; }
+    /// Read by most steps, and so handed out beside its part (ViewTools).
+    ToolTable& Tools() { return m_tools.Table(); }
+    const ToolTable& Tools() const { return m_tools.Table(); }
     SimulationWorkspace& Workspace() const { return *m_workspace; }
     InputBindings& Bindings() { return m_bindings; }
 
@@ -286,7 +295,6 @@ public:
     void SetMachineOrigin(const glm::vec3& origin, bool inHostUnits);
 
     void SetAxisTransformation(const glm::mat4& matrix);
-    void MountMachineSlots(std::map<uint32_t, uint32_t> holdersBySlot);
 
     /// The origin last set, else the machine's suggestion; in host units.
     glm::vec3 GetMachineOrigin() const;
@@ -544,7 +552,6 @@ private:
     // ---- Pose (steps/Pose.cpp)
 
     void AnimateSpindle();
-    ToolAssembly* ToolAt(double position) const;
     void UpdateWorkspaceAndMachineParts();
     void UpdatePose(double position, ToolAssembly* tool);
     bool PoseOnToolpath(double position, const ToolAssembly* tool);
@@ -601,7 +608,7 @@ private:
 
     /// Takes a new toolpath up in every part of the view that depends on it.
     void ApplyToolpath();
-    bool ApplyToolOrientations();
+    /// Tells the interface whether the toolpath names a tool of the table.
     void UpdateToolInTableFlag();
 
     void UpdateGeometryToggles();
@@ -659,8 +666,7 @@ private:
     // ---- What is simulated; never null
 
     ViewToolpath m_toolpath; ///< Holds no toolpath until the host sets one, and no renderer in a hidden view.
-    std::unique_ptr<ToolTable> m_tools;
-    std::unique_ptr<ToolAssembly> m_defaultTool; ///< Stands in for tools that the table lacks.
+    ViewTools m_tools;
     std::unique_ptr<Machine> m_machine;
     std::unique_ptr<SimulationWorkspace> m_workspace;
     std::unique_ptr<ViewGeometries> m_geometries;

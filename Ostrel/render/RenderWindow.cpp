@@ -121,7 +121,6 @@ bool Render::CreateRenderWindow()
 
 void Render::CreateSceneObjects()
 {
-    m_defaultTool = std::make_unique<ToolAssembly>();
     m_ui = std::make_unique<UI::UIManager>(m_context);
     if (m_hints.hidden)
         return;
@@ -149,9 +148,7 @@ void Render::DestroySceneObjects()
     m_machine->Shutdown();
 
     m_frame.tool = nullptr;
-    m_defaultTool.reset();
-    m_tools->Reset();
-    m_tools->DeleteRetiredTools();
+    m_tools.Release();
 
     m_ui.reset();
     m_camera.reset();

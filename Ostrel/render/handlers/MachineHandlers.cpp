@@ -33,7 +33,7 @@ void Render::AdoptMachine()
 {
     // A toolpath may arrive before the next frame, and its position offsets need the rotary axes.
     m_machine->ConfigureRotaryTransform(m_hints.toolAxisIsDirection);
-    m_machine->SetToolMountTransforms(m_tools->GetToolMountTransforms());
+    m_machine->SetToolMountTransforms(Tools().GetToolMountTransforms());
     if (m_axisTransformation)
         m_machine->SetAxisTransformation(*m_axisTransformation);
     m_machine->SetCollideHiddenParts(m_collisions->Checker().GetSettings().collideHiddenParts);
@@ -71,16 +71,8 @@ void Render::MountPendingSlotTools()
 {
     if (!m_machine->SlotToolsPending())
         return;
-    m_machine->MountSlotTools(*m_tools);
+    m_machine->MountSlotTools(Tools());
     m_workspace->InvalidateTools(); // The spindle may have become part of them.
-}
-
-void Render::MountMachineSlots(SlotAssignments holdersBySlot)
-{
-    m_tools->SetSlotAssignments(std::move(holdersBySlot));
-    if (m_machine->SlotToolsMounted())
-        m_machine->MountSlotTools(*m_tools);
-    m_display.ChangeSlotAxes();
 }
 
 void Render::FinishLoadingModels(bool hasModels)

@@ -75,7 +75,7 @@ void Render::CaptureJob(SessionData& session)
 {
     if (GetToolpath())
         session.toolpath = CaptureToolpath(*GetToolpath());
-    session.tools = CaptureToolTable(*m_tools);
+    session.tools = CaptureToolTable(Tools());
     // What the host gave is kept also when it could not be read, so that the file shows why the machine was empty.
     // Only a view that was never given a machine has an empty record.
     if (m_machine->WasGiven())

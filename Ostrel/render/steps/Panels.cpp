@@ -73,7 +73,7 @@ void Render::ShowOperations()
 {
     ToolpathData* const toolpath = GetToolpath();
     const bool listed = toolpath && m_context.operationListsEnabled;
-    m_ui->SetListItems(listed ? toolpath->GetOperationLabels(m_tools->GetToolNames()) : std::vector<std::u16string>());
+    m_ui->SetListItems(listed ? toolpath->GetOperationLabels(Tools().GetToolNames()) : std::vector<std::u16string>());
 }
 
 void Render::ApplyQualityPanel()

@@ -12,7 +12,7 @@ namespace Ostrel
 void Render::ProcessPendingRemovals()
 {
     m_frame.tool = nullptr;
-    m_tools->DeleteRetiredTools();
+    Tools().DeleteRetiredTools();
     m_machine->DeleteRetiredMeshes();
 }
 
@@ -34,7 +34,7 @@ void Render::UpdateMachine()
     if (m_machine->ShadersReady())
     {
         if (m_display.TakeSlotAxesChange())
-            m_machine->UpdateAxisIndicators(m_display.SlotAxesShown(), m_tools->GetSlotAssignments());
+            m_machine->UpdateAxisIndicators(m_display.SlotAxesShown(), Tools().GetSlotAssignments());
         return;
     }
 

@@ -83,17 +83,6 @@ void Render::AnimateSpindle()
     RequestRedraw();
 }
 
-ToolAssembly* Render::ToolAt(double position) const
-{
-    ToolpathData* const toolpath = GetToolpath();
-    const int move = toolpath ? toolpath->FindMoveAtTime(position) : -1;
-    if (move < 0)
-        return nullptr;
-
-    ToolAssembly* tool = m_tools->FindTool(toolpath->GetToolIdAt(move));
-    return tool ? tool : m_defaultTool.get();
-}
-
 void Render::UpdateWorkspaceAndMachineParts()
 {
     m_workspace->Update(m_machine->GetKinematics(), GetMachineBaseTransform());

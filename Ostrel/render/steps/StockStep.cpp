@@ -72,7 +72,7 @@ void Render::HandOverToSetup(SetupSimulation& setup)
         setup.SetToolpath(*GetToolpath(), GetRotaryTransform(), -m_origin.Offset());
     MountPendingSlotTools();
     if (setup.NeedsTools())
-        setup.SetTools(*m_tools);
+        setup.SetTools(Tools());
 }
 
 void Render::FeedCollisionRun()
