@@ -94,9 +94,27 @@ ViewGeometries& PartOf<ViewGeometries>(Render& view)
 }
 
 template <>
+HostUnits& PartOf<HostUnits>(Render& view)
+{
+    return view.m_units;
+}
+
+template <>
+SimulationWorkspace& PartOf<SimulationWorkspace>(Render& view)
+{
+    return view.Workspace();
+}
+
+template <>
 CollisionStart PartsOf<CollisionStart>(Render& view)
 {
     return {view.Collisions(), view.GetToolpath(), view.Tools()};
+}
+
+template <>
+StockWork PartsOf<StockWork>(Render& view)
+{
+    return {view.Workspace(), view.Units()};
 }
 
 template <>

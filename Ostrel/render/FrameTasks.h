@@ -19,8 +19,10 @@
 namespace Ostrel
 {
 
+class HostUnits;
 class InputBindings;
 class Render;
+class SimulationWorkspace;
 class ToolpathData;
 class ToolTable;
 class ViewCollisions;
@@ -68,6 +70,14 @@ InputBindings& PartOf<InputBindings>(Render& view);
 template <>
 ViewGeometries& PartOf<ViewGeometries>(Render& view);
 
+/// The host's unit and the meshes' precision.
+template <>
+HostUnits& PartOf<HostUnits>(Render& view);
+
+/// The stock, its setups and their cut.
+template <>
+SimulationWorkspace& PartOf<SimulationWorkspace>(Render& view);
+
 /// A record of the parts of a view that a task which reaches more than one is handed, and nothing else; it says so
 /// with a member type `IsRecordOfParts`.
 template <class Parts>
@@ -93,6 +103,19 @@ struct CollisionStart
 
 template <>
 CollisionStart PartsOf<CollisionStart>(Render& view);
+
+/// What the stock's exports that wait for a result reach: the stock and its cut, and the host's unit and the meshes'
+/// precision, which a host's tool is meshed at and an exported solid is written in.
+struct StockWork
+{
+    using IsRecordOfParts = void;
+
+    SimulationWorkspace& workspace;
+    const HostUnits& units;
+};
+
+template <>
+StockWork PartsOf<StockWork>(Render& view);
 
 /// What a task made for `Part` is handed of `view`: that part (PartOf), or that record of parts (PartsOf).
 template <class Part>

@@ -190,6 +190,14 @@ public:
         }
     }
 
+    /// RunTaskUntil for a step that is handed only the part of the view, or the record of parts, that it reaches
+    /// (Hand in FrameTasks.h).
+    template <class Part, class Step>
+    bool RunTaskUntilOn(Step&& step, uint8_t changes = Changes::Nothing)
+    {
+        return RunTaskUntil([&](Render& view, bool last) { return step(Hand<Part>(view), last); }, changes);
+    }
+
     /// AskFrame for a body that is handed only the part of the view, or the record of parts, that it reaches.
     template <class Part, class Body>
     auto AskFrameOn(Body&& body, uint8_t changes)
@@ -283,7 +291,6 @@ public:
 
     void SetToolpath(const HostToolpath& toolpath);
     void SetToolTable(const HostToolTable& tools);
-    void SetGeometryPrecision(double precision, bool inInches) { m_units.SetGeometryPrecision(precision, inInches); }
 
     // ---- The machine (handlers/MachineHandlers.cpp)
 
