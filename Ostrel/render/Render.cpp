@@ -4,7 +4,6 @@
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
-#include "Ostrel/camera/MeasureArrow.h"
 #include "Ostrel/host/CustomSettings.h"
 #include "Ostrel/host/Files.h"
 #include "Ostrel/host/Folders.h"

@@ -22,6 +22,7 @@
 #include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewDisplay.h"
 #include "Ostrel/render/ViewLock.h"
+#include "Ostrel/render/ViewMeasure.h"
 #include "Ostrel/render/ViewTheme.h"
 #include "Ostrel/render/ViewToolpath.h"
 #include "Ostrel/render/ViewTools.h"
@@ -55,7 +56,6 @@ class Camera;
 class CuttingPlane;
 class Gnomon;
 class Machine;
-class MeasureArrow;
 class Mouse3dLink;
 class RotaryTransform;
 class SetupSimulation;
@@ -488,7 +488,6 @@ private:
 
     void ToggleMeasure();
     void UpdateMeasurement();
-    bool TakeMeasuringClick();
 
     // ---- Gizmos and their panel (steps/Gizmos.cpp)
 
@@ -690,7 +689,6 @@ private:
     std::unique_ptr<AxesIndicator> m_workpieceAxes;
     std::unique_ptr<CuttingPlane> m_cuttingPlane;
     std::unique_ptr<Gnomon> m_workpieceGizmo;
-    std::unique_ptr<MeasureArrow> m_measureArrow;
 
     // ---- Settings
 
@@ -713,7 +711,7 @@ private:
 
     StockState m_stock;
     HoverState m_hover;
-    MeasureState m_measure;
+    ViewMeasure m_measure;
     LocalStockRequest m_localStockRequest = LocalStockRequest::None;
     bool m_rectangleZooms = false;   ///< The rectangle that the user is dragging is a zoom window.
     bool m_planeFollowsTool = false; ///< The frame that the plane was last given is the tool's.

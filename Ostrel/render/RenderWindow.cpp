@@ -5,7 +5,6 @@
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
-#include "Ostrel/camera/MeasureArrow.h"
 #include "Ostrel/host/ErrorList.h"
 #include "Ostrel/host/ProgramCache.h"
 #include "Ostrel/host/Text.h"
@@ -136,7 +135,7 @@ void Render::CreateSceneObjects()
         *axes = std::make_unique<AxesIndicator>(AxesIndicator::ForView());
     m_cuttingPlane = std::make_unique<CuttingPlane>(m_context);
     m_workpieceGizmo = std::make_unique<Gnomon>(m_context, Gnomon::Purpose::Point);
-    m_measureArrow = std::make_unique<MeasureArrow>();
+    m_measure.CreateArrow();
     m_mouse3d = std::make_unique<Mouse3dLink>(*m_camera, m_lock);
 }
 
@@ -158,7 +157,7 @@ void Render::DestroySceneObjects()
         axes->reset();
     m_cuttingPlane.reset();
     m_workpieceGizmo.reset();
-    m_measureArrow.reset();
+    m_measure.DestroyArrow();
 
     ProgramCache::ReleaseContextPrograms();
 }

@@ -199,7 +199,7 @@ bool Render::Answer(Question question)
     case Question::DragPans: return dragMode == LeftDragMode::Pan;
     case Question::DragRotates: return dragMode == LeftDragMode::Orbit;
     case Question::ExportingSolid: return m_workspace->IsExporting();
-    case Question::Measuring: return m_measure.on;
+    case Question::Measuring: return m_measure.IsOn();
     case Question::PlacingWorkpiece: return m_placingWorkpiece;
     case Question::SelectingRectangle: return m_ui->GetState().selectionActive;
     case Question::LocalStock: return m_workspace->LocalStock().has_value();

@@ -5,7 +5,6 @@
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
-#include "Ostrel/camera/MeasureArrow.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/SimpleWnd.h"
@@ -128,7 +127,7 @@ void Render::DrawOverlays()
     m_cuttingPlane->Draw(*m_camera);
     if (m_placingWorkpiece)
         m_workpieceGizmo->Draw(*m_camera);
-    m_measureArrow->Draw(*m_camera);
+    m_measure.Arrow()->Draw(*m_camera);
 
     if (m_frame.tool)
         m_frame.tool->DrawToolPoint(*m_camera, m_ui->GetState().toolShown);
