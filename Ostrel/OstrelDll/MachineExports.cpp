@@ -8,6 +8,7 @@
 #include "Ostrel/OstrelDll/Boundary.h"
 #include "Ostrel/host/Folders.h"
 #include "Ostrel/host/Text.h"
+#include "Ostrel/render/ViewMachine.h"
 #include "Ostrel/render/ViewTools.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -109,8 +110,9 @@ int OSV_SetAxisTransformation(Render* view, const AxisTransformation* transforma
     if (!transformation)
         return -1;
     const glm::mat3 rotation = glm::transpose(glm::make_mat3(transformation->m));
-    const auto apply = [rotation](Render& target) { target.SetAxisTransformation(rotation); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::Origins | Changes::Geometries}); });
+    const auto apply = [rotation](ViewMachine& machine) { machine.SetAxisTransformation(rotation); };
+    const uint8_t changes = Changes::Origins | Changes::Geometries;
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask(TaskOn<ViewMachine>(apply, changes)); });
 }
 
 int OSV_SetDataFolder(Render* view, const char16_t* folder)

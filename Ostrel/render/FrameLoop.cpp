@@ -117,7 +117,7 @@ void Render::UpdateInterface()
     RunInterface();
 
     const ViewToolpath::DisplayUpdate shown =
-        m_toolpath.UpdateDisplay(m_frame.position, ToolpathMode{m_ui->GetState().animationMode}, GetRotaryTransform(),
+        m_toolpath.UpdateDisplay(m_frame.position, ToolpathMode{m_ui->GetState().animationMode}, m_machine.Rotary(),
                                  m_units.MillimetresPerUnit());
     if (shown.redraw)
         RequestRedraw();
@@ -215,7 +215,7 @@ bool Render::CollectChanges()
     changed |= m_ui->TakeChanged();
     changed |= toolpath && toolpath->TakeChanged();
     changed |= m_workspace->TakeChanged();
-    changed |= m_machine->TakeChanged();
+    changed |= m_machine.Model().TakeChanged();
     if (!m_hints.hidden)
     {
         changed |= m_camera->TakeChanged();

@@ -106,6 +106,12 @@ SimulationWorkspace& PartOf<SimulationWorkspace>(Render& view)
 }
 
 template <>
+ViewMachine& PartOf<ViewMachine>(Render& view)
+{
+    return view.m_machine;
+}
+
+template <>
 CollisionStart PartsOf<CollisionStart>(Render& view)
 {
     return {view.Collisions(), view.GetToolpath(), view.Tools()};

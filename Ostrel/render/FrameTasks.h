@@ -27,6 +27,7 @@ class ToolpathData;
 class ToolTable;
 class ViewCollisions;
 class ViewGeometries;
+class ViewMachine;
 
 /// What the getters read that a task changes, so that a getter waits only for the tasks that change what it reads.
 namespace Changes
@@ -77,6 +78,10 @@ HostUnits& PartOf<HostUnits>(Render& view);
 /// The stock, its setups and their cut.
 template <>
 SimulationWorkspace& PartOf<SimulationWorkspace>(Render& view);
+
+/// The machine, with the host's turn of its axes.
+template <>
+ViewMachine& PartOf<ViewMachine>(Render& view);
 
 /// A record of the parts of a view that a task which reaches more than one is handed, and nothing else; it says so
 /// with a member type `IsRecordOfParts`.

@@ -22,6 +22,7 @@
 #include "Ostrel/render/Switches.h"
 #include "Ostrel/render/ViewDisplay.h"
 #include "Ostrel/render/ViewLock.h"
+#include "Ostrel/render/ViewMachine.h"
 #include "Ostrel/render/ViewMeasure.h"
 #include "Ostrel/render/ViewTheme.h"
 #include "Ostrel/render/ViewToolpath.h"
@@ -55,7 +56,6 @@ class BoxRenderer;
 class Camera;
 class CuttingPlane;
 class Gnomon;
-class Machine;
 class Mouse3dLink;
 class RotaryTransform;
 class SetupSimulation;
@@ -271,10 +271,10 @@ public:
     // ---- What the view owns
 
     UI::UIManager& Ui() const { return *m_ui; }
-    Machine& GetMachine() const { return *m_machine; }
+    /// Most steps pose, draw or read the machine, and so the view hands it out beside its part (ViewMachine).
+    Machine& GetMachine() { return m_machine.Model(); }
     /// Read by most steps, and so handed out beside its part (ViewTools).
     ToolTable& Tools() { return m_tools.Table(); }
-    const ToolTable& Tools() const { return m_tools.Table(); }
     SimulationWorkspace& Workspace() const { return *m_workspace; }
     InputBindings& Bindings() { return m_bindings; }
 
@@ -301,8 +301,6 @@ public:
     void LoadMachineModelsFromFolder(const std::string& path);
     void SetMachineOrigin(const glm::vec3& origin, bool inHostUnits);
 
-    void SetAxisTransformation(const glm::mat4& matrix);
-
     /// The origin last set, else the machine's suggestion; in host units.
     glm::vec3 GetMachineOrigin() const;
 
@@ -310,8 +308,7 @@ public:
     glm::vec3 GetDefaultMachineOrigin() const;
 
     /// From machine coordinates to the scene.
-    const glm::mat4& GetMachineBaseTransform() const;
-    RotaryTransform GetRotaryTransform() const;
+    const glm::mat4& GetMachineBaseTransform() const { return m_machine.Model().ModelMatrix(); }
 
     // ---- Collision checks: their settings, checker and runs (ViewCollisions.h, handlers/CollisionHandlers.cpp)
 
@@ -673,7 +670,7 @@ private:
 
     ViewToolpath m_toolpath; ///< Holds no toolpath until the host sets one, and no renderer in a hidden view.
     ViewTools m_tools;
-    std::unique_ptr<Machine> m_machine;
+    ViewMachine m_machine;
     std::unique_ptr<SimulationWorkspace> m_workspace;
     std::unique_ptr<ViewGeometries> m_geometries;
     std::unique_ptr<ViewCollisions> m_collisions;
@@ -696,7 +693,6 @@ private:
     SimulationSettings m_settings;
 
     WorkpieceOrigin m_origin;
-    std::optional<glm::mat4> m_axisTransformation;
 
     ViewTheme m_theme;
     ViewDisplay m_display;

@@ -144,7 +144,7 @@ void Render::DestroySceneObjects()
     m_mouse3d.reset();
     m_collisions->Run().Abort();
     m_workspace->Shutdown();
-    m_machine->Shutdown();
+    m_machine.Model().Shutdown();
 
     m_frame.tool = nullptr;
     m_tools.Release();

@@ -41,7 +41,7 @@ AABB Render::GetSceneBounds() const
     const UI::State& shown = m_ui->GetState();
     AABB box = m_workspace->Geometries().SceneBounds();
     if (shown.machineShown)
-        box.Extend(m_machine->GetBounds());
+        box.Extend(m_machine.Model().GetBounds());
     if (shown.toolpathShown && toolpath && m_toolpath.Renderer())
         box.Extend(toolpath->fullExtent.Transformed(m_toolpath.Renderer()->model));
     if (shown.toolShown && m_frame.tool)

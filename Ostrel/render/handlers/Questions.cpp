@@ -137,7 +137,7 @@ void Render::PublishReadings()
     if (!m_ui)
         return;
     const SettleOnExit settle{m_host.Requests(), std::exchange(m_appliedTasks, {})};
-    const glm::vec3 suggestedOrigin = m_machine->GetKinematics().SuggestedOrigin();
+    const glm::vec3 suggestedOrigin = m_machine.Model().GetKinematics().SuggestedOrigin();
     const CollisionDetectionSettings collisionDetection = m_collisions->Checker().GetSettings();
     ViewReadings readings{.commands = RecordCommands(),
                           .removal = GetStockRemovalSettings(),
@@ -189,7 +189,7 @@ bool Render::Answer(Question question)
     SetupSimulation* setup = m_workspace->Setup();
     switch (question)
     {
-    case Question::HasMachine: return m_machine->WasGiven();
+    case Question::HasMachine: return m_machine.Model().WasGiven();
     case Question::SimulationRunning: return SimulationRuns(m_playback.running, m_workspace->HasStock());
     case Question::FixtureShown: return m_workspace->Geometries().HasShown(GeometryKind::Fixture);
     case Question::WorkpieceShown: return m_workspace->Geometries().HasShown(GeometryKind::Workpiece);

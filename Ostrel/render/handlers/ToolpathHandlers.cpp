@@ -23,14 +23,14 @@ void Render::ApplyToolpath()
 {
     ToolpathData& toolpath = *m_toolpath.Data();
     m_tools.Orient(toolpath);
-    toolpath.ApplyPositionOffsets(GetRotaryTransform());
+    toolpath.ApplyPositionOffsets(m_machine.Rotary());
 
     m_collisions->Checker().SetToolpath(toolpath);
     m_collisions->Checker().ClearEvents();
     RestartLimitCheck();
 
     const bool turning = toolpath.HasTurningMoves();
-    m_machine->SetSpinning(turning);
+    m_machine.Model().SetSpinning(turning);
     m_workspace->Geometries().SetSpinning(turning);
     m_workspace->InvalidateToolpath();
     m_pose.position.reset();
@@ -57,13 +57,13 @@ void Render::UpdateToolInTableFlag()
 void Render::SetToolTable(const HostToolTable& tools)
 {
     ToolTable& table = m_tools.Table();
-    table.SetToolTable(tools, m_units.GeometryPrecisionInMillimetres(), m_machine->GetRevolverMounts());
-    m_machine->SetToolMountTransforms(table.GetToolMountTransforms());
-    m_machine->MountSlotTools(table);
+    table.SetToolTable(tools, m_units.GeometryPrecisionInMillimetres(), m_machine.Model().GetRevolverMounts());
+    m_machine.Model().SetToolMountTransforms(table.GetToolMountTransforms());
+    m_machine.Model().MountSlotTools(table);
 
     if (m_toolpath.Data() && m_tools.Orient(*m_toolpath.Data()))
     {
-        m_toolpath.Data()->ApplyPositionOffsets(GetRotaryTransform());
+        m_toolpath.Data()->ApplyPositionOffsets(m_machine.Rotary());
         m_workspace->InvalidateToolpath();
     }
 

@@ -75,7 +75,7 @@ void Render::DrawScene()
 void Render::DrawSolids()
 {
     const UI::State& shown = m_ui->GetState();
-    const bool revolved = m_machine->IsSpinning() && m_pose.turningNow;
+    const bool revolved = m_machine.Model().IsSpinning() && m_pose.turningNow;
 
     std::optional<SectionPlane> section;
     if (m_cuttingPlane->IsClipping())
@@ -90,11 +90,11 @@ void Render::DrawSolids()
     // way.
     const bool machineFirst = m_workpieceGizmo->IsHolding();
     if (shown.machineShown && machineFirst)
-        m_machine->Draw(kFullBrightness, *m_camera, shown.holderShown);
+        m_machine.Model().Draw(kFullBrightness, *m_camera, shown.holderShown);
     if (shown.stockShown)
         m_workspace->DrawStock(*m_camera, section);
     if (shown.machineShown && !machineFirst)
-        m_machine->Draw(kFullBrightness, *m_camera, shown.holderShown);
+        m_machine.Model().Draw(kFullBrightness, *m_camera, shown.holderShown);
     m_workspace->Geometries().DrawGeometries(*m_camera, kFullBrightness, revolved);
 }
 
@@ -105,7 +105,7 @@ void Render::DrawTool()
         return;
 
     const UI::State& shown = m_ui->GetState();
-    const bool drawnByMachine = shown.machineShown && shown.holderShown && SitsInRevolver(*m_machine, *tool);
+    const bool drawnByMachine = shown.machineShown && shown.holderShown && SitsInRevolver(m_machine.Model(), *tool);
     if (shown.toolShown && !drawnByMachine && m_display.DrawsToolMeshes())
         tool->DrawToolMeshes(*m_camera, shown.holderShown);
     if (m_display.DrawsToolOutlines())

@@ -45,22 +45,22 @@ void Render::UpdateWorkpieceGizmo()
     if (m_placingWorkpiece)
     {
         // While its centre is held, the workpiece goes to the point of the machine that is under the cursor.
-        gizmo.heldPosition = m_machine->CursorPoint().value_or(gizmo.heldPosition);
-        gizmo.position = m_machine->GetKinematics().WorkpieceOrigin();
+        gizmo.heldPosition = m_machine.Model().CursorPoint().value_or(gizmo.heldPosition);
+        gizmo.position = m_machine.Model().GetKinematics().WorkpieceOrigin();
         gizmo.Update(*m_camera, !m_frame.cursorOverUI);
         MoveWorkpiece(gizmo.position);
     }
     else
         gizmo.LetGo();
 
-    m_machine->SetCursorTracking(gizmo.IsHolding());
+    m_machine.Model().SetCursorTracking(gizmo.IsHolding());
     if (gizmo.IsHolding())
         RequestRedraw();
 }
 
 void Render::MoveWorkpiece(const glm::vec3& origin)
 {
-    if (origin != m_machine->GetKinematics().WorkpieceOrigin())
+    if (origin != m_machine.Model().GetKinematics().WorkpieceOrigin())
         SetMachineOrigin(origin, false);
 }
 
@@ -80,7 +80,7 @@ void Render::HandleGizmoInput()
 
     const Gnomon& plane = m_cuttingPlane->Gizmo();
     if (m_placingWorkpiece)
-        m_ui->ShowWorkpiecePositionInput(m_machine->GetKinematics().WorkpieceOrigin());
+        m_ui->ShowWorkpiecePositionInput(m_machine.Model().GetKinematics().WorkpieceOrigin());
     else if (m_cuttingPlane->IsClipping())
         m_ui->ShowCuttingPlaneInput(plane.position, plane.activeAxis, plane.reversed);
     else
@@ -123,9 +123,9 @@ void Render::PlaceCuttingPlane(double position)
     plane.stockShown = m_workspace->HasStock() && options.stockShown;
 
     // Without a machine the tool has no frame of its own: the plane stays in the workpiece's.
-    const bool followsTool = options.planeFollowsTool && m_machine->HasDefinition();
+    const bool followsTool = options.planeFollowsTool && m_machine.Model().HasDefinition();
     const glm::mat4 table = TablePlacement();
-    const glm::mat4 workpiece = glm::translate(table, m_machine->GetKinematics().WorkpieceOrigin());
+    const glm::mat4 workpiece = glm::translate(table, m_machine.Model().GetKinematics().WorkpieceOrigin());
     const bool frameJumps = std::exchange(m_planeFollowsTool, followsTool) != followsTool;
     plane.SetFrames(followsTool ? table * ToolFrameAt(position) : table, workpiece, frameJumps);
 
@@ -143,7 +143,7 @@ glm::mat4 Render::ToolFrameAt(double position) const
         return glm::mat4(1.0f);
 
     const InterpolatedMove tool = state.Interpolate();
-    return glm::translate(glm::dmat4(1.0), tool.position) * GetRotaryTransform().GetMatrix(tool.toolAxis);
+    return glm::translate(glm::dmat4(1.0), tool.position) * m_machine.Rotary().GetMatrix(tool.toolAxis);
 }
 
 } // namespace Ostrel

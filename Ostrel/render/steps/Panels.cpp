@@ -123,7 +123,7 @@ void Render::ApplyAxisSliders()
 {
     const AxisValueMap values = m_ui->PollAxisSliders();
     if (!values.empty())
-        PlaceWorkpiece(m_machine->SetAxisValues(values, !m_ui->GetState().machineShown));
+        PlaceWorkpiece(m_machine.Model().SetAxisValues(values, !m_ui->GetState().machineShown));
 }
 
 void Render::PickRequestedColor()
