@@ -219,7 +219,7 @@ bool Render::CollectChanges()
     if (!m_hints.hidden)
     {
         changed |= m_camera->TakeChanged();
-        changed |= m_cuttingPlane->TakeChanged();
+        changed |= m_cuttingPlane.Plane()->TakeChanged();
         changed |= m_workpieceGizmo->TakeChanged() && m_placingWorkpiece;
         changed |= m_toolpath.Renderer()->TakeChanged();
         changed |= std::exchange(m_boxRenderer->changed, false);

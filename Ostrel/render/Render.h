@@ -20,6 +20,7 @@
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/SimulationSettings.h"
 #include "Ostrel/render/Switches.h"
+#include "Ostrel/render/ViewCuttingPlane.h"
 #include "Ostrel/render/ViewDisplay.h"
 #include "Ostrel/render/ViewLock.h"
 #include "Ostrel/render/ViewMachine.h"
@@ -54,7 +55,6 @@ namespace Ostrel
 class AxesIndicator;
 class BoxRenderer;
 class Camera;
-class CuttingPlane;
 class Gnomon;
 class Mouse3dLink;
 class RotaryTransform;
@@ -376,7 +376,7 @@ public:
     HostCuttingPlane GetCuttingPlane() const;
 
     /// Null in a hidden view.
-    const CuttingPlane* Plane() const { return m_cuttingPlane.get(); }
+    const CuttingPlane* Plane() const { return m_cuttingPlane.Plane(); }
 
     // ---- Questions and commands (handlers/Questions.cpp, handlers/Commands.cpp)
 
@@ -684,7 +684,6 @@ private:
     std::unique_ptr<AxesIndicator> m_cornerAxes;
     std::unique_ptr<AxesIndicator> m_machineAxes;
     std::unique_ptr<AxesIndicator> m_workpieceAxes;
-    std::unique_ptr<CuttingPlane> m_cuttingPlane;
     std::unique_ptr<Gnomon> m_workpieceGizmo;
 
     // ---- Settings
@@ -696,6 +695,7 @@ private:
 
     ViewTheme m_theme;
     ViewDisplay m_display;
+    ViewCuttingPlane m_cuttingPlane;
 
     // ---- State of the steps
 
@@ -709,9 +709,7 @@ private:
     HoverState m_hover;
     ViewMeasure m_measure;
     LocalStockRequest m_localStockRequest = LocalStockRequest::None;
-    bool m_rectangleZooms = false;   ///< The rectangle that the user is dragging is a zoom window.
-    bool m_planeFollowsTool = false; ///< The frame that the plane was last given is the tool's.
-    double m_planePosition = 0.0;    ///< The playback position at which the plane was last placed.
+    bool m_rectangleZooms = false; ///< The rectangle that the user is dragging is a zoom window.
     bool m_placingWorkpiece = false;
     bool m_redraw = true;
     bool m_repaint = false;

@@ -133,7 +133,7 @@ void Render::CreateSceneObjects()
     m_boxRenderer = std::make_unique<BoxRenderer>();
     for (auto* axes : {&m_cornerAxes, &m_machineAxes, &m_workpieceAxes})
         *axes = std::make_unique<AxesIndicator>(AxesIndicator::ForView());
-    m_cuttingPlane = std::make_unique<CuttingPlane>(m_context);
+    m_cuttingPlane.Create(m_context);
     m_workpieceGizmo = std::make_unique<Gnomon>(m_context, Gnomon::Purpose::Point);
     m_measure.CreateArrow();
     m_mouse3d = std::make_unique<Mouse3dLink>(*m_camera, m_lock);
@@ -155,7 +155,7 @@ void Render::DestroySceneObjects()
     m_boxRenderer.reset();
     for (auto* axes : {&m_cornerAxes, &m_machineAxes, &m_workpieceAxes})
         axes->reset();
-    m_cuttingPlane.reset();
+    m_cuttingPlane.Destroy();
     m_workpieceGizmo.reset();
     m_measure.DestroyArrow();
 

@@ -51,8 +51,8 @@ AABB Render::GetSceneBounds() const
     }
     if (shown.stockShown)
         box.Extend(m_workspace->GetStockSceneBounds());
-    if (m_cuttingPlane && m_cuttingPlane->IsClipping())
-        box.Extend(m_cuttingPlane->GetBounds());
+    if (m_cuttingPlane.Plane() && m_cuttingPlane.Plane()->IsClipping())
+        box.Extend(m_cuttingPlane.Plane()->GetBounds());
     return box;
 }
 

@@ -95,8 +95,8 @@ void Render::CaptureViewState(SessionData& session)
     session.questionFlags = CollectQuestionAnswers();
     if (m_camera)
         session.StoreCamera(*m_camera);
-    if (m_cuttingPlane && m_cuttingPlane->enabled)
-        session.cuttingPlane = CaptureCuttingPlane(GetCuttingPlane(), m_cuttingPlane->Gizmo().position);
+    if (m_cuttingPlane.Plane() && m_cuttingPlane.Plane()->enabled)
+        session.cuttingPlane = CaptureCuttingPlane(GetCuttingPlane(), m_cuttingPlane.Plane()->Gizmo().position);
 
     if (const std::optional<glm::mat4>& turned = m_machine.AxisTransformation())
         session.viewBoxes[ViewBoxKey::AxisTransformation] = Pack<kViewBoxSize>(*turned);

@@ -65,7 +65,7 @@ void Render::DrawScene()
     DrawSolids();
     DrawTool();
     DrawToolpath();
-    m_cuttingPlane->DrawSections(*m_camera);
+    m_cuttingPlane.Plane()->DrawSections(*m_camera);
     KeepDepthForPicking();
     DrawOverlays();
     m_ui->Paint();
@@ -78,8 +78,8 @@ void Render::DrawSolids()
     const bool revolved = m_machine.Model().IsSpinning() && m_pose.turningNow;
 
     std::optional<SectionPlane> section;
-    if (m_cuttingPlane->IsClipping())
-        section = {m_cuttingPlane->Origin(), m_cuttingPlane->Normal()};
+    if (m_cuttingPlane.Plane()->IsClipping())
+        section = {m_cuttingPlane.Plane()->Origin(), m_cuttingPlane.Plane()->Normal()};
 
     // This pass only marks the stencil buffer where the section plane opens a workpiece.
     m_workspace->Geometries().DrawGeometriesClipped(*m_camera, shown.planeClipsWorkpiece ? section : std::nullopt,
@@ -124,7 +124,7 @@ void Render::DrawToolpath()
 
 void Render::DrawOverlays()
 {
-    m_cuttingPlane->Draw(*m_camera);
+    m_cuttingPlane.Plane()->Draw(*m_camera);
     if (m_placingWorkpiece)
         m_workpieceGizmo->Draw(*m_camera);
     m_measure.Arrow()->Draw(*m_camera);
