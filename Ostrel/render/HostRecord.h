@@ -32,6 +32,8 @@ struct CommandRecord
     bool qualityAllowed = false; ///< The quality panel may open beside the stock.
     bool simulationOn = false;   ///< The stock follows the playback whenever there is one.
     bool rectangleZooms = false; ///< The rectangle that is being dragged zooms the view to it; else it selects.
+
+    bool operator==(const CommandRecord&) const = default;
 };
 
 /// The simulation runs when it is on and there is a stock: what the view answers, and what a command leaves.

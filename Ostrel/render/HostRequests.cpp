@@ -122,15 +122,15 @@ std::shared_ptr<FrameTicket> HostRequests::TicketForSettled(uint8_t changes)
     return ticket;
 }
 
-void HostRequests::Publish(ViewReadings readings, SharedValue<ViewReadings>& target)
+bool HostRequests::Publish(ViewReadings readings, SharedValue<ViewReadings>& target)
 {
     const std::lock_guard lock(m_mutex);
     for (const HostRequest::Ticketed& waiting : m_pending)
         Foresee(waiting.request, readings);
-    target.Set(readings);
+    return target.Replace(readings);
 }
 
-void HostRequests::PublishStock(StockReadings stock, bool hasStock, SharedValue<ViewReadings>& target)
+bool HostRequests::PublishStock(StockReadings stock, bool hasStock, SharedValue<ViewReadings>& target)
 {
     const std::lock_guard lock(m_mutex);
     // What a request foresees of the stock depends on the stock and whether there is one, and comes to the same however
@@ -140,7 +140,15 @@ void HostRequests::PublishStock(StockReadings stock, bool hasStock, SharedValue<
     foreseen.commands.hasStock = hasStock;
     for (const HostRequest::Ticketed& waiting : m_pending)
         Foresee(waiting.request, foreseen);
-    target.Update([&](ViewReadings& readings) { readings.stock = std::move(foreseen.stock); });
+    bool changed = false;
+    target.Update(
+        [&](ViewReadings& readings)
+        {
+            changed = readings.stock != foreseen.stock;
+            if (changed)
+                readings.stock = std::move(foreseen.stock);
+        });
+    return changed;
 }
 
 } // namespace Ostrel

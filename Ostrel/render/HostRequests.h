@@ -120,12 +120,13 @@ public:
     /// A ticket that is completed once no task that changes any of `changes` is unsettled; null when none is now.
     std::shared_ptr<FrameTicket> TicketForSettled(uint8_t changes);
 
-    /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it.
-    void Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
+    /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it. True when
+    /// that changed `target`.
+    bool Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
 
     /// Sets the stock's part of `target` alone to `stock`, of a view that has a stock or not, with the requests that
-    /// still wait foreseen in it.
-    void PublishStock(StockReadings stock, bool hasStock, SharedValue<ViewReadings>& target);
+    /// still wait foreseen in it. True when that changed `target`.
+    bool PublishStock(StockReadings stock, bool hasStock, SharedValue<ViewReadings>& target);
 
 private:
     mutable std::mutex m_mutex;

@@ -40,6 +40,16 @@ public:
         m_value = value;
     }
 
+    /// Sets the value when it differs from `value`; true when it did.
+    bool Replace(const Value& value)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_value == value)
+            return false;
+        m_value = value;
+        return true;
+    }
+
     /// Changes the value in place, so that no other change comes in between.
     template <class Change>
     void Update(Change&& change)
@@ -82,11 +92,15 @@ struct StockReadings
         refined.triangles.reset();
         refined.deviations.reset();
     }
+
+    /// The definition is compared by its pointer: a new one is published only when it differs from the last.
+    bool operator==(const StockReadings&) const = default;
 };
 
 /// What the host's questions and getters read, as the view was last left: by the render thread at the end of each
-/// frame, and by each export that changed the view under its lock, before it let go of it. So a reading is never older
-/// than the last frame, and what a setter set reads back at once.
+/// frame, and by each export that changed the view under its lock, before it let go of it, each publishing only
+/// readings that differ from those published. So a reading is never older than the last frame, an idle view copies
+/// nothing, and what a setter set reads back at once.
 struct ViewReadings
 {
     /// No for a question that does not exist.
@@ -115,9 +129,14 @@ struct ViewReadings
         float collisionTolerance = 0.0f;
         glm::vec3 machineOrigin{0.0f};
         glm::vec3 defaultMachineOrigin{0.0f};
+
+        bool operator==(const Millimetres&) const = default;
     } millimetres;
 
     StockReadings stock;
+
+    /// What a getter reads is the same: the view publishes readings only when they are not.
+    bool operator==(const ViewReadings&) const = default;
 };
 
 // The rules by which the view keeps what the host gives it. A setter's readings follow them at once, and the frame

@@ -4,6 +4,7 @@
 #include "Ostrel/Geometry.h"
 #include "Ostrel/Playback.h"
 #include "Ostrel/Tools.h"
+#include "Ostrel/host/ChangeVersion.h"
 #include "Ostrel/render/FrameSignals.h"
 #include "Ostrel/render/FrameTasks.h"
 #include "Ostrel/render/HostCopies.h"
@@ -43,7 +44,12 @@ public:
     }
 
     /// As LeaveRequest, for the frame that comes at its own pace.
-    uint64_t LeaveForTheNextFrame(HostRequest::Any request) { return m_requests.Leave(std::move(request), m_readings); }
+    uint64_t LeaveForTheNextFrame(HostRequest::Any request)
+    {
+        const uint64_t ticket = m_requests.Leave(std::move(request), m_readings);
+        m_readingsVersion.Bump();
+        return ticket;
+    }
 
     /// The requests and tasks that wait, and the counts of tasks that are not settled yet.
     HostRequests& Requests() { return m_requests; }
@@ -61,15 +67,25 @@ public:
     /// As the last frame or export under the view lock left them, with the requests that wait foreseen in them.
     ViewReadings Readings() const { return m_readings.Get(); }
 
-    /// Under the view lock: makes `readings` the ones that exports read, with the requests that still wait foreseen.
-    void PublishReadings(const ViewReadings& readings) { m_requests.Publish(readings, m_readings); }
+    /// Under the view lock: makes `readings` the ones that exports read, with the requests that still wait foreseen,
+    /// when they differ from those.
+    void PublishReadings(const ViewReadings& readings)
+    {
+        if (m_requests.Publish(readings, m_readings))
+            m_readingsVersion.Bump();
+    }
 
     /// Under the view lock, in the middle of a frame: makes `stock` the stock's part of the readings, of a view that
-    /// has a stock or not.
+    /// has a stock or not, when it differs from that.
     void PublishStock(StockReadings stock, bool hasStock)
     {
-        m_requests.PublishStock(std::move(stock), hasStock, m_readings);
+        if (m_requests.PublishStock(std::move(stock), hasStock, m_readings))
+            m_readingsVersion.Bump();
     }
+
+    /// Moves whenever what the getters read changes, by a request left or by what the view published: a view that
+    /// nothing changes keeps it, however many frames it runs.
+    uint64_t ReadingsVersion() const { return m_readingsVersion.Value(); }
 
     // ---- Stop conditions: their own mutex
 
@@ -101,6 +117,7 @@ private:
     PlaybackRequests m_playback;
     SharedValue<StopConditions> m_stopConditions;
     SharedValue<ViewReadings> m_readings;
+    ChangeVersion m_readingsVersion;
     HostRequests m_requests;
     Published<OwnedToolTable> m_toolTableReading;
     Published<std::vector<CompensationEntry>> m_compensationReading;

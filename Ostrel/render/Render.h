@@ -386,8 +386,12 @@ public:
     /// What the questions answer now, and what the view is where a command depends on it.
     CommandRecord RecordCommands();
 
-    /// Under the view lock: makes the answers and settings of now the ones that the exports without it read.
+    /// Under the view lock: makes the answers and settings of now the ones that the exports without it read, when
+    /// they are not already, and tells the callers that wait for tasks applied since the last time.
     void PublishReadings();
+
+    /// The answers and settings of now, as the exports without the lock would read them once published.
+    ViewReadings ReadView();
 
     /// Publishes the tables and lists that getters read without the lock; part of PublishReadings.
     void PublishTables();

@@ -25,6 +25,9 @@ struct LucidraReading
 {
     std::shared_ptr<const QRX_API::LucidraMaps> maps; ///< Null before the first comparison.
     std::uint32_t value = 0;
+
+    /// The same maps, not maps of the same values: a record replaces its maps with each comparison.
+    bool operator==(const LucidraReading&) const = default;
 };
 
 /// Copies of the maps for the host to own and free; all zero but the value without maps.
@@ -37,6 +40,9 @@ struct RefinedMeshReading
     std::shared_ptr<const std::vector<SimTriangle>> triangles; ///< Null before the first refinement has ended.
     std::shared_ptr<const std::vector<float>> deviations;      ///< Millimetres, one for each corner, once measured.
     StockCompareSettings compare;                              ///< In millimetres.
+
+    /// The same mesh and deviations, which the builder replaces, never changes.
+    bool operator==(const RefinedMeshReading&) const = default;
 };
 
 /// Hands out the refined mesh of readings to the host: nothing while a refinement is under way, and the deviations,

@@ -72,6 +72,8 @@ struct HostCuttingPlane
     uint8_t clipGeometries = 0; ///< The plane also opens the workpieces, and is large enough for them.
     uint8_t followTool = 0;     ///< Its axes and its position are the tool's, so it moves with the playback.
     uint8_t reserved[2] = {};
+
+    bool operator==(const HostCuttingPlane&) const = default;
 };
 static_assert(sizeof(HostCuttingPlane) == 8 && offsetof(HostCuttingPlane, followTool) == 5);
 

@@ -30,6 +30,8 @@ struct CollisionDetectionSettings
     uint8_t reportAll = 0;  ///< 0 keeps only the first event of each type; every overtravel is listed regardless.
     CollisionMode mode = CollisionMode::ToolWorkpieceOff;
     uint8_t collideHiddenParts = 0; ///< Hidden machine parts stay in their collision pairs.
+
+    bool operator==(const CollisionDetectionSettings&) const = default;
 };
 static_assert(sizeof(CollisionDetectionSettings) == 16 && offsetof(CollisionDetectionSettings, reportAll) == 4 &&
               offsetof(CollisionDetectionSettings, mode) == 8 &&
@@ -39,6 +41,8 @@ static_assert(sizeof(CollisionDetectionSettings) == 16 && offsetof(CollisionDete
 struct CollisionHighlightSettings
 {
     uint8_t flags[3] = {1, 1, 1};
+
+    bool operator==(const CollisionHighlightSettings&) const = default;
 };
 static_assert(sizeof(CollisionHighlightSettings) == 3);
 

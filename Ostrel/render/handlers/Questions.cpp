@@ -136,7 +136,14 @@ void Render::PublishReadings()
 {
     if (!m_ui)
         return;
+    // The tasks applied are settled once what they changed is published, or found published already.
     const SettleOnExit settle{m_host.Requests(), std::exchange(m_appliedTasks, {})};
+    m_host.PublishReadings(ReadView());
+    PublishTables();
+}
+
+ViewReadings Render::ReadView()
+{
     const glm::vec3 suggestedOrigin = m_machine.Model().GetKinematics().SuggestedOrigin();
     const CollisionDetectionSettings collisionDetection = m_collisions->Checker().GetSettings();
     ViewReadings readings{.commands = RecordCommands(),
@@ -153,8 +160,7 @@ void Render::PublishReadings()
                           .stock = ReadStock()};
     readings.units = m_units.Units();
     readings.ShowInUnits(m_units.MillimetresPerUnit());
-    m_host.PublishReadings(readings);
-    PublishTables();
+    return readings;
 }
 
 CommandRecord Render::RecordCommands()
@@ -202,6 +208,8 @@ bool Render::Answer(Question question)
     case Question::Measuring: return m_measure.IsOn();
     case Question::PlacingWorkpiece: return m_placingWorkpiece;
     case Question::SelectingRectangle: return m_ui->GetState().selectionActive;
+    // What the frame applied, not what the host asked: a local stock of the visible area is bounded by the picture
+    // that the frame draws, and one asked for while no stock is in view leaves the stock as it was.
     case Question::LocalStock: return m_workspace->LocalStock().has_value();
     case Question::HorizonAligned: return m_camera && m_camera->alignHorizon;
     case Question::NotTurning: return setup && !QRX_API::IsTurningMode(setup->Current().Link()->Handle());
