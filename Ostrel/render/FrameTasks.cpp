@@ -94,9 +94,39 @@ ViewGeometries& PartOf<ViewGeometries>(Render& view)
 }
 
 template <>
+HostUnits& PartOf<HostUnits>(Render& view)
+{
+    return view.m_units;
+}
+
+template <>
+SimulationWorkspace& PartOf<SimulationWorkspace>(Render& view)
+{
+    return view.Workspace();
+}
+
+template <>
+ViewMachine& PartOf<ViewMachine>(Render& view)
+{
+    return view.m_machine;
+}
+
+template <>
 CollisionStart PartsOf<CollisionStart>(Render& view)
 {
     return {view.Collisions(), view.GetToolpath(), view.Tools()};
+}
+
+template <>
+StockWork PartsOf<StockWork>(Render& view)
+{
+    return {view.Workspace(), view.Units()};
+}
+
+template <>
+SlotMounting PartsOf<SlotMounting>(Render& view)
+{
+    return {view.m_tools, view.GetMachine(), view.m_display};
 }
 
 void Render::LeaveTask(FrameTask task)
@@ -175,13 +205,13 @@ bool Render::AwaitTasks(uint8_t reads)
 
 void Render::PublishTables()
 {
-    const uint64_t tools = m_tools->Version();
+    const uint64_t tools = Tools().Version();
     const uint64_t geometries = m_geometries->Version();
-    m_host.ToolTableReading().Refresh(tools, [&] { return OwnedToolTable(m_tools->GetToolTable()); });
+    m_host.ToolTableReading().Refresh(tools, [&] { return OwnedToolTable(Tools().GetToolTable()); });
     m_host.CompensationReading().Refresh(tools,
                                          [&]
                                          {
-                                             const CompensationTable table = m_tools->GetCompensationTable();
+                                             const CompensationTable table = Tools().GetCompensationTable();
                                              return std::vector(table.entries, table.entries + table.count);
                                          });
     m_host.GeometriesReading().Refresh(geometries, [&] { return m_geometries->List(); });
@@ -209,8 +239,8 @@ bool Render::StartCollisionRunFromHost()
 
     if (!m_collisions->Run().Start(CollisionRun::Kind::Full, m_host.Playback().HasToolpath()))
         return false;
-    LeaveTask(TaskOnParts<CollisionStart>([](const CollisionStart& parts)
-                                          { ViewCollisions::WarnOfUnknownTools(parts.toolpath, parts.tools); }));
+    LeaveTask(TaskOn<CollisionStart>([](const CollisionStart& parts)
+                                     { ViewCollisions::WarnOfUnknownTools(parts.toolpath, parts.tools); }));
     return true;
 }
 
