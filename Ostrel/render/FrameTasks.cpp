@@ -157,8 +157,19 @@ bool Render::RunTaskUntil(const std::function<bool(Render&, bool last)>& step, u
     // there what it can.
     const bool last = IsRenderThread();
     auto ticket = std::make_shared<FrameTicket>();
+    // A frame publishes what its steps changed once it has drawn; the caller returns after that, so that a question
+    // asked next answers as the step left the view. The ticket's lock orders the write before the caller's read.
+    std::shared_ptr<FrameTicket> published;
     LeaveStep(
-        ticket, [&step, last](Render& view) { return step(view, last) || last; }, changes, true);
+        ticket,
+        [&step, &published, last](Render& view)
+        {
+            const bool done = step(view, last) || last;
+            if (done && !last)
+                published = view.Host().Requests().TicketForPublication();
+            return done;
+        },
+        changes, true);
 
     // While it waits, an idle view keeps the full rate.
     ++m_waitingCalls;
@@ -180,8 +191,15 @@ bool Render::RunTaskUntil(const std::function<bool(Render&, bool last)>& step, u
             const ViewLock::Released released(m_lock);
             return ticket->Wait(m_signals.ClosingToken());
         }
+        // An export that holds the lock publishes what the step changed as it lets the lock go.
+        return ticket->Wait(m_signals.ClosingToken());
     }
-    return ticket->Wait(m_signals.ClosingToken());
+    if (!ticket->Wait(m_signals.ClosingToken()))
+        return false;
+    // The step is done; should the view close before it publishes, there is nothing more to read.
+    if (published)
+        published->Wait(m_signals.ClosingToken());
+    return true;
 }
 
 bool Render::AwaitTasks(uint8_t reads)
