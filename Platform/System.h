@@ -29,7 +29,10 @@ std::string EncodeAnsi(std::u16string_view text);
 /// Gives the free pages of every arena back to the system, as after the threads that used them have ended. While views
 /// work, the allocator keeps its own thresholds: the driver frees and allocates large scratch blocks in every frame,
 /// and handing those back to the system each time would fault their pages in again each time. A host that closes views
-/// calls this instead, so that it does not grow by a view's working set with every view it opens.
+/// calls this instead, so that it does not grow by a view's working set with every view it opens. glibc gives back the
+/// free pages inside every arena and the free top of the main one, but keeps the free top of each thread's arena up to
+/// its trim threshold, which it raises to twice the largest mapped block freed so far: a host then grows by steps of a
+/// few MiB until each arena that served a view's threads keeps such a top, and no further.
 void ReleaseFreeMemory();
 
 /// Stops in the debugger when one is attached, and does nothing otherwise.

@@ -38,14 +38,13 @@ int OSV_CreateGeometries(Render* view, HostArray<GeometryRecord> geometries, boo
         }
         // Returns once the files are read and the geometries placed; in the listener, once they are added.
         bool added = false;
-        const auto settled = [&](Render& view, bool last)
+        const auto settled = [&](ViewGeometries& target, bool last)
         {
-            ViewGeometries& target = PartOf<ViewGeometries>(view);
             if (!std::exchange(added, true))
                 target.Create(geometries);
             return last || target.Settled();
         };
-        view->RunTaskUntil(settled, Changes::Geometries);
+        view->RunTaskUntilOn<ViewGeometries>(settled, Changes::Geometries);
     };
     return WithoutViewLock(view, 1, create);
 }
@@ -81,8 +80,8 @@ int OSV_UpdateGeometry(Render* view, GeometryRecord geometry)
     // Whether a geometry of that id is known is told by the view, which derives ids that the host left out.
     const auto update = [&]
     {
-        const auto apply = [&](Render& target) { return PartOf<ViewGeometries>(target).Update(geometry); };
-        return view->AskFrame(apply, Changes::Geometries).value_or(false) ? 0 : 1;
+        const auto apply = [&](ViewGeometries& target) { return target.Update(geometry); };
+        return view->AskFrameOn<ViewGeometries>(apply, Changes::Geometries).value_or(false) ? 0 : 1;
     };
     return WithoutViewLock(view, 1, update);
 }
@@ -109,10 +108,11 @@ int OSV_RemoveGeometry(Render* view, const char16_t* id)
 
 int OSV_SetGeometryPrecision(Render* view, double precision, int32_t units)
 {
-    const auto apply = [precision, inInches = units != 0](Render& target)
+    const auto apply = [precision, inInches = units != 0](HostUnits& target)
     { target.SetGeometryPrecision(precision, inInches); };
-    const auto foresee = [precision](ViewReadings& readings) { readings.geometryPrecision = precision; };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, foresee, Changes::Nothing}); });
+    FrameTask task = TaskOn<HostUnits>(apply);
+    task.foresee = [precision](ViewReadings& readings) { readings.geometryPrecision = precision; };
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask(std::move(task)); });
 }
 
 double OSV_GetGeometryPrecision(Render* view)

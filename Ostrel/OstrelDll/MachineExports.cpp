@@ -8,6 +8,8 @@
 #include "Ostrel/OstrelDll/Boundary.h"
 #include "Ostrel/host/Folders.h"
 #include "Ostrel/host/Text.h"
+#include "Ostrel/render/ViewMachine.h"
+#include "Ostrel/render/ViewTools.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -69,9 +71,10 @@ int OSV_LoadMachineModelsPath(Render* view, const char16_t* path)
 
 int OSV_MountMachineSlots(Render* view, uint32_t count, const uint32_t* holders, const uint32_t* slots)
 {
-    const auto apply = [assignments = HoldersBySlot(count, holders, slots)](Render& target)
-    { target.MountMachineSlots(assignments); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::Tools | Changes::Geometries}); });
+    const auto mount = [assignments = HoldersBySlot(count, holders, slots)](const SlotMounting& slots)
+    { slots.Mount(assignments); };
+    const uint8_t changes = Changes::Tools | Changes::Geometries;
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask(TaskOn<SlotMounting>(mount, changes)); });
 }
 
 int OSV_SetMachineOrigin(Render* view, const MachineOrigin* origin)
@@ -107,8 +110,9 @@ int OSV_SetAxisTransformation(Render* view, const AxisTransformation* transforma
     if (!transformation)
         return -1;
     const glm::mat3 rotation = glm::transpose(glm::make_mat3(transformation->m));
-    const auto apply = [rotation](Render& target) { target.SetAxisTransformation(rotation); };
-    return WithoutViewLock(view, -1, [&] { view->LeaveTask({apply, {}, Changes::Origins | Changes::Geometries}); });
+    const auto apply = [rotation](ViewMachine& machine) { machine.SetAxisTransformation(rotation); };
+    const uint8_t changes = Changes::Origins | Changes::Geometries;
+    return WithoutViewLock(view, -1, [&] { view->LeaveTask(TaskOn<ViewMachine>(apply, changes)); });
 }
 
 int OSV_SetDataFolder(Render* view, const char16_t* folder)

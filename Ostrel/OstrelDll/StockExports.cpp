@@ -28,14 +28,19 @@ glm::vec3 OffsetOrZero(const float* offset)
     return offset ? glm::vec3(offset[0], offset[1], offset[2]) : glm::vec3(0.0f);
 }
 
-/// Leaves `change` for the next frame and returns at once: the frame applies it first thing, and an export that takes
+/// Leaves `task` for the next frame and returns at once: the frame applies it first thing, and an export that takes
 /// the view lock applies it before its own body, so the host's order holds. What it changes of the stock's readings,
 /// `foresee` changes in them at once.
-template <class Change>
-int LeaveStockTask(Render* view, int failure, Change change, std::function<void(ViewReadings&)> foresee = {})
+int LeaveStockTask(Render* view, int failure, FrameTask task, std::function<void(ViewReadings&)> foresee = {})
 {
-    const auto leave = [&] { view->LeaveTask({std::move(change), std::move(foresee), Changes::Nothing}); };
-    return WithoutViewLock(view, failure, leave);
+    task.foresee = std::move(foresee);
+    return WithoutViewLock(view, failure, [&] { view->LeaveTask(std::move(task)); });
+}
+
+/// A task of the stock that reaches beyond the stock's setups, into the view's own state.
+FrameTask OnTheView(std::function<void(Render&)> run)
+{
+    return {std::move(run), {}, Changes::Nothing};
 }
 
 /// The stock's readings as the view last published them, with the requests that wait foreseen.
@@ -100,8 +105,8 @@ int OSV_SetStockEnhanceSettings(Render* view, StockEnhanceSettings settings)
         ApplyEnhanceSettings(settings, definition);
         stock.definition = std::make_shared<const StockDefinition>(std::move(definition));
     };
-    return LeaveStockTask(
-        view, -1, [settings](Render& frame) { frame.SetStockEnhanceSettings(settings); }, foresee);
+    return LeaveStockTask(view, -1, OnTheView([settings](Render& frame) { frame.SetStockEnhanceSettings(settings); }),
+                          foresee);
 }
 
 int OSV_CutStock(Render* view, CutRequest segments, const ToolTableEntry* tool)
@@ -111,23 +116,24 @@ int OSV_CutStock(Render* view, CutRequest segments, const ToolTableEntry* tool)
 
 int OSV_CancelStockCalculation(Render* view)
 {
-    return LeaveStockTask(view, -1, [](Render& frame) { frame.CancelStockCalculation(); });
+    return LeaveStockTask(view, -1, OnTheView([](Render& frame) { frame.CancelStockCalculation(); }));
 }
 
 void OSV_RecalculateStock(Render* view)
 {
-    LeaveStockTask(view, 0, [](Render& frame) { frame.Workspace().Recalculate(); });
+    LeaveStockTask(view, 0, TaskOn<SimulationWorkspace>([](SimulationWorkspace& stock) { stock.Recalculate(); }));
 }
 
 void OSV_InvalidateStock(Render* view)
 {
-    const auto reset = [](Render& frame)
+    const auto reset = [](SimulationWorkspace& stock)
     {
-        if (SetupSimulation* setup = frame.Workspace().ActiveSetup())
+        if (SetupSimulation* setup = stock.ActiveSetup())
             setup->ResetStock(true);
     };
     // The final volume is measured anew; the initial one stays.
-    LeaveStockTask(view, 0, reset, [](ViewReadings& readings) { readings.stock.finalVolume.reset(); });
+    LeaveStockTask(view, 0, TaskOn<SimulationWorkspace>(reset),
+                   [](ViewReadings& readings) { readings.stock.finalVolume.reset(); });
 }
 
 StockMeshResult OSV_GetCurrentStockModel(Render* view, const float* offset)

@@ -117,7 +117,7 @@ void Render::UpdateInterface()
     RunInterface();
 
     const ViewToolpath::DisplayUpdate shown =
-        m_toolpath.UpdateDisplay(m_frame.position, ToolpathMode{m_ui->GetState().animationMode}, GetRotaryTransform(),
+        m_toolpath.UpdateDisplay(m_frame.position, ToolpathMode{m_ui->GetState().animationMode}, m_machine.Rotary(),
                                  m_units.MillimetresPerUnit());
     if (shown.redraw)
         RequestRedraw();
@@ -145,7 +145,7 @@ void Render::HandleInput()
 void Render::UpdateScene()
 {
     AnimateSpindle();
-    m_frame.tool = ToolAt(m_frame.position);
+    m_frame.tool = m_tools.ToolAt(GetToolpath(), m_frame.position);
     UpdateWorkspaceAndMachineParts();
 
     ApplyAxisSliders();
@@ -215,11 +215,11 @@ bool Render::CollectChanges()
     changed |= m_ui->TakeChanged();
     changed |= toolpath && toolpath->TakeChanged();
     changed |= m_workspace->TakeChanged();
-    changed |= m_machine->TakeChanged();
+    changed |= m_machine.Model().TakeChanged();
     if (!m_hints.hidden)
     {
         changed |= m_camera->TakeChanged();
-        changed |= m_cuttingPlane->TakeChanged();
+        changed |= m_cuttingPlane.Plane()->TakeChanged();
         changed |= m_workpieceGizmo->TakeChanged() && m_placingWorkpiece;
         changed |= m_toolpath.Renderer()->TakeChanged();
         changed |= std::exchange(m_boxRenderer->changed, false);

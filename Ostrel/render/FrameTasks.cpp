@@ -94,9 +94,39 @@ ViewGeometries& PartOf<ViewGeometries>(Render& view)
 }
 
 template <>
+HostUnits& PartOf<HostUnits>(Render& view)
+{
+    return view.m_units;
+}
+
+template <>
+SimulationWorkspace& PartOf<SimulationWorkspace>(Render& view)
+{
+    return view.Workspace();
+}
+
+template <>
+ViewMachine& PartOf<ViewMachine>(Render& view)
+{
+    return view.m_machine;
+}
+
+template <>
 CollisionStart PartsOf<CollisionStart>(Render& view)
 {
     return {view.Collisions(), view.GetToolpath(), view.Tools()};
+}
+
+template <>
+StockWork PartsOf<StockWork>(Render& view)
+{
+    return {view.Workspace(), view.Units()};
+}
+
+template <>
+SlotMounting PartsOf<SlotMounting>(Render& view)
+{
+    return {view.m_tools, view.GetMachine(), view.m_display};
 }
 
 void Render::LeaveTask(FrameTask task)
@@ -127,8 +157,19 @@ bool Render::RunTaskUntil(const std::function<bool(Render&, bool last)>& step, u
     // there what it can.
     const bool last = IsRenderThread();
     auto ticket = std::make_shared<FrameTicket>();
+    // A frame publishes what its steps changed once it has drawn; the caller returns after that, so that a question
+    // asked next answers as the step left the view. The ticket's lock orders the write before the caller's read.
+    std::shared_ptr<FrameTicket> published;
     LeaveStep(
-        ticket, [&step, last](Render& view) { return step(view, last) || last; }, changes, true);
+        ticket,
+        [&step, &published, last](Render& view)
+        {
+            const bool done = step(view, last) || last;
+            if (done && !last)
+                published = view.Host().Requests().TicketForPublication();
+            return done;
+        },
+        changes, true);
 
     // While it waits, an idle view keeps the full rate.
     ++m_waitingCalls;
@@ -150,8 +191,15 @@ bool Render::RunTaskUntil(const std::function<bool(Render&, bool last)>& step, u
             const ViewLock::Released released(m_lock);
             return ticket->Wait(m_signals.ClosingToken());
         }
+        // An export that holds the lock publishes what the step changed as it lets the lock go.
+        return ticket->Wait(m_signals.ClosingToken());
     }
-    return ticket->Wait(m_signals.ClosingToken());
+    if (!ticket->Wait(m_signals.ClosingToken()))
+        return false;
+    // The step is done; should the view close before it publishes, there is nothing more to read.
+    if (published)
+        published->Wait(m_signals.ClosingToken());
+    return true;
 }
 
 bool Render::AwaitTasks(uint8_t reads)
@@ -175,13 +223,13 @@ bool Render::AwaitTasks(uint8_t reads)
 
 void Render::PublishTables()
 {
-    const uint64_t tools = m_tools->Version();
+    const uint64_t tools = Tools().Version();
     const uint64_t geometries = m_geometries->Version();
-    m_host.ToolTableReading().Refresh(tools, [&] { return OwnedToolTable(m_tools->GetToolTable()); });
+    m_host.ToolTableReading().Refresh(tools, [&] { return OwnedToolTable(Tools().GetToolTable()); });
     m_host.CompensationReading().Refresh(tools,
                                          [&]
                                          {
-                                             const CompensationTable table = m_tools->GetCompensationTable();
+                                             const CompensationTable table = Tools().GetCompensationTable();
                                              return std::vector(table.entries, table.entries + table.count);
                                          });
     m_host.GeometriesReading().Refresh(geometries, [&] { return m_geometries->List(); });
@@ -209,8 +257,8 @@ bool Render::StartCollisionRunFromHost()
 
     if (!m_collisions->Run().Start(CollisionRun::Kind::Full, m_host.Playback().HasToolpath()))
         return false;
-    LeaveTask(TaskOnParts<CollisionStart>([](const CollisionStart& parts)
-                                          { ViewCollisions::WarnOfUnknownTools(parts.toolpath, parts.tools); }));
+    LeaveTask(TaskOn<CollisionStart>([](const CollisionStart& parts)
+                                     { ViewCollisions::WarnOfUnknownTools(parts.toolpath, parts.tools); }));
     return true;
 }
 

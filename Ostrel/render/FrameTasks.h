@@ -19,12 +19,15 @@
 namespace Ostrel
 {
 
+class HostUnits;
 class InputBindings;
 class Render;
+class SimulationWorkspace;
 class ToolpathData;
 class ToolTable;
 class ViewCollisions;
 class ViewGeometries;
+class ViewMachine;
 
 /// What the getters read that a task changes, so that a getter waits only for the tasks that change what it reads.
 namespace Changes
@@ -55,8 +58,8 @@ struct FrameTask
     bool counted = true;
 };
 
-/// The part of `view` that a task made by TaskOn is handed: one specialisation for each part that a task may be handed
-/// alone, defined beside the view.
+/// The part of `view` that a task is handed when it changes that part alone: one specialisation for each part that a
+/// task may be handed alone, defined beside the view.
 template <class Part>
 Part& PartOf(Render& view);
 
@@ -68,34 +71,73 @@ InputBindings& PartOf<InputBindings>(Render& view);
 template <>
 ViewGeometries& PartOf<ViewGeometries>(Render& view);
 
-/// A task that is handed only the part of the view that it changes, so that it can reach nothing else.
-template <class Part, class Body>
-FrameTask TaskOn(Body body, uint8_t changes = Changes::Nothing)
+/// The host's unit and the meshes' precision.
+template <>
+HostUnits& PartOf<HostUnits>(Render& view);
+
+/// The stock, its setups and their cut.
+template <>
+SimulationWorkspace& PartOf<SimulationWorkspace>(Render& view);
+
+/// The machine, with the host's turn of its axes.
+template <>
+ViewMachine& PartOf<ViewMachine>(Render& view);
+
+/// A record of the parts of a view that a task which reaches more than one is handed, and nothing else; it says so
+/// with a member type `IsRecordOfParts`.
+template <class Parts>
+concept RecordOfParts = requires
 {
-    return {[body = std::move(body)](Render& view) { body(PartOf<Part>(view)); }, {}, changes};
-}
+    typename Parts::IsRecordOfParts;
+};
+
+/// The record of parts of `view` that a task is handed: one specialisation for each such record, defined beside the
+/// view.
+template <RecordOfParts Parts>
+Parts PartsOf(Render& view);
 
 /// What starting a collision run changes, and the toolpath, which may be null, and tool table that it reads.
 struct CollisionStart
 {
+    using IsRecordOfParts = void;
+
     ViewCollisions& collisions;
     const ToolpathData* toolpath;
     const ToolTable& tools;
 };
 
-/// The parts of `view` that a task which needs more than one is handed, as a record of them: one specialisation for
-/// each such record, defined beside the view.
-template <class Parts>
-Parts PartsOf(Render& view);
-
 template <>
 CollisionStart PartsOf<CollisionStart>(Render& view);
 
-/// TaskOn for a task that is handed a record of parts (PartsOf).
-template <class Parts, class Body>
-FrameTask TaskOnParts(Body body, uint8_t changes = Changes::Nothing)
+/// What the stock's exports that wait for a result reach: the stock and its cut, and the host's unit and the meshes'
+/// precision, which a host's tool is meshed at and an exported solid is written in.
+struct StockWork
 {
-    return {[body = std::move(body)](Render& view) { body(PartsOf<Parts>(view)); }, {}, changes};
+    using IsRecordOfParts = void;
+
+    SimulationWorkspace& workspace;
+    const HostUnits& units;
+};
+
+template <>
+StockWork PartsOf<StockWork>(Render& view);
+
+/// What a task made for `Part` is handed of `view`: that part (PartOf), or that record of parts (PartsOf).
+template <class Part>
+decltype(auto) Hand(Render& view)
+{
+    if constexpr (RecordOfParts<Part>)
+        return PartsOf<Part>(view);
+    else
+        return PartOf<Part>(view);
+}
+
+/// A task that is handed only the part of the view that it changes, or the record of the parts that it reaches, so
+/// that it can reach nothing else.
+template <class Part, class Body>
+FrameTask TaskOn(Body body, uint8_t changes = Changes::Nothing)
+{
+    return {[body = std::move(body)](Render& view) { body(Hand<Part>(view)); }, {}, changes};
 }
 
 /// Tasks counted by what they change: one count for each bit of Changes.

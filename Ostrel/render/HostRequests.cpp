@@ -95,11 +95,10 @@ bool HostRequests::HasUnsettledTasks(uint8_t changes) const
 
 void HostRequests::Settle(const TaskCounts& tasks)
 {
-    if (tasks[std::countr_zero(Changes::Any)] == 0)
-        return;
     std::vector<std::shared_ptr<FrameTicket>> settled;
     {
         const std::lock_guard lock(m_mutex);
+        settled = std::exchange(m_publicationWaits, {});
         for (int kind = 0; kind < Changes::kKinds; ++kind)
             m_unsettledTasks[kind] -= std::min(tasks[kind], m_unsettledTasks[kind]);
         const auto ready = [&](const auto& wait) { return !HasUnsettled(wait.first); };
@@ -110,6 +109,12 @@ void HostRequests::Settle(const TaskCounts& tasks)
     }
     for (const std::shared_ptr<FrameTicket>& ticket : settled)
         ticket->Complete();
+}
+
+std::shared_ptr<FrameTicket> HostRequests::TicketForPublication()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_publicationWaits.emplace_back(std::make_shared<FrameTicket>());
 }
 
 std::shared_ptr<FrameTicket> HostRequests::TicketForSettled(uint8_t changes)

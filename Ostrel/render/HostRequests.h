@@ -120,6 +120,10 @@ public:
     /// A ticket that is completed once no task that changes any of `changes` is unsettled; null when none is now.
     std::shared_ptr<FrameTicket> TicketForSettled(uint8_t changes);
 
+    /// A ticket that the next Settle completes, whatever it settles: taken under the view lock by a step that is
+    /// done, it is completed once what the step changed is published.
+    std::shared_ptr<FrameTicket> TicketForPublication();
+
     /// Sets `target` to `readings`, as the view now is, with the requests that still wait foreseen in it. True when
     /// that changed `target`.
     bool Publish(ViewReadings readings, SharedValue<ViewReadings>& target);
@@ -134,6 +138,7 @@ private:
     uint64_t m_tickets = 0; ///< Given so far.
     TaskCounts m_unsettledTasks{};
     std::vector<std::pair<uint8_t, std::shared_ptr<FrameTicket>>> m_settleWaits; ///< By what they wait for.
+    std::vector<std::shared_ptr<FrameTicket>> m_publicationWaits;
 
     bool HasUnsettled(uint8_t changes) const; ///< Under m_mutex.
 };

@@ -4,7 +4,6 @@
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
-#include "Ostrel/camera/MeasureArrow.h"
 #include "Ostrel/host/CustomSettings.h"
 #include "Ostrel/host/Files.h"
 #include "Ostrel/host/Folders.h"
@@ -48,11 +47,11 @@ bool IsCacheExpiryDue()
 
 Render::Render(WindowHandle hostWindow, const ViewHints& hints)
     : m_hostWindow(hostWindow), m_hints(hints), m_channels(hostWindow, m_lock), m_host(m_signals),
-      m_tools(std::make_unique<ToolTable>()), m_machine(std::make_unique<Machine>()),
-      m_workspace(std::make_unique<SimulationWorkspace>()),
-      m_geometries(std::make_unique<ViewGeometries>(*m_machine, *m_workspace, [this] { UpdateGeometryToggles(); })),
+      m_machine(hints.toolAxisIsDirection), m_workspace(std::make_unique<SimulationWorkspace>()),
+      m_geometries(
+          std::make_unique<ViewGeometries>(m_machine.Model(), *m_workspace, [this] { UpdateGeometryToggles(); })),
       m_collisions(
-          std::make_unique<ViewCollisions>(m_context.labels, m_channels, m_channels.Sink(), *m_machine, m_units))
+          std::make_unique<ViewCollisions>(m_context.labels, m_channels, m_channels.Sink(), m_machine.Model(), m_units))
 {
     LoadStoredColorsOnce();
     m_context.labels = ProcessLabels();
@@ -62,7 +61,7 @@ Render::Render(WindowHandle hostWindow, const ViewHints& hints)
         ApplyCustomSettings(ReadTextFile(folder / "custom settings.json"), m_context);
 
     // Until the host or a machine sets an origin, stock and geometries stand where the toolpath cuts them.
-    m_machine->SetUserOrigin(glm::vec3(0.0f));
+    m_machine.Model().SetUserOrigin(glm::vec3(0.0f));
 
     m_workspace->SetListener(&m_channels);
     m_workspace->SetMessageSink(m_channels.Sink());

@@ -20,10 +20,14 @@
 #include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/render/SimulationSettings.h"
 #include "Ostrel/render/Switches.h"
+#include "Ostrel/render/ViewCuttingPlane.h"
 #include "Ostrel/render/ViewDisplay.h"
 #include "Ostrel/render/ViewLock.h"
+#include "Ostrel/render/ViewMachine.h"
+#include "Ostrel/render/ViewMeasure.h"
 #include "Ostrel/render/ViewTheme.h"
 #include "Ostrel/render/ViewToolpath.h"
+#include "Ostrel/render/ViewTools.h"
 #include "Ostrel/render/WorkpieceOrigin.h"
 #include "Ostrel/render/state/FrameState.h"
 #include "Ostrel/render/state/FramingState.h"
@@ -51,10 +55,7 @@ namespace Ostrel
 class AxesIndicator;
 class BoxRenderer;
 class Camera;
-class CuttingPlane;
 class Gnomon;
-class Machine;
-class MeasureArrow;
 class Mouse3dLink;
 class RotaryTransform;
 class SetupSimulation;
@@ -103,6 +104,12 @@ class Render
 {
     /// The table of switches says where the view keeps each.
     friend std::span<const Switch> Switches();
+
+    /// What a task is handed of the view, which need not be what the view shows other steps (FrameTasks.h).
+    template <class Part>
+    friend Part& PartOf(Render& view);
+    template <RecordOfParts Parts>
+    friend Parts PartsOf(Render& view);
 
 public:
     // ======== What host threads may touch without the view lock ========
@@ -183,11 +190,19 @@ public:
         }
     }
 
-    /// AskFrame for a body that is handed only the parts of the view that it needs (PartsOf).
-    template <class Parts, class Body>
+    /// RunTaskUntil for a step that is handed only the part of the view, or the record of parts, that it reaches
+    /// (Hand in FrameTasks.h).
+    template <class Part, class Step>
+    bool RunTaskUntilOn(Step&& step, uint8_t changes = Changes::Nothing)
+    {
+        return RunTaskUntil([&](Render& view, bool last) { return step(Hand<Part>(view), last); }, changes);
+    }
+
+    /// AskFrame for a body that is handed only the part of the view, or the record of parts, that it reaches.
+    template <class Part, class Body>
     auto AskFrameOn(Body&& body, uint8_t changes)
     {
-        return AskFrame([&](Render& view) { return body(PartsOf<Parts>(view)); }, changes);
+        return AskFrame([&](Render& view) { return body(Hand<Part>(view)); }, changes);
     }
 
     /// Waits, if tasks have been left that change what a getter `reads` (Changes) and that the snapshots and readings
@@ -256,8 +271,10 @@ public:
     // ---- What the view owns
 
     UI::UIManager& Ui() const { return *m_ui; }
-    Machine& GetMachine() const { return *m_machine; }
-    ToolTable& Tools() const { return *m_tools; }
+    /// Most steps pose, draw or read the machine, and so the view hands it out beside its part (ViewMachine).
+    Machine& GetMachine() { return m_machine.Model(); }
+    /// Read by most steps, and so handed out beside its part (ViewTools).
+    ToolTable& Tools() { return m_tools.Table(); }
     SimulationWorkspace& Workspace() const { return *m_workspace; }
     InputBindings& Bindings() { return m_bindings; }
 
@@ -274,7 +291,6 @@ public:
 
     void SetToolpath(const HostToolpath& toolpath);
     void SetToolTable(const HostToolTable& tools);
-    void SetGeometryPrecision(double precision, bool inInches) { m_units.SetGeometryPrecision(precision, inInches); }
 
     // ---- The machine (handlers/MachineHandlers.cpp)
 
@@ -285,9 +301,6 @@ public:
     void LoadMachineModelsFromFolder(const std::string& path);
     void SetMachineOrigin(const glm::vec3& origin, bool inHostUnits);
 
-    void SetAxisTransformation(const glm::mat4& matrix);
-    void MountMachineSlots(std::map<uint32_t, uint32_t> holdersBySlot);
-
     /// The origin last set, else the machine's suggestion; in host units.
     glm::vec3 GetMachineOrigin() const;
 
@@ -295,8 +308,7 @@ public:
     glm::vec3 GetDefaultMachineOrigin() const;
 
     /// From machine coordinates to the scene.
-    const glm::mat4& GetMachineBaseTransform() const;
-    RotaryTransform GetRotaryTransform() const;
+    const glm::mat4& GetMachineBaseTransform() const { return m_machine.Model().ModelMatrix(); }
 
     // ---- Collision checks: their settings, checker and runs (ViewCollisions.h, handlers/CollisionHandlers.cpp)
 
@@ -364,7 +376,7 @@ public:
     HostCuttingPlane GetCuttingPlane() const;
 
     /// Null in a hidden view.
-    const CuttingPlane* Plane() const { return m_cuttingPlane.get(); }
+    const CuttingPlane* Plane() const { return m_cuttingPlane.Plane(); }
 
     // ---- Questions and commands (handlers/Questions.cpp, handlers/Commands.cpp)
 
@@ -477,7 +489,6 @@ private:
 
     void ToggleMeasure();
     void UpdateMeasurement();
-    bool TakeMeasuringClick();
 
     // ---- Gizmos and their panel (steps/Gizmos.cpp)
 
@@ -548,7 +559,6 @@ private:
     // ---- Pose (steps/Pose.cpp)
 
     void AnimateSpindle();
-    ToolAssembly* ToolAt(double position) const;
     void UpdateWorkspaceAndMachineParts();
     void UpdatePose(double position, ToolAssembly* tool);
     bool PoseOnToolpath(double position, const ToolAssembly* tool);
@@ -605,7 +615,7 @@ private:
 
     /// Takes a new toolpath up in every part of the view that depends on it.
     void ApplyToolpath();
-    bool ApplyToolOrientations();
+    /// Tells the interface whether the toolpath names a tool of the table.
     void UpdateToolInTableFlag();
 
     void UpdateGeometryToggles();
@@ -663,9 +673,8 @@ private:
     // ---- What is simulated; never null
 
     ViewToolpath m_toolpath; ///< Holds no toolpath until the host sets one, and no renderer in a hidden view.
-    std::unique_ptr<ToolTable> m_tools;
-    std::unique_ptr<ToolAssembly> m_defaultTool; ///< Stands in for tools that the table lacks.
-    std::unique_ptr<Machine> m_machine;
+    ViewTools m_tools;
+    ViewMachine m_machine;
     std::unique_ptr<SimulationWorkspace> m_workspace;
     std::unique_ptr<ViewGeometries> m_geometries;
     std::unique_ptr<ViewCollisions> m_collisions;
@@ -679,9 +688,7 @@ private:
     std::unique_ptr<AxesIndicator> m_cornerAxes;
     std::unique_ptr<AxesIndicator> m_machineAxes;
     std::unique_ptr<AxesIndicator> m_workpieceAxes;
-    std::unique_ptr<CuttingPlane> m_cuttingPlane;
     std::unique_ptr<Gnomon> m_workpieceGizmo;
-    std::unique_ptr<MeasureArrow> m_measureArrow;
 
     // ---- Settings
 
@@ -689,10 +696,10 @@ private:
     SimulationSettings m_settings;
 
     WorkpieceOrigin m_origin;
-    std::optional<glm::mat4> m_axisTransformation;
 
     ViewTheme m_theme;
     ViewDisplay m_display;
+    ViewCuttingPlane m_cuttingPlane;
 
     // ---- State of the steps
 
@@ -704,11 +711,9 @@ private:
 
     StockState m_stock;
     HoverState m_hover;
-    MeasureState m_measure;
+    ViewMeasure m_measure;
     LocalStockRequest m_localStockRequest = LocalStockRequest::None;
-    bool m_rectangleZooms = false;   ///< The rectangle that the user is dragging is a zoom window.
-    bool m_planeFollowsTool = false; ///< The frame that the plane was last given is the tool's.
-    double m_planePosition = 0.0;    ///< The playback position at which the plane was last placed.
+    bool m_rectangleZooms = false; ///< The rectangle that the user is dragging is a zoom window.
     bool m_placingWorkpiece = false;
     bool m_redraw = true;
     bool m_repaint = false;

@@ -5,7 +5,6 @@
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
-#include "Ostrel/camera/MeasureArrow.h"
 #include "Ostrel/host/ErrorList.h"
 #include "Ostrel/host/ProgramCache.h"
 #include "Ostrel/host/Text.h"
@@ -121,7 +120,6 @@ bool Render::CreateRenderWindow()
 
 void Render::CreateSceneObjects()
 {
-    m_defaultTool = std::make_unique<ToolAssembly>();
     m_ui = std::make_unique<UI::UIManager>(m_context);
     if (m_hints.hidden)
         return;
@@ -135,9 +133,9 @@ void Render::CreateSceneObjects()
     m_boxRenderer = std::make_unique<BoxRenderer>();
     for (auto* axes : {&m_cornerAxes, &m_machineAxes, &m_workpieceAxes})
         *axes = std::make_unique<AxesIndicator>(AxesIndicator::ForView());
-    m_cuttingPlane = std::make_unique<CuttingPlane>(m_context);
+    m_cuttingPlane.Create(m_context);
     m_workpieceGizmo = std::make_unique<Gnomon>(m_context, Gnomon::Purpose::Point);
-    m_measureArrow = std::make_unique<MeasureArrow>();
+    m_measure.CreateArrow();
     m_mouse3d = std::make_unique<Mouse3dLink>(*m_camera, m_lock);
 }
 
@@ -146,12 +144,10 @@ void Render::DestroySceneObjects()
     m_mouse3d.reset();
     m_collisions->Run().Abort();
     m_workspace->Shutdown();
-    m_machine->Shutdown();
+    m_machine.Model().Shutdown();
 
     m_frame.tool = nullptr;
-    m_defaultTool.reset();
-    m_tools->Reset();
-    m_tools->DeleteRetiredTools();
+    m_tools.Release();
 
     m_ui.reset();
     m_camera.reset();
@@ -159,9 +155,9 @@ void Render::DestroySceneObjects()
     m_boxRenderer.reset();
     for (auto* axes : {&m_cornerAxes, &m_machineAxes, &m_workpieceAxes})
         axes->reset();
-    m_cuttingPlane.reset();
+    m_cuttingPlane.Destroy();
     m_workpieceGizmo.reset();
-    m_measureArrow.reset();
+    m_measure.DestroyArrow();
 
     ProgramCache::ReleaseContextPrograms();
 }

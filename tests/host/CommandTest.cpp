@@ -55,8 +55,9 @@ TEST(Commands, AViewHasAMachineOnceTheHostHasGivenOneEvenOneThatCouldNotBeRead)
     {
         const Scene scene;
         EXPECT_FALSE(OSV_Question(scene.view, Question::HasMachine));
+        // The call waits for the frame that takes the machine, and the answer is there when it returns.
         give(scene.view);
-        EXPECT_TRUE(Eventually([&] { return OSV_Question(scene.view, Question::HasMachine); }));
+        EXPECT_TRUE(OSV_Question(scene.view, Question::HasMachine));
         TakeErrorMessages();
     }
 }

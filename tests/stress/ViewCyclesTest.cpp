@@ -23,9 +23,13 @@ constexpr int kWarmUpCycles = 10;
 /// What the heap may hold beyond the warm-up. The driver's dispatch library keeps a few KiB for each window it made;
 /// a cycle's stock grid and meshes alone take many times as much.
 constexpr size_t kHeapSlack = 1 << 20;
-/// What the resident size may grow beyond the warm-up, in KiB. Were the memory that a closed view's threads freed kept
-/// in their arenas, each cycle would add most of its working set, some 45 MiB; given back, 40 cycles add about 3 MiB.
+/// What the resident size may grow beyond the warm-up, in KiB. Were the free memory that closed views' threads leave in
+/// their arenas kept, 40 cycles would add some 130 MiB; given back, they add 1 to 2 MiB.
 constexpr int64_t kResidentSlack = 16 << 10;
+/// The allocator's thresholds for this process, in bytes: blocks are mapped on their own only from the largest size to
+/// which glibc raises that threshold by itself, and an arena gives back a free top from glibc's first trim threshold.
+constexpr int kMappedBlockSize = 32 << 20;
+constexpr int kKeptFreeTop = 128 << 10;
 
 /// A field of /proc/self/status, such as "VmRSS" in KiB or "Threads".
 int64_t ProcessStatus(const std::string& field)
@@ -48,6 +52,19 @@ size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+/// Keeps the allocator's own retention out of the resident size. glibc keeps the free top of each thread's arena up to
+/// its trim threshold, which it raises to twice the largest mapped block freed so far (the driver's and the stock's
+/// blocks of a few MiB), and trimming the arenas when a view closes does not reach those tops. Which arenas the next
+/// view's threads take depends on the order in which threads start and end, so under load one arena after another
+/// comes to keep such a top, and the resident size rises by steps of a few MiB towards the number of arenas times that
+/// threshold, whatever the library frees. With the thresholds fixed, what stays resident is what the process holds
+/// and what free memory closing a view leaves in the arenas, which is what the library answers for.
+void FixTheAllocatorThresholds()
+{
+    ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, kMappedBlockSize), 1);
+    ASSERT_EQ(mallopt(M_TRIM_THRESHOLD, kKeptFreeTop), 1);
+}
+
 /// Opens a view, cuts a slot in a block, refines the result and closes the view again.
 void RunOneCycle()
 {
@@ -64,6 +81,7 @@ void RunOneCycle()
 
 TEST(ViewCycles, FiftyCyclesOfCreateCutRefineAndCloseLeaveTheHeapResidentSizeAndThreadsFlat)
 {
+    FixTheAllocatorThresholds();
     size_t warmHeap = 0;
     int64_t warmThreads = 0, warmResident = 0;
     std::ostringstream history;

@@ -16,7 +16,7 @@ namespace Ostrel
 
 bool Render::StartCollisionDetection()
 {
-    if (!m_collisions->StartFull(GetToolpath(), *m_tools))
+    if (!m_collisions->StartFull(GetToolpath(), Tools()))
         return false;
     m_signals.RequestFrame();
     return true;

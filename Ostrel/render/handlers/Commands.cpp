@@ -101,10 +101,7 @@ void Render::RunSimulationCommand(Command command)
     case Command::HoldStock:
     case Command::ReleaseStock: m_workspace->SetStockHold(command == Command::HoldStock); break;
     case Command::ResetStock: m_workspace->ResetStock(); break;
-    case Command::ResetAxisTransformation:
-        m_machine->ResetAxisTransformation();
-        m_axisTransformation.reset();
-        break;
+    case Command::ResetAxisTransformation: m_machine.ResetAxisTransformation(); break;
     case Command::ToggleSlotAxes: m_display.ChangeSlotAxes(); break;
     default: break;
     }

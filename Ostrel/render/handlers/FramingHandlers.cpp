@@ -41,7 +41,7 @@ AABB Render::GetSceneBounds() const
     const UI::State& shown = m_ui->GetState();
     AABB box = m_workspace->Geometries().SceneBounds();
     if (shown.machineShown)
-        box.Extend(m_machine->GetBounds());
+        box.Extend(m_machine.Model().GetBounds());
     if (shown.toolpathShown && toolpath && m_toolpath.Renderer())
         box.Extend(toolpath->fullExtent.Transformed(m_toolpath.Renderer()->model));
     if (shown.toolShown && m_frame.tool)
@@ -51,8 +51,8 @@ AABB Render::GetSceneBounds() const
     }
     if (shown.stockShown)
         box.Extend(m_workspace->GetStockSceneBounds());
-    if (m_cuttingPlane && m_cuttingPlane->IsClipping())
-        box.Extend(m_cuttingPlane->GetBounds());
+    if (m_cuttingPlane.Plane() && m_cuttingPlane.Plane()->IsClipping())
+        box.Extend(m_cuttingPlane.Plane()->GetBounds());
     return box;
 }
 

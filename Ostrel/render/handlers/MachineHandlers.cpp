@@ -15,34 +15,32 @@ namespace Ostrel
 
 void Render::LoadMachine(const std::string& source, DefinitionLayout layout, bool sourceIsFolder, MachineUnit unit)
 {
-    m_machine->LoadDefinition(source, layout, sourceIsFolder, unit);
+    m_machine.Model().LoadDefinition(source, layout, sourceIsFolder, unit);
     AdoptMachine();
 
     if (m_camera)
-        m_camera->defaultViewDirection = m_machine->IsometricDirection();
+        m_camera->defaultViewDirection = m_machine.Model().IsometricDirection();
     m_ui->SetHasMachine(false);
 }
 
 void Render::CreateDefaultMachine(MachineUnit unit)
 {
-    m_machine->LoadDefaultDefinition(unit);
+    m_machine.Model().LoadDefaultDefinition(unit);
     AdoptMachine();
 }
 
 void Render::AdoptMachine()
 {
     // A toolpath may arrive before the next frame, and its position offsets need the rotary axes.
-    m_machine->ConfigureRotaryTransform(m_hints.toolAxisIsDirection);
-    m_machine->SetToolMountTransforms(m_tools->GetToolMountTransforms());
-    if (m_axisTransformation)
-        m_machine->SetAxisTransformation(*m_axisTransformation);
-    m_machine->SetCollideHiddenParts(m_collisions->Checker().GetSettings().collideHiddenParts);
+    m_machine.TakeUpDefinition();
+    m_machine.Model().SetToolMountTransforms(Tools().GetToolMountTransforms());
+    m_machine.Model().SetCollideHiddenParts(m_collisions->Checker().GetSettings().collideHiddenParts);
 
     // A toolpath that came first was offset, and its tool vectors and the moves on show turned, along the rotary axes
     // of the machine before.
     if (GetToolpath())
     {
-        m_toolpath.FollowRotaryAxes(GetRotaryTransform());
+        m_toolpath.FollowRotaryAxes(m_machine.Rotary());
         m_pose.position.reset();
     }
 
@@ -50,37 +48,29 @@ void Render::AdoptMachine()
     m_workspace->InvalidateToolpath();
 
     // A machine without a definition is the empty machine of a new view, which has no origin.
-    const glm::vec3 suggested = m_machine->GetKinematics().SuggestedOrigin();
-    FollowMachineOrigin(m_origin.Adopt(m_machine->HasDefinition(), suggested));
+    const glm::vec3 suggested = m_machine.Model().GetKinematics().SuggestedOrigin();
+    FollowMachineOrigin(m_origin.Adopt(m_machine.Model().HasDefinition(), suggested));
 }
 
 void Render::LoadMachineModels(std::span<const HostMachineModel> models)
 {
-    m_machine->LoadModels(models);
+    m_machine.Model().LoadModels(models);
     FinishLoadingModels(!models.empty());
 }
 
 void Render::LoadMachineModelsFromFolder(const std::string& path)
 {
     const std::filesystem::path folder = ToPath(path).replace_extension() / "";
-    m_machine->LoadModelsFromFolder(PathToUtf8(folder));
-    FinishLoadingModels(!path.empty() && m_machine->HasParts());
+    m_machine.Model().LoadModelsFromFolder(PathToUtf8(folder));
+    FinishLoadingModels(!path.empty() && m_machine.Model().HasParts());
 }
 
 void Render::MountPendingSlotTools()
 {
-    if (!m_machine->SlotToolsPending())
+    if (!m_machine.Model().SlotToolsPending())
         return;
-    m_machine->MountSlotTools(*m_tools);
+    m_machine.Model().MountSlotTools(Tools());
     m_workspace->InvalidateTools(); // The spindle may have become part of them.
-}
-
-void Render::MountMachineSlots(SlotAssignments holdersBySlot)
-{
-    m_tools->SetSlotAssignments(std::move(holdersBySlot));
-    if (m_machine->SlotToolsMounted())
-        m_machine->MountSlotTools(*m_tools);
-    m_display.ChangeSlotAxes();
 }
 
 void Render::FinishLoadingModels(bool hasModels)
@@ -99,7 +89,7 @@ void Render::SetMachineOrigin(const glm::vec3& origin, bool inHostUnits)
 
 void Render::FollowMachineOrigin(bool moved)
 {
-    m_machine->SetUserOrigin(m_origin.Offset());
+    m_machine.Model().SetUserOrigin(m_origin.Offset());
     // The cut works relative to the origin.
     if (moved)
         m_workspace->InvalidateToolpath();
@@ -109,36 +99,18 @@ void Render::FollowMachineOrigin(bool moved)
 
 void Render::RestartLimitCheck()
 {
-    m_collisions->Checker().SetKinematics(m_machine->GetKinematics());
+    m_collisions->Checker().SetKinematics(m_machine.Model().GetKinematics());
     m_collisions->Checker().StartLimitCheck();
-}
-
-void Render::SetAxisTransformation(const glm::mat4& matrix)
-{
-    m_axisTransformation = matrix;
-    m_machine->SetAxisTransformation(matrix);
 }
 
 glm::vec3 Render::GetMachineOrigin() const
 {
-    return m_units.ToHostUnits(m_origin.Shown(m_machine->GetKinematics().SuggestedOrigin()));
+    return m_units.ToHostUnits(m_origin.Shown(m_machine.Model().GetKinematics().SuggestedOrigin()));
 }
 
 glm::vec3 Render::GetDefaultMachineOrigin() const
 {
-    return m_units.ToHostUnits(m_machine->GetKinematics().SuggestedOrigin());
-}
-
-const glm::mat4& Render::GetMachineBaseTransform() const
-{
-    return m_machine->ModelMatrix();
-}
-
-RotaryTransform Render::GetRotaryTransform() const
-{
-    RotaryTransform rotary = m_machine->GetKinematics().GetRotaryTransform();
-    rotary.SetDirectionMode(m_hints.toolAxisIsDirection);
-    return rotary;
+    return m_units.ToHostUnits(m_machine.Model().GetKinematics().SuggestedOrigin());
 }
 
 } // namespace Ostrel

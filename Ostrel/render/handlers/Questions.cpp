@@ -144,7 +144,7 @@ void Render::PublishReadings()
 
 ViewReadings Render::ReadView()
 {
-    const glm::vec3 suggestedOrigin = m_machine->GetKinematics().SuggestedOrigin();
+    const glm::vec3 suggestedOrigin = m_machine.Model().GetKinematics().SuggestedOrigin();
     const CollisionDetectionSettings collisionDetection = m_collisions->Checker().GetSettings();
     ViewReadings readings{.commands = RecordCommands(),
                           .removal = GetStockRemovalSettings(),
@@ -195,7 +195,7 @@ bool Render::Answer(Question question)
     SetupSimulation* setup = m_workspace->Setup();
     switch (question)
     {
-    case Question::HasMachine: return m_machine->WasGiven();
+    case Question::HasMachine: return m_machine.Model().WasGiven();
     case Question::SimulationRunning: return SimulationRuns(m_playback.running, m_workspace->HasStock());
     case Question::FixtureShown: return m_workspace->Geometries().HasShown(GeometryKind::Fixture);
     case Question::WorkpieceShown: return m_workspace->Geometries().HasShown(GeometryKind::Workpiece);
@@ -205,7 +205,7 @@ bool Render::Answer(Question question)
     case Question::DragPans: return dragMode == LeftDragMode::Pan;
     case Question::DragRotates: return dragMode == LeftDragMode::Orbit;
     case Question::ExportingSolid: return m_workspace->IsExporting();
-    case Question::Measuring: return m_measure.on;
+    case Question::Measuring: return m_measure.IsOn();
     case Question::PlacingWorkpiece: return m_placingWorkpiece;
     case Question::SelectingRectangle: return m_ui->GetState().selectionActive;
     // What the frame applied, not what the host asked: a local stock of the visible area is bounded by the picture

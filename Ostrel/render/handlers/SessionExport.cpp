@@ -75,11 +75,11 @@ void Render::CaptureJob(SessionData& session)
 {
     if (GetToolpath())
         session.toolpath = CaptureToolpath(*GetToolpath());
-    session.tools = CaptureToolTable(*m_tools);
+    session.tools = CaptureToolTable(Tools());
     // What the host gave is kept also when it could not be read, so that the file shows why the machine was empty.
     // Only a view that was never given a machine has an empty record.
-    if (m_machine->WasGiven())
-        session.machine = CaptureMachine(*m_machine);
+    if (m_machine.Model().WasGiven())
+        session.machine = CaptureMachine(m_machine.Model());
 
     const std::vector<GeometryRecord> geometries = GetGeometries();
     session.geometries = CaptureGeometries(geometries, m_workspace->Geometries().ExportGeometries(geometries));
@@ -95,11 +95,11 @@ void Render::CaptureViewState(SessionData& session)
     session.questionFlags = CollectQuestionAnswers();
     if (m_camera)
         session.StoreCamera(*m_camera);
-    if (m_cuttingPlane && m_cuttingPlane->enabled)
-        session.cuttingPlane = CaptureCuttingPlane(GetCuttingPlane(), m_cuttingPlane->Gizmo().position);
+    if (m_cuttingPlane.Plane() && m_cuttingPlane.Plane()->enabled)
+        session.cuttingPlane = CaptureCuttingPlane(GetCuttingPlane(), m_cuttingPlane.Plane()->Gizmo().position);
 
-    if (m_axisTransformation)
-        session.viewBoxes[ViewBoxKey::AxisTransformation] = Pack<kViewBoxSize>(*m_axisTransformation);
+    if (const std::optional<glm::mat4>& turned = m_machine.AxisTransformation())
+        session.viewBoxes[ViewBoxKey::AxisTransformation] = Pack<kViewBoxSize>(*turned);
 
     // The bounds are there once the host has given a stock or geometries, also after it has removed them all, and
     // empty while there is no stock mesh.

@@ -32,6 +32,13 @@ StockMeshBuilder* BuilderWithDueHandOver(SimulationWorkspace& workspace, std::op
     return &workspace.Setup()->Builder();
 }
 
+/// Starts to write the stock in the host's units; false without a stock and while another export runs.
+bool StartExport(const StockWork& stock, const std::filesystem::path& path)
+{
+    SetupSimulation* setup = stock.workspace.Setup();
+    return setup && setup->ExportSolid(path, 1.0 / stock.units.MillimetresPerUnit());
+}
+
 } // namespace
 
 void Render::SetStockDefinition(const HostStockDefinition& definition)
@@ -94,7 +101,7 @@ bool Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
     std::optional<StockSimulation::HostCutTicket> ticket;
     bool queued = false;
     bool refused = false;
-    const auto cut = [&](Render& view, bool last)
+    const auto cut = [&](const StockWork& stock, bool last)
     {
         if (!std::exchange(queued, true))
         {
@@ -102,25 +109,24 @@ bool Render::CutStock(CutRequest segments, const ToolTableEntry& tool)
             ToolRecord record;
             record.SetFromHostTool(tool);
             const ToolAssembly assembly(std::move(record),
-                                        kCutToolPrecisionFactor * view.Units().GeometryPrecisionInMillimetres());
-            ticket = view.m_workspace->CutStock(segments, assembly);
+                                        kCutToolPrecisionFactor * stock.units.GeometryPrecisionInMillimetres());
+            ticket = stock.workspace.CutStock(segments, assembly);
         }
         // The host reads the stock next, so it must show the cut; the frames cut it meanwhile, and other calls go on.
         if (!ticket)
             return true;
-        refused = view.m_workspace->IsHostCutRefused(*ticket);
-        return last || view.m_workspace->IsHostCutOver(*ticket);
+        refused = stock.workspace.IsHostCutRefused(*ticket);
+        return last || stock.workspace.IsHostCutOver(*ticket);
     };
-    RunTaskUntil(cut);
+    RunTaskUntilOn<StockWork>(cut);
     return !refused;
 }
 
 bool Render::ReadStockSurface(const std::function<void(StockMeshBuilder&)>& read)
 {
     std::optional<StockMeshBuilder::HandOver> due;
-    const auto delivered = [&](Render& view, bool last)
+    const auto delivered = [&](SimulationWorkspace& workspace, bool last)
     {
-        SimulationWorkspace& workspace = *view.m_workspace;
         StockMeshBuilder* builder = BuilderWithDueHandOver(workspace, due);
         if (!builder)
             return true;
@@ -131,7 +137,7 @@ bool Render::ReadStockSurface(const std::function<void(StockMeshBuilder&)>& read
             read(*builder);
         return true;
     };
-    return RunTaskUntil(delivered);
+    return RunTaskUntilOn<SimulationWorkspace>(delivered);
 }
 
 DexelData Render::GetDexelData()
@@ -139,9 +145,8 @@ DexelData Render::GetDexelData()
     std::optional<StockMeshBuilder::HandOver> due;
     bool requested = false;
     DexelData data;
-    const auto served = [&](Render& view, bool last)
+    const auto served = [&](SimulationWorkspace& workspace, bool last)
     {
-        SimulationWorkspace& workspace = *view.m_workspace;
         StockMeshBuilder* found = BuilderWithDueHandOver(workspace, due);
         if (!found)
             return true;
@@ -154,7 +159,8 @@ DexelData Render::GetDexelData()
                 return true;
             builder.RequestDexels();
             requested = true;
-            if (last && view.IsRenderThread())
+            // The last round runs on the render thread, in the listener, where no frame serves the request.
+            if (last)
                 builder.ServeDexels();
         }
         if (!last && builder.HasDexelRequest())
@@ -163,7 +169,7 @@ DexelData Render::GetDexelData()
             data = builder.GetDexelData();
         return true;
     };
-    RunTaskUntil(served);
+    RunTaskUntilOn<SimulationWorkspace>(served);
     return data;
 }
 
@@ -171,9 +177,8 @@ void Render::RunMeshRefinement()
 {
     bool requested = false;
     bool nothingToRefine = false;
-    const auto taken = [&](Render& view, bool last)
+    const auto taken = [&](SimulationWorkspace& workspace, bool last)
     {
-        SimulationWorkspace& workspace = *view.m_workspace;
         if (!requested)
         {
             // Each run has its own end, so one that is under way comes first.
@@ -189,7 +194,7 @@ void Render::RunMeshRefinement()
         return last || !workspace.Setup()->Builder().HasRefinementRequest();
     };
     // The host hears that there was nothing to refine on its own thread.
-    if (RunTaskUntil(taken) && nothingToRefine)
+    if (RunTaskUntilOn<SimulationWorkspace>(taken) && nothingToRefine)
         ReportNothingToRefine(&m_channels);
 }
 
@@ -202,42 +207,41 @@ void Render::CancelStockCalculation()
 void Render::AbortMeshRefinement()
 {
     bool asked = false;
-    const auto ended = [&](Render& view, bool last)
+    const auto ended = [&](SimulationWorkspace& workspace, bool last)
     {
-        SetupSimulation* setup = view.m_workspace->Setup();
+        SetupSimulation* setup = workspace.Setup();
         if (!setup)
             return true;
         if (!std::exchange(asked, true))
             setup->Builder().AbortRefinement();
         return last || !setup->Builder().IsRefining();
     };
-    RunTaskUntil(ended);
+    RunTaskUntilOn<SimulationWorkspace>(ended);
 }
 
 bool Render::StartSolidExport(const std::filesystem::path& path)
 {
-    SetupSimulation* setup = m_workspace->Setup();
-    return setup && setup->ExportSolid(path, 1.0 / m_units.MillimetresPerUnit());
+    return StartExport(PartsOf<StockWork>(*this), path);
 }
 
 bool Render::ExportSolid(const std::filesystem::path& path)
 {
     bool started = false;
-    const auto meshed = [&](Render& view, bool last)
+    const auto meshed = [&](const StockWork& stock, bool last)
     {
-        if (!started && !(started = view.StartSolidExport(path)))
+        if (!started && !(started = StartExport(stock, path)))
             return true;
-        return last || !view.m_workspace->Setup()->Export().AwaitsMesh();
+        return last || !stock.workspace.Setup()->Export().AwaitsMesh();
     };
-    RunTaskUntil(meshed);
+    RunTaskUntilOn<StockWork>(meshed);
     return started;
 }
 
 bool Render::CalculateLucidra(const LucidraParameters& parameters, uint32_t value)
 {
-    const auto started = [&](Render& view, bool last)
+    const auto started = [&](SimulationWorkspace& workspace, bool last)
     {
-        SetupSimulation* setup = view.m_workspace->ActiveSetup();
+        SetupSimulation* setup = workspace.ActiveSetup();
         if (!setup)
             return true;
         // The comparison under way comes first; it is waited for between frames, so that they go on meanwhile.
@@ -246,7 +250,7 @@ bool Render::CalculateLucidra(const LucidraParameters& parameters, uint32_t valu
         setup->Current().CalculateLucidra(parameters, value);
         return true;
     };
-    return RunTaskUntil(started);
+    return RunTaskUntilOn<SimulationWorkspace>(started);
 }
 
 } // namespace Ostrel

@@ -22,15 +22,15 @@ void Render::SetToolpath(const HostToolpath& toolpath)
 void Render::ApplyToolpath()
 {
     ToolpathData& toolpath = *m_toolpath.Data();
-    ApplyToolOrientations();
-    toolpath.ApplyPositionOffsets(GetRotaryTransform());
+    m_tools.Orient(toolpath);
+    toolpath.ApplyPositionOffsets(m_machine.Rotary());
 
     m_collisions->Checker().SetToolpath(toolpath);
     m_collisions->Checker().ClearEvents();
     RestartLimitCheck();
 
     const bool turning = toolpath.HasTurningMoves();
-    m_machine->SetSpinning(turning);
+    m_machine.Model().SetSpinning(turning);
     m_workspace->Geometries().SetSpinning(turning);
     m_workspace->InvalidateToolpath();
     m_pose.position.reset();
@@ -49,37 +49,25 @@ void Render::ApplyToolpath()
     ReportTask(m_channels.Sink(), TaskKind::ToolpathSet);
 }
 
-/// True when some tool has an orientation of its own.
-bool Render::ApplyToolOrientations()
-{
-    const std::vector<ToolOrientation> orientations = m_tools->GetToolOrientations();
-    if (std::ranges::none_of(orientations, &ToolOrientation::valid))
-        return false;
-
-    m_toolpath.Data()->SetToolOrientations(m_tools->GetIdMap(), orientations);
-    return true;
-}
-
 void Render::UpdateToolInTableFlag()
 {
-    const auto isInTable = [this](const ToolChangeRecord& change) { return m_tools->FindTool(change.toolId); };
-    const ToolpathData* toolpath = m_toolpath.Data();
-    m_ui->SetHasTool(toolpath && std::ranges::any_of(toolpath->toolChanges, isInTable));
+    m_ui->SetHasTool(m_tools.HasToolOf(m_toolpath.Data()));
 }
 
 void Render::SetToolTable(const HostToolTable& tools)
 {
-    m_tools->SetToolTable(tools, m_units.GeometryPrecisionInMillimetres(), m_machine->GetRevolverMounts());
-    m_machine->SetToolMountTransforms(m_tools->GetToolMountTransforms());
-    m_machine->MountSlotTools(*m_tools);
+    ToolTable& table = m_tools.Table();
+    table.SetToolTable(tools, m_units.GeometryPrecisionInMillimetres(), m_machine.Model().GetRevolverMounts());
+    m_machine.Model().SetToolMountTransforms(table.GetToolMountTransforms());
+    m_machine.Model().MountSlotTools(table);
 
-    if (m_toolpath.Data() && ApplyToolOrientations())
+    if (m_toolpath.Data() && m_tools.Orient(*m_toolpath.Data()))
     {
-        m_toolpath.Data()->ApplyPositionOffsets(GetRotaryTransform());
+        m_toolpath.Data()->ApplyPositionOffsets(m_machine.Rotary());
         m_workspace->InvalidateToolpath();
     }
 
-    m_collisions->Checker().SetToolSnapshot(m_tools->GetSnapshot());
+    m_collisions->Checker().SetToolSnapshot(table.GetSnapshot());
     RestartLimitCheck();
 
     m_workspace->InvalidateTools();

@@ -5,7 +5,6 @@
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
-#include "Ostrel/camera/MeasureArrow.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/SimpleWnd.h"
@@ -66,7 +65,7 @@ void Render::DrawScene()
     DrawSolids();
     DrawTool();
     DrawToolpath();
-    m_cuttingPlane->DrawSections(*m_camera);
+    m_cuttingPlane.Plane()->DrawSections(*m_camera);
     KeepDepthForPicking();
     DrawOverlays();
     m_ui->Paint();
@@ -76,11 +75,11 @@ void Render::DrawScene()
 void Render::DrawSolids()
 {
     const UI::State& shown = m_ui->GetState();
-    const bool revolved = m_machine->IsSpinning() && m_pose.turningNow;
+    const bool revolved = m_machine.Model().IsSpinning() && m_pose.turningNow;
 
     std::optional<SectionPlane> section;
-    if (m_cuttingPlane->IsClipping())
-        section = {m_cuttingPlane->Origin(), m_cuttingPlane->Normal()};
+    if (m_cuttingPlane.Plane()->IsClipping())
+        section = {m_cuttingPlane.Plane()->Origin(), m_cuttingPlane.Plane()->Normal()};
 
     // This pass only marks the stencil buffer where the section plane opens a workpiece.
     m_workspace->Geometries().DrawGeometriesClipped(*m_camera, shown.planeClipsWorkpiece ? section : std::nullopt,
@@ -91,11 +90,11 @@ void Render::DrawSolids()
     // way.
     const bool machineFirst = m_workpieceGizmo->IsHolding();
     if (shown.machineShown && machineFirst)
-        m_machine->Draw(kFullBrightness, *m_camera, shown.holderShown);
+        m_machine.Model().Draw(kFullBrightness, *m_camera, shown.holderShown);
     if (shown.stockShown)
         m_workspace->DrawStock(*m_camera, section);
     if (shown.machineShown && !machineFirst)
-        m_machine->Draw(kFullBrightness, *m_camera, shown.holderShown);
+        m_machine.Model().Draw(kFullBrightness, *m_camera, shown.holderShown);
     m_workspace->Geometries().DrawGeometries(*m_camera, kFullBrightness, revolved);
 }
 
@@ -106,7 +105,7 @@ void Render::DrawTool()
         return;
 
     const UI::State& shown = m_ui->GetState();
-    const bool drawnByMachine = shown.machineShown && shown.holderShown && SitsInRevolver(*m_machine, *tool);
+    const bool drawnByMachine = shown.machineShown && shown.holderShown && SitsInRevolver(m_machine.Model(), *tool);
     if (shown.toolShown && !drawnByMachine && m_display.DrawsToolMeshes())
         tool->DrawToolMeshes(*m_camera, shown.holderShown);
     if (m_display.DrawsToolOutlines())
@@ -125,10 +124,10 @@ void Render::DrawToolpath()
 
 void Render::DrawOverlays()
 {
-    m_cuttingPlane->Draw(*m_camera);
+    m_cuttingPlane.Plane()->Draw(*m_camera);
     if (m_placingWorkpiece)
         m_workpieceGizmo->Draw(*m_camera);
-    m_measureArrow->Draw(*m_camera);
+    m_measure.Arrow()->Draw(*m_camera);
 
     if (m_frame.tool)
         m_frame.tool->DrawToolPoint(*m_camera, m_ui->GetState().toolShown);

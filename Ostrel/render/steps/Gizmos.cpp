@@ -15,13 +15,13 @@ namespace Ostrel
 
 void Render::SetCuttingPlane(const HostCuttingPlane& settings)
 {
-    const HostCuttingPlane kept = KeptCuttingPlane(settings, GetCuttingPlane().mode, m_cuttingPlane != nullptr);
+    CuttingPlane* plane = m_cuttingPlane.Plane();
+    const HostCuttingPlane kept = KeptCuttingPlane(settings, GetCuttingPlane().mode, plane != nullptr);
     UI::State& options = *m_ui->Edit();
-    if (m_cuttingPlane)
+    if (plane)
     {
-        // Where the frame last placed it: the plane that comes on starts from what the user sees.
-        PlaceCuttingPlane(m_planePosition);
-        m_cuttingPlane->ApplySettings(kept.mode, options.planeFollowsTool);
+        PlaceCuttingPlane(m_cuttingPlane.PlacedAt());
+        plane->ApplySettings(kept.mode, options.planeFollowsTool);
     }
     options.planeClipsWorkpiece = kept.clipGeometries != 0;
     options.planeFollowsTool = kept.followTool != 0;
@@ -29,14 +29,12 @@ void Render::SetCuttingPlane(const HostCuttingPlane& settings)
 
 HostCuttingPlane Render::GetCuttingPlane() const
 {
-    return {.mode = m_cuttingPlane ? m_cuttingPlane->Mode() : CuttingPlaneMode::Off,
-            .clipGeometries = m_ui->GetState().planeClipsWorkpiece,
-            .followTool = m_ui->GetState().planeFollowsTool};
+    return m_cuttingPlane.Settings(m_ui->GetState());
 }
 
 bool Render::GizmoHasMouse() const
 {
-    return m_cuttingPlane->Gizmo().HasMouse() || m_workpieceGizmo->HasMouse();
+    return m_cuttingPlane.Plane()->Gizmo().HasMouse() || m_workpieceGizmo->HasMouse();
 }
 
 void Render::UpdateWorkpieceGizmo()
@@ -45,32 +43,32 @@ void Render::UpdateWorkpieceGizmo()
     if (m_placingWorkpiece)
     {
         // While its centre is held, the workpiece goes to the point of the machine that is under the cursor.
-        gizmo.heldPosition = m_machine->CursorPoint().value_or(gizmo.heldPosition);
-        gizmo.position = m_machine->GetKinematics().WorkpieceOrigin();
+        gizmo.heldPosition = m_machine.Model().CursorPoint().value_or(gizmo.heldPosition);
+        gizmo.position = m_machine.Model().GetKinematics().WorkpieceOrigin();
         gizmo.Update(*m_camera, !m_frame.cursorOverUI);
         MoveWorkpiece(gizmo.position);
     }
     else
         gizmo.LetGo();
 
-    m_machine->SetCursorTracking(gizmo.IsHolding());
+    m_machine.Model().SetCursorTracking(gizmo.IsHolding());
     if (gizmo.IsHolding())
         RequestRedraw();
 }
 
 void Render::MoveWorkpiece(const glm::vec3& origin)
 {
-    if (origin != m_machine->GetKinematics().WorkpieceOrigin())
+    if (origin != m_machine.Model().GetKinematics().WorkpieceOrigin())
         SetMachineOrigin(origin, false);
 }
 
 void Render::HandleGizmoInput()
 {
     // There is one panel for both, and the workpiece has the first call on it.
-    m_cuttingPlane->enabled &= !m_placingWorkpiece;
+    m_cuttingPlane.Plane()->enabled &= !m_placingWorkpiece;
 
     const UI::GnomonMode open = m_ui->GetGnomonMode();
-    if ((open == UI::GnomonMode::CuttingPlane && !m_cuttingPlane->enabled) ||
+    if ((open == UI::GnomonMode::CuttingPlane && !m_cuttingPlane.Plane()->enabled) ||
         (open == UI::GnomonMode::Workpiece && !m_placingWorkpiece))
         m_ui->CloseGnomonInput();
 
@@ -78,10 +76,10 @@ void Render::HandleGizmoInput()
     if (m_ui->IsEditingText())
         return;
 
-    const Gnomon& plane = m_cuttingPlane->Gizmo();
+    const Gnomon& plane = m_cuttingPlane.Plane()->Gizmo();
     if (m_placingWorkpiece)
-        m_ui->ShowWorkpiecePositionInput(m_machine->GetKinematics().WorkpieceOrigin());
-    else if (m_cuttingPlane->IsClipping())
+        m_ui->ShowWorkpiecePositionInput(m_machine.Model().GetKinematics().WorkpieceOrigin());
+    else if (m_cuttingPlane.Plane()->IsClipping())
         m_ui->ShowCuttingPlaneInput(plane.position, plane.activeAxis, plane.reversed);
     else
         m_ui->HideGnomonInput();
@@ -89,10 +87,10 @@ void Render::HandleGizmoInput()
 
 void Render::ApplyGizmoPanel(const UI::GnomonInput& input)
 {
-    if (input.mode == UI::GnomonMode::CuttingPlane && m_cuttingPlane->enabled)
+    if (input.mode == UI::GnomonMode::CuttingPlane && m_cuttingPlane.Plane()->enabled)
     {
-        m_cuttingPlane->SetPosition(input.position);
-        m_cuttingPlane->enabled = !input.closed;
+        m_cuttingPlane.Plane()->SetPosition(input.position);
+        m_cuttingPlane.Plane()->enabled = !input.closed;
     }
     if (input.mode != UI::GnomonMode::Workpiece)
         return;
@@ -112,22 +110,20 @@ void Render::ApplyGizmoPanel(const UI::GnomonInput& input)
 void Render::UpdateCuttingPlane(double position)
 {
     PlaceCuttingPlane(position);
-    m_cuttingPlane->Update(*m_camera, !m_frame.cursorOverUI);
+    m_cuttingPlane.Plane()->Update(*m_camera, !m_frame.cursorOverUI);
 }
 
 void Render::PlaceCuttingPlane(double position)
 {
-    m_planePosition = position;
     const UI::State& options = m_ui->GetState();
-    CuttingPlane& plane = *m_cuttingPlane;
+    CuttingPlane& plane = *m_cuttingPlane.Plane();
     plane.stockShown = m_workspace->HasStock() && options.stockShown;
 
     // Without a machine the tool has no frame of its own: the plane stays in the workpiece's.
-    const bool followsTool = options.planeFollowsTool && m_machine->HasDefinition();
+    const bool followsTool = options.planeFollowsTool && m_machine.Model().HasDefinition();
     const glm::mat4 table = TablePlacement();
-    const glm::mat4 workpiece = glm::translate(table, m_machine->GetKinematics().WorkpieceOrigin());
-    const bool frameJumps = std::exchange(m_planeFollowsTool, followsTool) != followsTool;
-    plane.SetFrames(followsTool ? table * ToolFrameAt(position) : table, workpiece, frameJumps);
+    const glm::mat4 workpiece = glm::translate(table, m_machine.Model().GetKinematics().WorkpieceOrigin());
+    m_cuttingPlane.Place(position, followsTool, followsTool ? table * ToolFrameAt(position) : table, workpiece);
 
     // The plane that clips the scene's geometries is as large as all of them.
     if (options.planeClipsWorkpiece)
@@ -143,7 +139,7 @@ glm::mat4 Render::ToolFrameAt(double position) const
         return glm::mat4(1.0f);
 
     const InterpolatedMove tool = state.Interpolate();
-    return glm::translate(glm::dmat4(1.0), tool.position) * GetRotaryTransform().GetMatrix(tool.toolAxis);
+    return glm::translate(glm::dmat4(1.0), tool.position) * m_machine.Rotary().GetMatrix(tool.toolAxis);
 }
 
 } // namespace Ostrel

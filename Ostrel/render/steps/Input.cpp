@@ -109,7 +109,7 @@ void Render::UpdateCamera()
 {
     m_camera->frameFactor = m_frame.StepFactor();
     m_camera->toolpathModel = m_toolpath.Renderer()->model;
-    m_camera->leftDragPermitted = !(m_measure.pressPending && m_context.clickCandidate) && !GizmoHasMouse();
+    m_camera->leftDragPermitted = !(m_measure.PressPending() && m_context.clickCandidate) && !GizmoHasMouse();
     m_camera->Update(m_bindings, m_frame.cursorOverUI, HoveredPoint());
 }
 
@@ -139,7 +139,7 @@ void Render::CycleToolDisplayMode()
 
     m_display.CycleToolDisplay();
     m_mouse.rightPress.reset();
-    m_measure.pressPending = false;
+    m_measure.DropPress();
     RequestRedraw();
 }
 

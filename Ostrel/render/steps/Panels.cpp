@@ -73,7 +73,7 @@ void Render::ShowOperations()
 {
     ToolpathData* const toolpath = GetToolpath();
     const bool listed = toolpath && m_context.operationListsEnabled;
-    m_ui->SetListItems(listed ? toolpath->GetOperationLabels(m_tools->GetToolNames()) : std::vector<std::u16string>());
+    m_ui->SetListItems(listed ? toolpath->GetOperationLabels(Tools().GetToolNames()) : std::vector<std::u16string>());
 }
 
 void Render::ApplyQualityPanel()
@@ -123,7 +123,7 @@ void Render::ApplyAxisSliders()
 {
     const AxisValueMap values = m_ui->PollAxisSliders();
     if (!values.empty())
-        PlaceWorkpiece(m_machine->SetAxisValues(values, !m_ui->GetState().machineShown));
+        PlaceWorkpiece(m_machine.Model().SetAxisValues(values, !m_ui->GetState().machineShown));
 }
 
 void Render::PickRequestedColor()

@@ -2,7 +2,6 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/camera/Camera.h"
-#include "Ostrel/camera/MeasureArrow.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -16,11 +15,6 @@ Camera::HoveredPoint EndPointOf(const ToolpathData* toolpath, std::optional<int>
     if (!toolpath || !move || *move >= toolpath->MoveCount())
         return std::nullopt;
     return toolpath->GetMovePoint(*move).front().position;
-}
-
-glm::dvec3 Transform(const glm::dmat4& matrix, const glm::dvec3& point)
-{
-    return matrix * glm::dvec4(point, 1.0);
 }
 
 } // namespace
@@ -51,7 +45,7 @@ double Render::UpdateHoverPick(double position)
         HoverMove(m_camera->IsMoveOccluded(EndPointOf(toolpath, picked)) ? std::nullopt : picked);
     }
 
-    const bool clicked = m_context.click && m_hover.move && !m_measure.pressPending && !GizmoHasMouse();
+    const bool clicked = m_context.click && m_hover.move && !m_measure.PressPending() && !GizmoHasMouse();
     return clicked ? JumpTo(toolpath->NormalizedTimeAt(*m_hover.move)) : position;
 }
 
@@ -65,48 +59,30 @@ void Render::HoverMove(std::optional<int> move)
 
 void Render::ToggleMeasure()
 {
-    m_measure = {.on = !m_measure.on};
+    m_measure.Toggle();
     m_ui->SetMeasurementInfo(true, {}, {});
-    if (m_measureArrow)
-        m_measureArrow->Show(std::nullopt);
     RequestRedraw();
-}
-
-bool Render::TakeMeasuringClick()
-{
-    if (m_context.leftButton == InputState::Pressed)
-        m_measure.pressPending = !m_frame.cursorOverUI && !GizmoHasMouse() && !m_ui->GetState().selectionActive;
-
-    const bool clicked = m_measure.pressPending && m_context.click;
-    m_measure.pressPending &= IsDown(m_context.leftButton) && m_context.clickCandidate;
-    return clicked;
 }
 
 void Render::UpdateMeasurement()
 {
-    if (!GetToolpath() || !m_measure.on)
+    if (!GetToolpath() || !m_measure.IsOn())
         return;
 
     const glm::dmat4 table = TablePlacement();
-    const bool clicked = TakeMeasuringClick();
-    if (clicked || m_measure.live)
+    const bool pressIsFree = !m_frame.cursorOverUI && !GizmoHasMouse() && !m_ui->GetState().selectionActive;
+    const bool clicked = m_measure.TakeClick(m_context, pressIsFree);
+    if (m_measure.PlacesEnd(clicked))
     {
         const glm::dvec3 point = m_camera->FindPointUnderCursor(HoveredPoint());
-        m_measure.end = Transform(glm::inverse(table), point);
+        m_measure.PlaceEnd(glm::dvec3(glm::inverse(table) * glm::dvec4(point, 1.0)), clicked);
         if (clicked)
-        {
             m_camera->pivot = point;
-            if (!m_measure.live)
-                m_measure.start = m_measure.end;
-            m_measure.live = !m_measure.live;
-        }
     }
 
     const glm::dvec3 origin = m_origin.Offset();
-    m_ui->SetMeasurementInfo(false, m_measure.start - origin, m_measure.end - origin);
-
-    const MeasureArrow::Span span{Transform(table, m_measure.start), Transform(table, m_measure.end)};
-    if (m_measureArrow->Show(!m_measure.live || m_context.IsCursorInWindow() ? std::optional(span) : std::nullopt))
+    m_ui->SetMeasurementInfo(false, m_measure.Start() - origin, m_measure.End() - origin);
+    if (m_measure.ShowArrow(table, m_context.IsCursorInWindow()))
         RequestRedraw();
 }
 

@@ -12,8 +12,8 @@ namespace Ostrel
 void Render::ProcessPendingRemovals()
 {
     m_frame.tool = nullptr;
-    m_tools->DeleteRetiredTools();
-    m_machine->DeleteRetiredMeshes();
+    Tools().DeleteRetiredTools();
+    m_machine.Model().DeleteRetiredMeshes();
 }
 
 void Render::FollowColorTheme()
@@ -31,30 +31,30 @@ void Render::ApplyColorTheme()
 
 void Render::UpdateMachine()
 {
-    if (m_machine->ShadersReady())
+    if (m_machine.Model().ShadersReady())
     {
         if (m_display.TakeSlotAxesChange())
-            m_machine->UpdateAxisIndicators(m_display.SlotAxesShown(), m_tools->GetSlotAssignments());
+            m_machine.Model().UpdateAxisIndicators(m_display.SlotAxesShown(), Tools().GetSlotAssignments());
         return;
     }
 
-    m_machine->InitShaders();
-    m_machine->LoadModelsFromFolder();
+    m_machine.Model().InitShaders();
+    m_machine.Model().LoadModelsFromFolder();
     MountPendingSlotTools();
-    if (m_machine->GetBounds().IsValid())
+    if (m_machine.Model().GetBounds().IsValid())
         m_ui->SetHasMachine(true);
     ShowGeometryVisibilityOnToggles();
-    m_machine->ConfigureRotaryTransform(m_hints.toolAxisIsDirection);
-    PlaceWorkpiece(m_machine->UpdatePose());
+    m_machine.FollowRotaryAxes();
+    PlaceWorkpiece(m_machine.Model().UpdatePose());
     m_pose.position.reset();
 
-    if (!m_framing.userFramed && m_machine->GetBounds().IsValid())
+    if (!m_framing.userFramed && m_machine.Model().GetBounds().IsValid())
     {
         m_framing.hasSubject = true;
         m_framing.firstFramingDone = false;
     }
     m_display.ChangeSlotAxes();
-    m_ui->SetMachineAxes(m_machine->ListAxes());
+    m_ui->SetMachineAxes(m_machine.Model().ListAxes());
     RestartLimitCheck();
 }
 

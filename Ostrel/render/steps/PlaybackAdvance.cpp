@@ -65,7 +65,7 @@ bool Render::CheckPlaybackStops(double from, double to)
         return false;
 
     WatchCutEvents(from == to);
-    const PlaybackStops::Scene scene{*toolpath, *m_tools, m_collisions->Checker(), m_workspace->CutEvents(),
+    const PlaybackStops::Scene scene{*toolpath, Tools(), m_collisions->Checker(), m_workspace->CutEvents(),
                                      m_context.labels};
     const std::optional<PlaybackStops::Stop> stop = m_play.stops.Find(scene, m_host.GetStopConditions(), from, to);
     if (!stop)

@@ -75,7 +75,7 @@ void Render::UpdateProgressSections()
     {
         const StockRemovalSettings& settings = m_settings.Removal();
         sections = settings.colorByTool && !settings.colorByOperation
-                       ? SectionsByTool(*toolpath, m_tools->GetIdMap())
+                       ? SectionsByTool(*toolpath, Tools().GetIdMap())
                        : SectionsByOperation(*toolpath, settings.colorByOperation);
     }
     m_ui->SetProgressSections(sections.endTimes, std::move(sections.colors));

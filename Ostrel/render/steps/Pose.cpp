@@ -70,7 +70,7 @@ void Render::AnimateSpindle()
     const double speed = toolpath->SpindleSpeedAt(move);
     if (std::abs(speed) <= kNegligible || toolpath->flags[move] & (MoveFlag::Turning | MoveFlag::Oriented))
     {
-        m_machine->SetSpindleAngle(0.0);
+        m_machine.Model().SetSpindleAngle(0.0);
         return;
     }
     if (!m_ui->IsPlaying())
@@ -79,38 +79,28 @@ void Render::AnimateSpindle()
     const double time = position * toolpath->TotalTime();
     const double elapsed = time - std::exchange(m_playback.spindleTime, time);
     const double step = std::clamp(-speed * elapsed / kFullTurn, -kMaxSpindleStep, kMaxSpindleStep);
-    m_machine->SetSpindleAngle(m_machine->GetKinematics().AxisValues()[AxisLetterCode::S] + glm::degrees(step));
+    m_machine.Model().SetSpindleAngle(m_machine.Model().GetKinematics().AxisValues()[AxisLetterCode::S] +
+                                      glm::degrees(step));
     RequestRedraw();
-}
-
-ToolAssembly* Render::ToolAt(double position) const
-{
-    ToolpathData* const toolpath = GetToolpath();
-    const int move = toolpath ? toolpath->FindMoveAtTime(position) : -1;
-    if (move < 0)
-        return nullptr;
-
-    ToolAssembly* tool = m_tools->FindTool(toolpath->GetToolIdAt(move));
-    return tool ? tool : m_defaultTool.get();
 }
 
 void Render::UpdateWorkspaceAndMachineParts()
 {
-    m_workspace->Update(m_machine->GetKinematics(), GetMachineBaseTransform());
-    m_machine->BakeTablePartMeshes();
+    m_workspace->Update(m_machine.Model().GetKinematics(), GetMachineBaseTransform());
+    m_machine.Model().BakeTablePartMeshes();
 
-    if (m_workspace->TakeStockChanged() || m_machine->TailstockPending())
+    if (m_workspace->TakeStockChanged() || m_machine.Model().TailstockPending())
     {
         AABB workpiece = m_workspace->Geometries().PartBounds();
         workpiece.Extend(m_workspace->GetStockBounds());
-        m_machine->UpdateTailstock(workpiece);
+        m_machine.Model().UpdateTailstock(workpiece);
     }
 }
 
 void Render::UpdatePose(double position, ToolAssembly* tool)
 {
     const bool machineShown = m_ui->GetState().machineShown;
-    if (m_pose.position != position || m_pose.machineShown != machineShown || m_machine->IsPoseDirty() ||
+    if (m_pose.position != position || m_pose.machineShown != machineShown || m_machine.Model().IsPoseDirty() ||
         m_workspace->NeedsPosing())
     {
         m_pose.position = position;
@@ -130,7 +120,7 @@ bool Render::PoseOnToolpath(double position, const ToolAssembly* tool)
     {
         m_pose.turningNow = false;
         m_workspace->ApplyMoveTransforms({});
-        return m_machine->UpdatePose();
+        return m_machine.Model().UpdatePose();
     }
     m_workspace->ApplyMoveTransforms(toolpath->motionTrack.GetTransformsAt(state.endIndex));
 
@@ -148,27 +138,27 @@ bool Render::PoseOnToolpath(double position, const ToolAssembly* tool)
     const bool workpieceFixed = !m_pose.machineShown;
     m_pose.turningNow = point.turningMove && position != 0.0 && position != 1.0;
 
-    const Kinematics& kinematics = m_machine->GetKinematics();
+    const Kinematics& kinematics = m_machine.Model().GetKinematics();
     if (kinematics.HasRotaryAxis() && !m_hints.toolAxisIsDirection && IsInsideRapid(state))
-        return m_machine->SetMoveAxisValues(BlendAxisValues(kinematics, point, state), workpieceFixed,
-                                            m_pose.turningNow, point.toolFrame);
-    return m_machine->SetAxisPositions(point, workpieceFixed, m_pose.turningNow);
+        return m_machine.Model().SetMoveAxisValues(BlendAxisValues(kinematics, point, state), workpieceFixed,
+                                                   m_pose.turningNow, point.toolFrame);
+    return m_machine.Model().SetAxisPositions(point, workpieceFixed, m_pose.turningNow);
 }
 
 void Render::PlaceWorkpiece(bool machineMoved)
 {
     if (machineMoved || m_workspace->NeedsPosing())
-        m_workspace->UpdateWorkpieceTransforms(m_machine->GetKinematics(), GetMachineBaseTransform());
+        m_workspace->UpdateWorkpieceTransforms(m_machine.Model().GetKinematics(), GetMachineBaseTransform());
 }
 
 glm::mat4 Render::ToolPlacement() const
 {
-    return GetMachineBaseTransform() * glm::mat4(m_machine->GetKinematics().ToolTransform());
+    return GetMachineBaseTransform() * glm::mat4(m_machine.Model().GetKinematics().ToolTransform());
 }
 
 glm::mat4 Render::TablePlacement() const
 {
-    return GetMachineBaseTransform() * glm::mat4(m_machine->GetKinematics().TableTransform());
+    return GetMachineBaseTransform() * glm::mat4(m_machine.Model().GetKinematics().TableTransform());
 }
 
 void Render::UpdateOverlayTransforms()
@@ -189,7 +179,7 @@ void Render::UpdateOverlayTransforms()
 void Render::FollowToolWithCamera()
 {
     m_camera->toolOrientation = glm::mat3(ToolPlacement());
-    const glm::dvec3 tip = glm::dmat4(GetMachineBaseTransform()) * m_machine->GetKinematics().ToolTransform()[3];
+    const glm::dvec3 tip = glm::dmat4(GetMachineBaseTransform()) * m_machine.Model().GetKinematics().ToolTransform()[3];
     const glm::dvec3 shift = tip - std::exchange(m_pose.toolTip, tip).value_or(tip);
 
     // Showing or hiding the machine changes what stands still; the tool then keeps its place on the screen.

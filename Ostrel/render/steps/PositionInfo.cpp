@@ -84,7 +84,7 @@ void Render::UpdatePositionInfo(const ToolAssembly* tool, double position)
         record.toolName = tool->Record().name;
     }
 
-    const Kinematics& kinematics = m_machine->GetKinematics();
+    const Kinematics& kinematics = m_machine.Model().GetKinematics();
     if (!hovered)
     {
         AdvanceToPosition(record, *toolpath, position);
@@ -100,8 +100,8 @@ void Render::UpdateAxisPositions()
         return;
 
     std::vector<double> positions;
-    for (const AxisRange& axis : m_machine->ListAxes())
-        positions.push_back(m_machine->GetKinematics().AxisValues()[axis.letter]);
+    for (const AxisRange& axis : m_machine.Model().ListAxes())
+        positions.push_back(m_machine.Model().GetKinematics().AxisValues()[axis.letter]);
     m_ui->SetAxisPositions(positions);
 }
 

@@ -69,10 +69,10 @@ void Render::HandOverToSetup(SetupSimulation& setup)
         return;
 
     if (setup.NeedsToolpath())
-        setup.SetToolpath(*GetToolpath(), GetRotaryTransform(), -m_origin.Offset());
+        setup.SetToolpath(*GetToolpath(), m_machine.Rotary(), -m_origin.Offset());
     MountPendingSlotTools();
     if (setup.NeedsTools())
-        setup.SetTools(*m_tools);
+        setup.SetTools(Tools());
 }
 
 void Render::FeedCollisionRun()

@@ -120,7 +120,7 @@ void Render::HandleUICommands()
     else if (const StandardView* view = Lookup(kViewItems, command))
         SetView(*view);
     else if (const CuttingPlaneMode* mode = Lookup(kPlaneItems, command))
-        m_cuttingPlane->SetMode(*mode);
+        m_cuttingPlane.Plane()->SetMode(*mode);
     else if (const auto* stop = Lookup(kStopItems, command))
         m_host.UpdateStopConditions([&](StopConditions& conditions) { conditions.** stop = !(conditions.**stop); });
     else if (IsAnimationCommand(command))
@@ -142,7 +142,7 @@ void Render::RunUICommand(UICommand command)
     case UICommand::ZoomWindow:
         RunCommand(m_workspace->LocalStock() ? Command::WholeStock : Command::LocalStockOfView);
         break;
-    case UICommand::CrossSection: m_cuttingPlane->enabled = !m_cuttingPlane->enabled; break;
+    case UICommand::CrossSection: m_cuttingPlane.Plane()->enabled = !m_cuttingPlane.Plane()->enabled; break;
     case UICommand::MeasureDistance: ToggleMeasure(); break;
     case UICommand::StopCollision: m_host.UpdateStopConditions(ToggleCollisionStops); break;
     case UICommand::LargeToolpath: flags.largePoints = flags.thickLines = !IsLarge(flags); break;
@@ -211,9 +211,9 @@ void Render::SyncToolbar()
     for (const auto& [item, stop] : kStopItems)
         m_ui->SetItemChecked(item, stops.*stop);
     for (const auto& [item, mode] : kPlaneItems)
-        m_ui->SetItemChecked(item, m_cuttingPlane->Mode() == mode);
+        m_ui->SetItemChecked(item, m_cuttingPlane.Plane()->Mode() == mode);
 
-    m_ui->SetItemChecked(UICommand::CrossSection, m_cuttingPlane->enabled);
+    m_ui->SetItemChecked(UICommand::CrossSection, m_cuttingPlane.Plane()->enabled);
     m_ui->SetItemChecked(UICommand::StopCollision, StopsAtCollisions(stops));
     m_ui->SetItemChecked(UICommand::LargeToolpath, IsLarge(m_toolpath.Renderer()->flags));
     m_ui->SetItemChecked(UICommand::ShowOrigin, m_display.WorkpieceAxesShown());
