@@ -364,6 +364,37 @@ TEST(SweptCutterReference, FindsWhereTheCrestOfAHookedToothGrazesAPoint)
     EXPECT_NEAR(SweepDistance(cutter.solid, line.poses, point, 2.0), scanned, 1e-4);
 }
 
+/// A walk of the profile that the loop budget stops just after a tooth's side, before it reaches the hook, holds that
+/// side alone, which stands for the slab between it and the axis and so fills the hollow under the hook. A tool that
+/// turns all but in place leaves those hollows uncut, and material once carved stays carved, whatever the host cuts
+/// again: so the cut that runs out of a small budget is the sweep, as the full budget's is. The teeth's hooks fall far
+/// back in, so that a hollow filled would lie deeper than any cell.
+TEST(SweptCutterBudget, AHookedMillWhoseWalkRunsOutAtASideCutsNothingOfTheHollowUnderItsHook)
+{
+    std::vector<ProfileSegment> profile{Line(0, 0), Line(2, 0)};
+    for (const float base : {0.0f, 4.0f, 8.0f, 12.0f})
+        profile.insert(profile.end(), {Line(5, base + 3.2f), Line(3, base + 1.6f), Line(2, base + 4)});
+    profile.insert(profile.end(), {Line(2, 20), Line(0, 20)});
+    const HostTool tool = ProfileMill(profile);
+    const CutterCase cutter{"BarbedTeeth", tool, RevolvedSolid(tool)};
+    const auto tilted = [](double degrees)
+    { return glm::dvec3(std::sin(glm::radians(degrees)), 0.0, std::cos(glm::radians(degrees))); };
+    const MoveCase turn{"TurnAllButInPlace", false, {{{-4, 0, -8}, tilted(-20)}, {{-3.8, 0, -8}, tilted(20)}}};
+    // The full budget, and one at which the lines that meet the teeth run out partway along the turn's sweeps.
+    for (const int32_t budget : {0, 300})
+    {
+        SCOPED_TRACE(testing::Message() << "a loop budget of " << budget);
+        OSV_SetInt(nullptr, "LoopBudget", budget);
+        const SweptCut cut(cutter, turn);
+        OSV_SetInt(nullptr, "LoopBudget", 0);
+        EXPECT_TRUE(cut.errors.empty());
+        EXPECT_GT(cut.uncut.Volume() - cut.surface.Volume(), 100.0);
+        // A hollow filled lies several cells off; a line that grazes the sweep finds it within a cell.
+        const Deviations grid = cut.GridDeviations();
+        EXPECT_LE(grid.worst, cut.GridWithin()) << grid;
+    }
+}
+
 /// One cutter of each family on every move, small enough to judge quickly, and the revolved side at the capacity on a
 /// line. The long run takes every size, and the extruded outline at the capacity, whose fine roof is slow to judge.
 [[maybe_unused]] std::vector<Case> PlainCases()
