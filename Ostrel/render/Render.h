@@ -321,15 +321,6 @@ public:
     /// collisions.
     void CheckCollisionsAhead(double time);
 
-    // ---- Playback (handlers/PlaybackHandlers.cpp)
-
-    // Under the view lock, as the requests of the host are applied: each is reckoned from the position that those
-    // before it led to.
-    void GotoLine(uint32_t line);
-    void GotoEntity(uint32_t entityId);
-    void GotoCommand(GotoTarget target);
-    void UpdateSpeed(double step);
-
     // ---- The stock (handlers/StockHandlers.cpp)
 
     /// Leaves the definition for the next frame to apply; the getter reads it back at once.
@@ -353,14 +344,10 @@ public:
 
     // ---- Settings (handlers/SettingsHandlers.cpp)
 
-    void SetStockRemovalSettings(const StockRemovalSettings& settings);
     const StockRemovalSettings& GetStockRemovalSettings() const { return m_settings.Removal(); }
 
     /// In the host's units.
-    void SetStockCompare(const StockCompareSettings& settings);
     StockCompareSettings GetStockCompare() const;
-
-    void SetUnits(MachineUnit units);
 
     // ---- Framing (handlers/FramingHandlers.cpp)
 
@@ -368,7 +355,6 @@ public:
     AABB GetSceneBounds() const;
     void SetView(StandardView view);
     void SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size);
-    void SetProjection(Projection projection);
 
     // ---- The cross-section plane (steps/Gizmos.cpp)
 
@@ -619,9 +605,6 @@ private:
     void UpdateToolInTableFlag();
 
     void UpdateGeometryToggles();
-    void ShowCompareRange();
-    /// Shows the comparison's settings as the view keeps them.
-    void ShowCompareSettings();
 
     void AdoptMachine();
     /// Tells the machine, the cut and the limit check where the origin now is; `moved` when it moved.
@@ -630,12 +613,7 @@ private:
     void RestartLimitCheck();
     void FinishLoadingModels(bool hasModels);
 
-    /// The move at the position that the host last asked for, or else at the slider.
-    int CurrentMove() const;
-    /// For the next frame to take, as a share of the toolpath's time.
-    void LeavePosition(double position);
-
-    AABB GetMoveViewBounds() const;
+    AABB GetMoveViewBounds();
     void FrameNewContent();
 
     // ======== What host threads may touch without the view lock ========

@@ -96,7 +96,7 @@ void Render::RunSimulationCommand(Command command)
         m_workspace->RemoveStock();
         m_ui->SetHasStock(false);
         // The comparison waits for the next stock, and the panel shows its settings as they are.
-        ShowCompareSettings();
+        PartsOf<CompareInUnits>(*this).ShowCompare();
         break;
     case Command::HoldStock:
     case Command::ReleaseStock: m_workspace->SetStockHold(command == Command::HoldStock); break;

@@ -82,7 +82,7 @@ void Render::ApplyQualityPanel()
     StockRemovalSettings removal = m_settings.Removal();
     removal.refine = input.refine.value_or(removal.refine);
     removal.simplify = input.simplify.value_or(removal.simplify);
-    SetStockRemovalSettings(removal);
+    PartsOf<StockRemovalChange>(*this).Set(removal);
 
     SetupSimulation* setup = m_workspace->ActiveSetup();
     if (!setup || !(input.level || input.lucidra))
