@@ -690,7 +690,7 @@ private:
     StockState m_stock;
     HoverState m_hover;
     ViewMeasure m_measure;
-    LocalStockRequest m_localStockRequest = LocalStockRequest::None;
+    LocalStockRequest m_localStockRequest;
     bool m_rectangleZooms = false; ///< The rectangle that the user is dragging is a zoom window.
     bool m_placingWorkpiece = false;
     bool m_redraw = true;

@@ -113,8 +113,8 @@ void Render::RunCameraCommand(Command command)
     {
     case Command::ZoomIn: m_camera->Zoom(kZoomSteps); break;
     case Command::ZoomOut: m_camera->Zoom(-kZoomSteps); break;
-    case Command::LocalStockOfView: m_localStockRequest = LocalStockRequest::VisibleArea; break;
-    case Command::WholeStock: m_localStockRequest = LocalStockRequest::WholeStock; break;
+    case Command::LocalStockOfView: m_localStockRequest.AskVisibleArea(); break;
+    case Command::WholeStock: m_localStockRequest.AskWholeStock(); break;
     default: break;
     }
 }
