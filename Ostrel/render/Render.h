@@ -451,7 +451,6 @@ private:
     void SetProgress();
     /// False when no request was waiting.
     bool TakePendingPosition();
-    void UpdateProgressSections();
 
     // ---- Input (steps/Input.cpp)
 
@@ -486,9 +485,6 @@ private:
     void UpdateCuttingPlane(double position);
     void PlaceCuttingPlane(double position);
 
-    /// From the tool's tip and axes to the table.
-    glm::mat4 ToolFrameAt(double position) const;
-
     // ---- Zoom window and local stock (steps/ZoomWindow.cpp)
 
     void BeginRectangle(bool zooms);
@@ -505,13 +501,10 @@ private:
     // ---- Read-outs (steps/PositionInfo.cpp)
 
     void UpdatePositionInfo(const ToolAssembly* tool, double position);
-    void UpdateAxisPositions();
 
     // ---- The panels (steps/Panels.cpp)
 
     void RunInterface();
-    std::optional<float> DeviationUnderCursor(const SetupSimulation& setup) const;
-    void ShowOperations();
     void ApplyQualityPanel();
     void ApplyCollisionPanel();
     void ApplyAxisSliders();
@@ -544,19 +537,11 @@ private:
 
     // ---- Pose (steps/Pose.cpp)
 
-    void AnimateSpindle();
     void UpdateWorkspaceAndMachineParts();
     void UpdatePose(double position, ToolAssembly* tool);
     bool PoseOnToolpath(double position, const ToolAssembly* tool);
     void PlaceWorkpiece(bool machineMoved);
     void UpdateOverlayTransforms();
-    void FollowToolWithCamera();
-
-    /// From the tool's frame to the scene.
-    glm::mat4 ToolPlacement() const;
-
-    /// From the machine's table, which carries the workpiece, to the scene.
-    glm::mat4 TablePlacement() const;
 
     // ---- The stock (steps/StockStep.cpp)
 
@@ -564,7 +549,6 @@ private:
     bool UpdateStock(double position);
     void HandOverToSetup(SetupSimulation& setup);
     void FeedCollisionRun();
-    void UpdateCompareSettings();
     bool CutCurrentStock(SetupSimulation& setup, double position);
 
     // ---- Drawing (steps/DrawScene.cpp)
@@ -610,7 +594,6 @@ private:
     /// Tells the machine, the cut and the limit check where the origin now is; `moved` when it moved.
     void FollowMachineOrigin(bool moved);
     void MountPendingSlotTools();
-    void RestartLimitCheck();
     void FinishLoadingModels(bool hasModels);
 
     AABB GetMoveViewBounds();

@@ -4,6 +4,7 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/steps/Panels.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -83,7 +84,9 @@ void Render::RunInterfaceCommand(Command command)
         if (!ui.operationsListShown)
             m_ui->ClearListSelection();
         break;
-    case Command::ToggleOperations: ShowOperations(); break;
+    case Command::ToggleOperations:
+        ShowOperations({GetToolpath(), Tools(), m_context.operationListsEnabled, *m_ui});
+        break;
     default: break;
     }
 }
