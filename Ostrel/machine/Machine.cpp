@@ -137,11 +137,6 @@ void Machine::SetAxisTransformation(const glm::mat4& matrix)
         Invalidate();
 }
 
-void Machine::ResetAxisTransformation()
-{
-    SetAxisTransformation(m_orientation);
-}
-
 void Machine::SetUserOrigin(const glm::vec3& origin)
 {
     if (m_kinematics.UserOrigin() == origin)

@@ -70,7 +70,8 @@ public:
     /// Returns whether they differ from the present ones.
     bool SetToolMountTransforms(const ToolMountTransformMap& mounts);
     void SetAxisTransformation(const glm::mat4& matrix);
-    /// Returns to the orientation that the definition gives.
+    /// Returns to the orientation that the definition gives, or to the upright one of a machine whose definition was
+    /// never read.
     void ResetAxisTransformation();
     /// In millimetres.
     void SetUserOrigin(const glm::vec3& origin);
@@ -241,7 +242,9 @@ private:
     std::vector<glm::vec2> m_spindleOutline; ///< (radius, height); found once for each set of parts.
     Tailstock m_tailstock;
 
-    glm::mat4 m_orientation{1.0f};
+    /// The orientation of the definitions read, and what resetting the host's turn of the axes returns to; none before
+    /// the first, when the machine stands as it was made.
+    std::optional<glm::mat4> m_orientation;
     glm::mat4 m_modelMatrix{1.0f};
     glm::vec3 m_isometricDirection{-1.0f};
     PoseInput m_pose;

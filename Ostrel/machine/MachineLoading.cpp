@@ -149,9 +149,17 @@ void Machine::ApplyOrientation(MachineOrientation orientation)
         m_orientation = kHorizontalOrientation;
         m_isometricDirection.x = 1.0f;
         break;
-    case MachineOrientation::Unchanged: break;
+    case MachineOrientation::Unchanged:
+        // Another word keeps the last orientation; the first definition that has none takes the identity.
+        m_orientation = m_orientation.value_or(glm::mat4(1.0f));
+        break;
     }
     ResetAxisTransformation();
+}
+
+void Machine::ResetAxisTransformation()
+{
+    SetAxisTransformation(m_orientation.value_or(glm::mat4(kVerticalOrientation)));
 }
 
 void Machine::ReadUserConfiguration(const std::string& source, bool fromFolder)

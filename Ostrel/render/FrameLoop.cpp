@@ -6,6 +6,9 @@
 #include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/host/ErrorList.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/steps/Panels.h"
+#include "Ostrel/render/steps/Pose.h"
+#include "Ostrel/render/steps/PositionInfo.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/ui/UIManager.h"
@@ -123,7 +126,7 @@ void Render::UpdateInterface()
         RequestRedraw();
     m_frame.newToolpath = shown.newPath;
     if (m_frame.newToolpath)
-        ShowOperations();
+        ShowOperations({GetToolpath(), Tools(), m_context.operationListsEnabled, *m_ui});
 }
 
 void Render::HandleInput()
@@ -144,7 +147,8 @@ void Render::HandleInput()
 
 void Render::UpdateScene()
 {
-    AnimateSpindle();
+    if (!m_hints.hidden && AnimateSpindle({GetToolpath(), *m_ui, m_machine.Model(), m_playback}))
+        RequestRedraw();
     m_frame.tool = m_tools.ToolAt(GetToolpath(), m_frame.position);
     UpdateWorkspaceAndMachineParts();
 
@@ -157,7 +161,7 @@ void Render::UpdateScene()
     m_camera->SetSceneBox(GetSceneBounds());
 
     UpdatePositionInfo(m_frame.tool, m_frame.position);
-    UpdateAxisPositions();
+    UpdateAxisPositions({m_machine.Model(), *m_ui});
     UpdateMeasurement();
     HandleGizmoInput();
     if (m_toolpath.UpdateEmphasis(*m_camera, m_ui->GetState().toolpathShown, static_cast<float>(m_frame.StepFactor())))

@@ -1,11 +1,13 @@
 #include "Ostrel/render/FrameTasks.h"
 
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/GotoTargets.h"
 #include "Ostrel/render/Render.h"
 #include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/render/ViewGeometries.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/tools/ToolTable.h"
+#include "Ostrel/ui/UIManager.h"
 #include "Platform/WindowSystem.h"
 
 #include <algorithm>
@@ -112,6 +114,30 @@ ViewMachine& PartOf<ViewMachine>(Render& view)
 }
 
 template <>
+ViewCollisions& PartOf<ViewCollisions>(Render& view)
+{
+    return view.Collisions();
+}
+
+template <>
+ViewToolpath& PartOf<ViewToolpath>(Render& view)
+{
+    return view.m_toolpath;
+}
+
+template <>
+UI::State& PartOf<UI::State>(Render& view)
+{
+    return *view.Ui().Edit();
+}
+
+template <>
+Camera* ShownPartOf<Camera>(Render& view)
+{
+    return view.GetCamera();
+}
+
+template <>
 CollisionStart PartsOf<CollisionStart>(Render& view)
 {
     return {view.Collisions(), view.GetToolpath(), view.Tools()};
@@ -127,6 +153,30 @@ template <>
 SlotMounting PartsOf<SlotMounting>(Render& view)
 {
     return {view.m_tools, view.GetMachine(), view.m_display};
+}
+
+template <>
+StockRemovalChange PartsOf<StockRemovalChange>(Render& view)
+{
+    return {view.m_settings, view.Workspace(), view.m_playback};
+}
+
+template <>
+CompareInUnits PartsOf<CompareInUnits>(Render& view)
+{
+    return {view.m_settings, view.m_units, view.Ui()};
+}
+
+template <>
+ProjectionChoice PartsOf<ProjectionChoice>(Render& view)
+{
+    return {view.GetCamera(), view.m_display};
+}
+
+template <>
+PlaybackMoves PartsOf<PlaybackMoves>(Render& view)
+{
+    return {view.GetToolpath(), view.m_host.Playback(), view.Ui()};
 }
 
 void Render::LeaveTask(FrameTask task)

@@ -19,6 +19,7 @@
 namespace Ostrel
 {
 
+class Camera;
 class HostUnits;
 class InputBindings;
 class Render;
@@ -28,6 +29,12 @@ class ToolTable;
 class ViewCollisions;
 class ViewGeometries;
 class ViewMachine;
+class ViewToolpath;
+
+namespace UI
+{
+struct State;
+} // namespace UI
 
 /// What the getters read that a task changes, so that a getter waits only for the tasks that change what it reads.
 namespace Changes
@@ -82,6 +89,26 @@ SimulationWorkspace& PartOf<SimulationWorkspace>(Render& view);
 /// The machine, with the host's turn of its axes.
 template <>
 ViewMachine& PartOf<ViewMachine>(Render& view);
+
+/// The collision checks, with their settings and highlight.
+template <>
+ViewCollisions& PartOf<ViewCollisions>(Render& view);
+
+/// The host's toolpath, with the renderer that draws it and the operations that it shows.
+template <>
+ViewToolpath& PartOf<ViewToolpath>(Render& view);
+
+/// The interface's state, which a hidden view keeps too.
+template <>
+UI::State& PartOf<UI::State>(Render& view);
+
+/// A part of `view` that a hidden view lacks, for a request that changes that part alone: null there.
+template <class Part>
+Part* ShownPartOf(Render& view);
+
+/// The camera.
+template <>
+Camera* ShownPartOf<Camera>(Render& view);
 
 /// A record of the parts of a view that a task which reaches more than one is handed, and nothing else; it says so
 /// with a member type `IsRecordOfParts`.

@@ -1,6 +1,8 @@
 #include "Ostrel/render/GotoTargets.h"
 
+#include "Ostrel/render/PlaybackRequests.h"
 #include "Ostrel/toolpath/ToolpathData.h"
+#include "Ostrel/ui/UIManager.h"
 
 #include <functional>
 
@@ -106,6 +108,43 @@ int FindLastMoveOf(const ToolpathData& toolpath, std::span<const uint32_t> ids, 
     while (move + 1 < std::ssize(ids) && ids[move + 1] == id)
         ++move;
     return move;
+}
+
+int PlaybackMoves::CurrentMove() const
+{
+    if (!toolpath)
+        return -1;
+    const std::optional<PlaybackRequests::Request> pending = requests.Pending();
+    const std::optional<double> position = pending ? ToPosition(*pending, toolpath) : std::nullopt;
+    return toolpath->FindMoveAtTime(position.value_or(ui.GetPlaybackTime()));
+}
+
+void PlaybackMoves::GotoLine(uint32_t line) const
+{
+    const int move = CurrentMove();
+    if (move >= 0 && toolpath->FirstIdAt(move) != line)
+        requests.Leave({toolpath->NormalizedTimeAt(FindLastMoveOf(*toolpath, toolpath->lineNumbers, line)),
+                        ProgressMode::TimeFraction});
+}
+
+void PlaybackMoves::GotoEntity(uint32_t entityId) const
+{
+    if (toolpath)
+        requests.Leave({toolpath->NormalizedTimeAt(FindLastMoveOf(*toolpath, toolpath->entityIds, entityId)),
+                        ProgressMode::TimeFraction});
+}
+
+void PlaybackMoves::GotoCommand(GotoTarget target) const
+{
+    const int move = CurrentMove();
+    if (move < 0 || target > GotoTarget::PreviousOperation)
+        return;
+
+    const double position = target == GotoTarget::Start ? 0.0
+                            : target == GotoTarget::End
+                                ? 1.0
+                                : toolpath->NormalizedTimeAt(FindGotoMove(*toolpath, target, move));
+    requests.Leave({position, ProgressMode::TimeFraction});
 }
 
 } // namespace Ostrel

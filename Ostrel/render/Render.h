@@ -321,15 +321,6 @@ public:
     /// collisions.
     void CheckCollisionsAhead(double time);
 
-    // ---- Playback (handlers/PlaybackHandlers.cpp)
-
-    // Under the view lock, as the requests of the host are applied: each is reckoned from the position that those
-    // before it led to.
-    void GotoLine(uint32_t line);
-    void GotoEntity(uint32_t entityId);
-    void GotoCommand(GotoTarget target);
-    void UpdateSpeed(double step);
-
     // ---- The stock (handlers/StockHandlers.cpp)
 
     /// Leaves the definition for the next frame to apply; the getter reads it back at once.
@@ -353,14 +344,10 @@ public:
 
     // ---- Settings (handlers/SettingsHandlers.cpp)
 
-    void SetStockRemovalSettings(const StockRemovalSettings& settings);
     const StockRemovalSettings& GetStockRemovalSettings() const { return m_settings.Removal(); }
 
     /// In the host's units.
-    void SetStockCompare(const StockCompareSettings& settings);
     StockCompareSettings GetStockCompare() const;
-
-    void SetUnits(MachineUnit units);
 
     // ---- Framing (handlers/FramingHandlers.cpp)
 
@@ -368,7 +355,6 @@ public:
     AABB GetSceneBounds() const;
     void SetView(StandardView view);
     void SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size);
-    void SetProjection(Projection projection);
 
     // ---- The cross-section plane (steps/Gizmos.cpp)
 
@@ -465,7 +451,6 @@ private:
     void SetProgress();
     /// False when no request was waiting.
     bool TakePendingPosition();
-    void UpdateProgressSections();
 
     // ---- Input (steps/Input.cpp)
 
@@ -500,9 +485,6 @@ private:
     void UpdateCuttingPlane(double position);
     void PlaceCuttingPlane(double position);
 
-    /// From the tool's tip and axes to the table.
-    glm::mat4 ToolFrameAt(double position) const;
-
     // ---- Zoom window and local stock (steps/ZoomWindow.cpp)
 
     void BeginRectangle(bool zooms);
@@ -519,13 +501,10 @@ private:
     // ---- Read-outs (steps/PositionInfo.cpp)
 
     void UpdatePositionInfo(const ToolAssembly* tool, double position);
-    void UpdateAxisPositions();
 
     // ---- The panels (steps/Panels.cpp)
 
     void RunInterface();
-    std::optional<float> DeviationUnderCursor(const SetupSimulation& setup) const;
-    void ShowOperations();
     void ApplyQualityPanel();
     void ApplyCollisionPanel();
     void ApplyAxisSliders();
@@ -558,19 +537,11 @@ private:
 
     // ---- Pose (steps/Pose.cpp)
 
-    void AnimateSpindle();
     void UpdateWorkspaceAndMachineParts();
     void UpdatePose(double position, ToolAssembly* tool);
     bool PoseOnToolpath(double position, const ToolAssembly* tool);
     void PlaceWorkpiece(bool machineMoved);
     void UpdateOverlayTransforms();
-    void FollowToolWithCamera();
-
-    /// From the tool's frame to the scene.
-    glm::mat4 ToolPlacement() const;
-
-    /// From the machine's table, which carries the workpiece, to the scene.
-    glm::mat4 TablePlacement() const;
 
     // ---- The stock (steps/StockStep.cpp)
 
@@ -578,7 +549,6 @@ private:
     bool UpdateStock(double position);
     void HandOverToSetup(SetupSimulation& setup);
     void FeedCollisionRun();
-    void UpdateCompareSettings();
     bool CutCurrentStock(SetupSimulation& setup, double position);
 
     // ---- Drawing (steps/DrawScene.cpp)
@@ -619,23 +589,14 @@ private:
     void UpdateToolInTableFlag();
 
     void UpdateGeometryToggles();
-    void ShowCompareRange();
-    /// Shows the comparison's settings as the view keeps them.
-    void ShowCompareSettings();
 
     void AdoptMachine();
     /// Tells the machine, the cut and the limit check where the origin now is; `moved` when it moved.
     void FollowMachineOrigin(bool moved);
     void MountPendingSlotTools();
-    void RestartLimitCheck();
     void FinishLoadingModels(bool hasModels);
 
-    /// The move at the position that the host last asked for, or else at the slider.
-    int CurrentMove() const;
-    /// For the next frame to take, as a share of the toolpath's time.
-    void LeavePosition(double position);
-
-    AABB GetMoveViewBounds() const;
+    AABB GetMoveViewBounds();
     void FrameNewContent();
 
     // ======== What host threads may touch without the view lock ========
@@ -712,7 +673,7 @@ private:
     StockState m_stock;
     HoverState m_hover;
     ViewMeasure m_measure;
-    LocalStockRequest m_localStockRequest = LocalStockRequest::None;
+    LocalStockRequest m_localStockRequest;
     bool m_rectangleZooms = false; ///< The rectangle that the user is dragging is a zoom window.
     bool m_placingWorkpiece = false;
     bool m_redraw = true;

@@ -1,6 +1,10 @@
 #include "Ostrel/render/SimulationSettings.h"
 
 #include "Ostrel/render/HostShared.h"
+#include "Ostrel/render/HostUnits.h"
+#include "Ostrel/render/state/PlaybackState.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
+#include "Ostrel/ui/UIManager.h"
 
 #include <utility>
 
@@ -33,6 +37,47 @@ void SimulationSettings::TakeComparePanel(bool enabled, double tolerance, double
         m_compare.tolerance = static_cast<float>(tolerance * millimetresPerUnit);
     if (offset != shown.offset)
         m_compare.offset = static_cast<float>(offset * millimetresPerUnit);
+}
+
+namespace
+{
+
+void ShowCompareRange(const CompareInUnits& parts)
+{
+    const StockCompareSettings shown = parts.settings.CompareInHostUnits(parts.units.MillimetresPerUnit());
+    parts.ui.SetCompareRange(shown.tolerance, shown.offset);
+}
+
+} // namespace
+
+void StockRemovalChange::Set(const StockRemovalSettings& removal) const
+{
+    const SimulationSettings::RemovalChange change = settings.SetRemoval(removal);
+    if (!change.changed)
+        return;
+
+    workspace.SetStockRemovalSettings(removal);
+    if (change.colouring)
+        playback.sectionsValid = false;
+}
+
+void CompareInUnits::SetCompare(const StockCompareSettings& compare) const
+{
+    settings.SetCompare(compare, units.MillimetresPerUnit());
+    ShowCompare();
+}
+
+void CompareInUnits::SetUnits(MachineUnit unit) const
+{
+    units.Set(unit);
+    ui.SetUnitFactor(1.0 / units.MillimetresPerUnit());
+    ShowCompareRange(*this);
+}
+
+void CompareInUnits::ShowCompare() const
+{
+    ui.Edit()->compareShown = settings.Compare().enabled;
+    ShowCompareRange(*this);
 }
 
 } // namespace Ostrel

@@ -79,4 +79,10 @@ void ViewCollisions::Follow(bool playing, bool newStockPending, bool finalVolume
     }
 }
 
+void ViewCollisions::RestartLimitCheck(const Machine& machine)
+{
+    m_checker.SetKinematics(machine.GetKinematics());
+    m_checker.StartLimitCheck();
+}
+
 } // namespace Ostrel

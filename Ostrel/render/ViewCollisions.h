@@ -36,6 +36,9 @@ public:
     /// In the host's units, in which the settings read back; the checker keeps the tolerance in millimetres, and the
     /// machine is told whether its hidden parts collide.
     void SetSettings(CollisionDetectionSettings settings);
+
+    /// Checks the limits of the machine's axes anew, along the toolpath and with the kinematics that it has now.
+    void RestartLimitCheck(const Machine& machine);
     CollisionDetectionSettings Settings() const;
 
     /// Starts a full run of `toolpath`, which may be null, or says false while one is active; and tells the error list

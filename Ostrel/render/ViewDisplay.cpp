@@ -1,5 +1,7 @@
 #include "Ostrel/render/ViewDisplay.h"
 
+#include "Ostrel/camera/Camera.h"
+
 #include <utility>
 
 namespace Ostrel
@@ -24,6 +26,14 @@ void ViewDisplay::ChooseProjection(Projection projection)
 bool ViewDisplay::Checks(Projection entry, bool perspective) const
 {
     return m_projectionInMenu && perspective == (entry == Projection::Perspective);
+}
+
+void ProjectionChoice::Choose(Projection projection) const
+{
+    if (!camera)
+        return;
+    camera->perspective = projection == Projection::Perspective;
+    display.ChooseProjection(projection);
 }
 
 } // namespace Ostrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ostrel/Camera.h"
+#include "Ostrel/render/FrameTasks.h"
 
 namespace Ostrel
 {
@@ -52,5 +53,20 @@ private:
     bool m_slotAxesChanged = false;
     bool m_projectionInMenu = true;
 };
+
+/// What the host's or the View menu's choice of projection reaches: the camera, which a hidden view lacks and which
+/// then keeps nothing, and the display, which checks the menu's entry.
+struct ProjectionChoice
+{
+    using IsRecordOfParts = void;
+
+    Camera* camera;
+    ViewDisplay& display;
+
+    void Choose(Projection projection) const;
+};
+
+template <>
+ProjectionChoice PartsOf<ProjectionChoice>(Render& view);
 
 } // namespace Ostrel

@@ -10,6 +10,8 @@
 namespace Ostrel
 {
 
+class ToolpathData;
+
 /// The view's machine: its model, with its kinematics, parts and pose; the host's turn of the machine's axes, which
 /// outlasts a new definition until the host resets it; and whether the toolpath gives the tool's axis as a direction
 /// rather than as rotary angles, a hint of the view's creation that every rotary transform of the view follows. The
@@ -40,6 +42,13 @@ public:
 
     /// The tool's orientation relative to the workpiece for a toolpath point's rotary values, or its direction.
     RotaryTransform Rotary() const;
+
+    /// From the machine's table, which carries the workpiece, to the scene.
+    glm::mat4 TablePlacement() const;
+    /// From the tool's frame to the scene.
+    glm::mat4 ToolPlacement() const;
+    /// From the tool's tip and axes at `position` of `toolpath`, which may be null, to the table.
+    glm::mat4 ToolFrameAt(const ToolpathData* toolpath, double position) const;
 
 private:
     Machine m_model;

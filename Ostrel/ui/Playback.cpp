@@ -68,6 +68,14 @@ void Playback::SetSpeed(double value)
     speed = SnapToCenter(value);
 }
 
+void Playback::StepSpeed(double step)
+{
+    const double wanted =
+        speed >= kStandstill ? std::clamp(speed + step, kStandstill, 1.0) : std::clamp(speed - step, 0.0, kStandstill);
+    if (wanted != speed && !std::isnan(wanted))
+        SetSpeed(wanted);
+}
+
 void Playback::Play()
 {
     if (!playing && AtStandstill())

@@ -39,6 +39,10 @@ struct Playback
     /// Sets the speed slider; values near the middle snap to standstill.
     void SetSpeed(double value);
 
+    /// Moves the speed slider by `step` away from standstill, on the side it is on (at standstill, forwards), and no
+    /// further than standstill or the slider's end; a negative step slows down.
+    void StepSpeed(double step);
+
     /// Starts playing, at normal speed when the slider is at standstill.
     void Play();
 

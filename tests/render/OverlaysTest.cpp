@@ -503,6 +503,21 @@ TEST_F(Overlays, AZoomWindowLeadsToALocalStockOfFinerCells)
     OSV_Command(scene.view, Command::LocalStockOfView);
     Settle();
     EXPECT_FALSE(OSV_Question(scene.view, Question::LocalStock)) << "no stock is in view";
+
+    // A return to the whole stock that a local stock of the view follows in the same frame is not lost to it.
+    OSV_PanView(scene.view, -50.0, 0.0);
+    OSV_Command(scene.view, Command::LocalStockOfView);
+    Settle();
+    ASSERT_TRUE(OSV_Question(scene.view, Question::LocalStock));
+    OSV_PanView(scene.view, 50.0, 0.0);
+    Settle();
+    {
+        const HeldView held(scene);
+        OSV_Command(scene.view, Command::WholeStock);
+        OSV_Command(scene.view, Command::LocalStockOfView);
+    }
+    Settle();
+    EXPECT_FALSE(OSV_Question(scene.view, Question::LocalStock)) << "no stock is in view";
 }
 
 } // namespace

@@ -67,6 +67,25 @@ TEST(Pose, TheSpindleTurnsOnlyWhileItRunsAndThePlaybackDoes)
     EXPECT_EQ(angle(), 0.0);
 }
 
+TEST(MachineHandlers, ResettingTheAxesOfAMachineWhoseDefinitionNeverLoadedLeavesItUpright)
+{
+    // The default machine reads its definition from a folder that a test's settings do not have.
+    for (const bool defaultMachine : {false, true})
+    {
+        Scene scene;
+        if (defaultMachine)
+        {
+            ASSERT_EQ(OSV_CreateDefaultMachine(scene.view, MachineUnit::Metric), 0);
+        }
+        const auto base = [&] { return Inside(scene, [](Render& view) { return view.GetMachineBaseTransform(); }); };
+        const glm::mat4 upright = base();
+        ASSERT_NE(upright, glm::mat4(1.0f)) << "the host's Z-up data is turned into the drawing's Y-up space";
+
+        EXPECT_EQ(OSV_Command(scene.view, Command::ResetAxisTransformation), 0);
+        EXPECT_EQ(base(), upright) << "nothing was turned; default machine: " << defaultMachine;
+    }
+}
+
 TEST(MachineHandlers, TheOriginIsKeptInMillimetres)
 {
     const Scene scene;

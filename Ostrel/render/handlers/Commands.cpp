@@ -4,6 +4,7 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/steps/Panels.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -83,7 +84,9 @@ void Render::RunInterfaceCommand(Command command)
         if (!ui.operationsListShown)
             m_ui->ClearListSelection();
         break;
-    case Command::ToggleOperations: ShowOperations(); break;
+    case Command::ToggleOperations:
+        ShowOperations({GetToolpath(), Tools(), m_context.operationListsEnabled, *m_ui});
+        break;
     default: break;
     }
 }
@@ -96,7 +99,7 @@ void Render::RunSimulationCommand(Command command)
         m_workspace->RemoveStock();
         m_ui->SetHasStock(false);
         // The comparison waits for the next stock, and the panel shows its settings as they are.
-        ShowCompareSettings();
+        PartsOf<CompareInUnits>(*this).ShowCompare();
         break;
     case Command::HoldStock:
     case Command::ReleaseStock: m_workspace->SetStockHold(command == Command::HoldStock); break;
@@ -113,8 +116,8 @@ void Render::RunCameraCommand(Command command)
     {
     case Command::ZoomIn: m_camera->Zoom(kZoomSteps); break;
     case Command::ZoomOut: m_camera->Zoom(-kZoomSteps); break;
-    case Command::LocalStockOfView: m_localStockRequest = LocalStockRequest::VisibleArea; break;
-    case Command::WholeStock: m_localStockRequest = LocalStockRequest::WholeStock; break;
+    case Command::LocalStockOfView: m_localStockRequest.AskVisibleArea(); break;
+    case Command::WholeStock: m_localStockRequest.AskWholeStock(); break;
     default: break;
     }
 }

@@ -4,6 +4,7 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/GotoTargets.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolAssembly.h"
@@ -56,14 +57,14 @@ AABB Render::GetSceneBounds() const
     return box;
 }
 
-AABB Render::GetMoveViewBounds() const
+AABB Render::GetMoveViewBounds()
 {
     ToolpathData* const toolpath = GetToolpath();
     if (!toolpath || !m_toolpath.Renderer()->flags.highlightMove)
         return GetSceneBounds();
 
     AABB box;
-    for (const ToolpathVertex& vertex : toolpath->GetMoveVertices(CurrentMove()))
+    for (const ToolpathVertex& vertex : toolpath->GetMoveVertices(PartsOf<PlaybackMoves>(*this).CurrentMove()))
         box.Extend(vertex.position);
     box = box.Transformed(m_toolpath.Renderer()->model);
 
@@ -101,14 +102,6 @@ void Render::FrameNewContent()
         m_framing.hasSubject = true;
         SetView(m_framing.firstView);
     }
-}
-
-void Render::SetProjection(Projection projection)
-{
-    if (!m_camera)
-        return;
-    m_camera->perspective = projection == Projection::Perspective;
-    m_display.ChooseProjection(projection);
 }
 
 void Render::SetCamera(const HostCameraAxes& axes, const HostViewPair& centre, const HostViewPair& size)

@@ -93,14 +93,8 @@ void Render::FollowMachineOrigin(bool moved)
     // The cut works relative to the origin.
     if (moved)
         m_workspace->InvalidateToolpath();
-    RestartLimitCheck();
+    m_collisions->RestartLimitCheck(m_machine.Model());
     RequestRedraw();
-}
-
-void Render::RestartLimitCheck()
-{
-    m_collisions->Checker().SetKinematics(m_machine.Model().GetKinematics());
-    m_collisions->Checker().StartLimitCheck();
 }
 
 glm::vec3 Render::GetMachineOrigin() const

@@ -1,10 +1,6 @@
 /// Turning the host's playback requests into a position for the next frame.
 #include "Ostrel/render/Render.h"
 
-#include "Ostrel/render/GotoTargets.h"
-#include "Ostrel/toolpath/ToolpathData.h"
-#include "Ostrel/ui/UIManager.h"
-
 #include <cmath>
 
 namespace Ostrel
@@ -42,59 +38,6 @@ bool Render::SetProgressRequest(double value, ProgressMode mode, bool wait)
         PublishReadings();
     }
     return taken->Wait(m_signals.ClosingToken()) && taken->Answer();
-}
-
-int Render::CurrentMove() const
-{
-    ToolpathData* const toolpath = GetToolpath();
-    if (!toolpath)
-        return -1;
-    const std::optional<PlaybackRequests::Request> pending = m_host.Playback().Pending();
-    const std::optional<double> position = pending ? ToPosition(*pending, toolpath) : std::nullopt;
-    return toolpath->FindMoveAtTime(position.value_or(m_ui->GetPlaybackTime()));
-}
-
-void Render::LeavePosition(double position)
-{
-    m_host.Playback().Leave({position, ProgressMode::TimeFraction});
-}
-
-void Render::GotoLine(uint32_t line)
-{
-    ToolpathData* const toolpath = GetToolpath();
-    const int move = CurrentMove();
-    if (move >= 0 && toolpath->FirstIdAt(move) != line)
-        LeavePosition(toolpath->NormalizedTimeAt(FindLastMoveOf(*toolpath, toolpath->lineNumbers, line)));
-}
-
-void Render::GotoEntity(uint32_t entityId)
-{
-    ToolpathData* const toolpath = GetToolpath();
-    if (toolpath)
-        LeavePosition(toolpath->NormalizedTimeAt(FindLastMoveOf(*toolpath, toolpath->entityIds, entityId)));
-}
-
-void Render::GotoCommand(GotoTarget target)
-{
-    ToolpathData* const toolpath = GetToolpath();
-    const int move = CurrentMove();
-    if (move < 0 || target > GotoTarget::PreviousOperation)
-        return;
-
-    if (target == GotoTarget::Start || target == GotoTarget::End)
-        LeavePosition(target == GotoTarget::End ? 1.0 : 0.0);
-    else
-        LeavePosition(toolpath->NormalizedTimeAt(FindGotoMove(*toolpath, target, move)));
-}
-
-void Render::UpdateSpeed(double step)
-{
-    constexpr double kStandstill = UI::Playback::kStandstill;
-    const double speed = m_ui->GetState().playback.speed;
-    const double wanted =
-        speed >= kStandstill ? std::clamp(speed + step, kStandstill, 1.0) : std::clamp(speed - step, 0.0, kStandstill);
-    if (wanted != speed && !std::isnan(wanted))
-        m_ui->Edit()->playback.SetSpeed(wanted);
 }
 
 } // namespace Ostrel

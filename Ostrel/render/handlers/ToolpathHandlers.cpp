@@ -27,7 +27,7 @@ void Render::ApplyToolpath()
 
     m_collisions->Checker().SetToolpath(toolpath);
     m_collisions->Checker().ClearEvents();
-    RestartLimitCheck();
+    m_collisions->RestartLimitCheck(m_machine.Model());
 
     const bool turning = toolpath.HasTurningMoves();
     m_machine.Model().SetSpinning(turning);
@@ -68,7 +68,7 @@ void Render::SetToolTable(const HostToolTable& tools)
     }
 
     m_collisions->Checker().SetToolSnapshot(table.GetSnapshot());
-    RestartLimitCheck();
+    m_collisions->RestartLimitCheck(m_machine.Model());
 
     m_workspace->InvalidateTools();
     m_pose.position.reset();

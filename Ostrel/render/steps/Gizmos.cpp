@@ -121,25 +121,15 @@ void Render::PlaceCuttingPlane(double position)
 
     // Without a machine the tool has no frame of its own: the plane stays in the workpiece's.
     const bool followsTool = options.planeFollowsTool && m_machine.Model().HasDefinition();
-    const glm::mat4 table = TablePlacement();
+    const glm::mat4 table = m_machine.TablePlacement();
     const glm::mat4 workpiece = glm::translate(table, m_machine.Model().GetKinematics().WorkpieceOrigin());
-    m_cuttingPlane.Place(position, followsTool, followsTool ? table * ToolFrameAt(position) : table, workpiece);
+    m_cuttingPlane.Place(position, followsTool,
+                         followsTool ? table * m_machine.ToolFrameAt(GetToolpath(), position) : table, workpiece);
 
     // The plane that clips the scene's geometries is as large as all of them.
     if (options.planeClipsWorkpiece)
         plane.SetGeometryBox(m_workspace->Geometries().BoundsIn(workpiece));
     plane.SetStockBox(m_workspace->GetStockBounds());
-}
-
-glm::mat4 Render::ToolFrameAt(double position) const
-{
-    ToolpathData* const toolpath = GetToolpath();
-    const MoveState state = toolpath ? toolpath->GetMoveState(toolpath->times, position, false) : MoveState();
-    if (!state.valid)
-        return glm::mat4(1.0f);
-
-    const InterpolatedMove tool = state.Interpolate();
-    return glm::translate(glm::dmat4(1.0), tool.position) * m_machine.Rotary().GetMatrix(tool.toolAxis);
 }
 
 } // namespace Ostrel

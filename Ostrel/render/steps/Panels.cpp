@@ -6,6 +6,7 @@
 #include "Ostrel/host/Dialogs.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/ViewCollisions.h"
+#include "Ostrel/render/steps/Panels.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
@@ -48,7 +49,7 @@ void Render::RunInterface()
 
     const SetupSimulation* setup = m_workspace->ActiveSetup();
     const bool overStock = setup && m_ui->GetState().stockShown && !m_ui->IsMouseOverUI();
-    const std::optional<float> deviation = overStock ? DeviationUnderCursor(*setup) : std::nullopt;
+    const std::optional<float> deviation = overStock ? DeviationUnderCursor(*setup, m_camera.get()) : std::nullopt;
     m_ui->SetAnnotation(deviation ? UI::FormatDeviation(*deviation, m_ui->GetState().unitFactor) : u"");
     m_ui->Draw();
 
@@ -57,32 +58,13 @@ void Render::RunInterface()
 }
 
 /// That of what the last frame showed: the Lucidra image, or the mesh.
-std::optional<float> Render::DeviationUnderCursor(const SetupSimulation& setup) const
-{
-    if (!setup.Current().LucidraDrawn() || !m_camera)
-        return setup.Builder().ValueUnderCursor();
-    // The Lucidra maps count rows from the top, in framebuffer pixels.
-    const glm::dvec2 device = m_camera->ToDevice(m_camera->cursor);
-    const glm::dvec2 pixel = (glm::dvec2(device.x, -device.y) + 1.0) / 2.0 * glm::dvec2(m_camera->viewport);
-    if (pixel.x < 0.0 || pixel.y < 0.0)
-        return std::nullopt;
-    return setup.Current().LucidraValueAt(uint32_t(pixel.x), uint32_t(pixel.y));
-}
-
-void Render::ShowOperations()
-{
-    ToolpathData* const toolpath = GetToolpath();
-    const bool listed = toolpath && m_context.operationListsEnabled;
-    m_ui->SetListItems(listed ? toolpath->GetOperationLabels(Tools().GetToolNames()) : std::vector<std::u16string>());
-}
-
 void Render::ApplyQualityPanel()
 {
     const UI::QualityInput input = m_ui->PollStockQuality();
     StockRemovalSettings removal = m_settings.Removal();
     removal.refine = input.refine.value_or(removal.refine);
     removal.simplify = input.simplify.value_or(removal.simplify);
-    SetStockRemovalSettings(removal);
+    PartsOf<StockRemovalChange>(*this).Set(removal);
 
     SetupSimulation* setup = m_workspace->ActiveSetup();
     if (!setup || !(input.level || input.lucidra))
@@ -147,6 +129,25 @@ void Render::PickRequestedColor()
             entry = {color, entry.a};
         });
     ApplyColorTheme();
+}
+
+std::optional<float> DeviationUnderCursor(const SetupSimulation& setup, const Camera* camera)
+{
+    if (!setup.Current().LucidraDrawn() || !camera)
+        return setup.Builder().ValueUnderCursor();
+    // The Lucidra maps count rows from the top, in framebuffer pixels.
+    const glm::dvec2 device = camera->ToDevice(camera->cursor);
+    const glm::dvec2 pixel = (glm::dvec2(device.x, -device.y) + 1.0) / 2.0 * glm::dvec2(camera->viewport);
+    if (pixel.x < 0.0 || pixel.y < 0.0)
+        return std::nullopt;
+    return setup.Current().LucidraValueAt(uint32_t(pixel.x), uint32_t(pixel.y));
+}
+
+void ShowOperations(const OperationList& parts)
+{
+    const bool listed = parts.toolpath && parts.listsEnabled;
+    parts.ui.SetListItems(listed ? parts.toolpath->GetOperationLabels(parts.tools.GetToolNames())
+                                 : std::vector<std::u16string>());
 }
 
 } // namespace Ostrel

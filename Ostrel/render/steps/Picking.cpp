@@ -69,7 +69,7 @@ void Render::UpdateMeasurement()
     if (!GetToolpath() || !m_measure.IsOn())
         return;
 
-    const glm::dmat4 table = TablePlacement();
+    const glm::dmat4 table = m_machine.TablePlacement();
     const bool pressIsFree = !m_frame.cursorOverUI && !GizmoHasMouse() && !m_ui->GetState().selectionActive;
     const bool clicked = m_measure.TakeClick(m_context, pressIsFree);
     if (m_measure.PlacesEnd(clicked))

@@ -3,6 +3,7 @@
 
 #include "Ostrel/machine/LimitEventChecker.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/ViewCollisions.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -55,7 +56,7 @@ void Render::UpdateMachine()
     }
     m_display.ChangeSlotAxes();
     m_ui->SetMachineAxes(m_machine.Model().ListAxes());
-    RestartLimitCheck();
+    m_collisions->RestartLimitCheck(m_machine.Model());
 }
 
 void Render::ShowTaskProgress()

@@ -3,6 +3,7 @@
 
 #include "Ostrel/host/ErrorList.h"
 #include "Ostrel/render/ProgressSections.h"
+#include "Ostrel/render/steps/PlaybackPickup.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/tools/ToolTable.h"
@@ -25,7 +26,7 @@ void Render::SetProgress()
         return;
 
     if (!std::exchange(m_playback.sectionsValid, true))
-        UpdateProgressSections();
+        UpdateProgressSections({*GetToolpath(), m_playback, m_settings, Tools(), *m_ui});
 
     // The host's request comes first, and where the user dragged the slider to follows a frame later.
     if (const std::optional<double> seek = m_ui->TakeSeek())
@@ -67,18 +68,17 @@ bool Render::TakePendingPosition()
     return true;
 }
 
-void Render::UpdateProgressSections()
+void UpdateProgressSections(const ProgressSectionMarks& parts)
 {
-    ToolpathData* const toolpath = GetToolpath();
     ProgressSections sections;
-    if (m_playback.sectionsShown)
+    if (parts.playback.sectionsShown)
     {
-        const StockRemovalSettings& settings = m_settings.Removal();
+        const StockRemovalSettings& settings = parts.settings.Removal();
         sections = settings.colorByTool && !settings.colorByOperation
-                       ? SectionsByTool(*toolpath, Tools().GetIdMap())
-                       : SectionsByOperation(*toolpath, settings.colorByOperation);
+                       ? SectionsByTool(parts.toolpath, parts.tools.GetIdMap())
+                       : SectionsByOperation(parts.toolpath, settings.colorByOperation);
     }
-    m_ui->SetProgressSections(sections.endTimes, std::move(sections.colors));
+    parts.ui.SetProgressSections(sections.endTimes, std::move(sections.colors));
 }
 
 } // namespace Ostrel

@@ -6,6 +6,7 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/Gnomon.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/steps/Pose.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/tools/ToolAssembly.h"
@@ -59,31 +60,6 @@ MachinePosition BlendAxisValues(const Kinematics& kinematics, ToolPosition point
 
 } // namespace
 
-void Render::AnimateSpindle()
-{
-    ToolpathData* const toolpath = GetToolpath();
-    if (!toolpath || m_hints.hidden)
-        return;
-
-    const double position = m_ui->GetPlaybackTime();
-    const int move = toolpath->FindMoveAtTime(position);
-    const double speed = toolpath->SpindleSpeedAt(move);
-    if (std::abs(speed) <= kNegligible || toolpath->flags[move] & (MoveFlag::Turning | MoveFlag::Oriented))
-    {
-        m_machine.Model().SetSpindleAngle(0.0);
-        return;
-    }
-    if (!m_ui->IsPlaying())
-        return;
-
-    const double time = position * toolpath->TotalTime();
-    const double elapsed = time - std::exchange(m_playback.spindleTime, time);
-    const double step = std::clamp(-speed * elapsed / kFullTurn, -kMaxSpindleStep, kMaxSpindleStep);
-    m_machine.Model().SetSpindleAngle(m_machine.Model().GetKinematics().AxisValues()[AxisLetterCode::S] +
-                                      glm::degrees(step));
-    RequestRedraw();
-}
-
 void Render::UpdateWorkspaceAndMachineParts()
 {
     m_workspace->Update(m_machine.Model().GetKinematics(), GetMachineBaseTransform());
@@ -109,7 +85,7 @@ void Render::UpdatePose(double position, ToolAssembly* tool)
     }
 
     if (tool)
-        tool->SetPose(ToolPlacement());
+        tool->SetPose(m_machine.ToolPlacement());
 }
 
 bool Render::PoseOnToolpath(double position, const ToolAssembly* tool)
@@ -151,21 +127,11 @@ void Render::PlaceWorkpiece(bool machineMoved)
         m_workspace->UpdateWorkpieceTransforms(m_machine.Model().GetKinematics(), GetMachineBaseTransform());
 }
 
-glm::mat4 Render::ToolPlacement() const
-{
-    return GetMachineBaseTransform() * glm::mat4(m_machine.Model().GetKinematics().ToolTransform());
-}
-
-glm::mat4 Render::TablePlacement() const
-{
-    return GetMachineBaseTransform() * glm::mat4(m_machine.Model().GetKinematics().TableTransform());
-}
-
 void Render::UpdateOverlayTransforms()
 {
-    FollowToolWithCamera();
+    FollowToolWithCamera({*m_camera, m_machine, m_pose, *m_ui});
 
-    const glm::mat4 table = TablePlacement();
+    const glm::mat4 table = m_machine.TablePlacement();
     const glm::mat4 workpiece = glm::translate(table, m_origin.Offset());
     m_cornerAxes->SetTransform(table);
     m_machineAxes->SetTransform(GetMachineBaseTransform());
@@ -176,22 +142,49 @@ void Render::UpdateOverlayTransforms()
     m_boxRenderer->changed |= std::exchange(m_boxRenderer->model, table) != table;
 }
 
-void Render::FollowToolWithCamera()
+bool AnimateSpindle(const SpindleAnimation& parts)
 {
-    m_camera->toolOrientation = glm::mat3(ToolPlacement());
-    const glm::dvec3 tip = glm::dmat4(GetMachineBaseTransform()) * m_machine.Model().GetKinematics().ToolTransform()[3];
-    const glm::dvec3 shift = tip - std::exchange(m_pose.toolTip, tip).value_or(tip);
+    const ToolpathData* const toolpath = parts.toolpath;
+    if (!toolpath)
+        return false;
+
+    const double position = parts.ui.GetPlaybackTime();
+    const int move = toolpath->FindMoveAtTime(position);
+    const double speed = toolpath->SpindleSpeedAt(move);
+    if (std::abs(speed) <= kNegligible || toolpath->flags[move] & (MoveFlag::Turning | MoveFlag::Oriented))
+    {
+        parts.machine.SetSpindleAngle(0.0);
+        return false;
+    }
+    if (!parts.ui.IsPlaying())
+        return false;
+
+    const double time = position * toolpath->TotalTime();
+    const double elapsed = time - std::exchange(parts.playback.spindleTime, time);
+    const double step = std::clamp(-speed * elapsed / kFullTurn, -kMaxSpindleStep, kMaxSpindleStep);
+    parts.machine.SetSpindleAngle(parts.machine.GetKinematics().AxisValues()[AxisLetterCode::S] + glm::degrees(step));
+    return true;
+}
+
+void FollowToolWithCamera(const ToolFollowing& parts)
+{
+    Camera& camera = parts.camera;
+    PoseState& pose = parts.pose;
+    const Machine& machine = parts.machine.Model();
+    camera.toolOrientation = glm::mat3(parts.machine.ToolPlacement());
+    const glm::dvec3 tip = glm::dmat4(machine.ModelMatrix()) * machine.GetKinematics().ToolTransform()[3];
+    const glm::dvec3 shift = tip - std::exchange(pose.toolTip, tip).value_or(tip);
 
     // Showing or hiding the machine changes what stands still; the tool then keeps its place on the screen.
-    const bool machineToggled = std::exchange(m_pose.machineShownToCamera, m_pose.machineShown) != m_pose.machineShown;
-    if (!(machineToggled || m_ui->GetState().trackTool) || glm::length(shift) <= kNegligible)
+    const bool machineToggled = std::exchange(pose.machineShownToCamera, pose.machineShown) != pose.machineShown;
+    if (!(machineToggled || parts.ui.GetState().trackTool) || glm::length(shift) <= kNegligible)
         return;
 
-    m_camera->pose.eye += shift;
-    if (m_camera->animation)
+    camera.pose.eye += shift;
+    if (camera.animation)
     {
-        m_camera->animation->start.eye += shift;
-        m_camera->animation->target.eye += shift;
+        camera.animation->start.eye += shift;
+        camera.animation->target.eye += shift;
     }
 }
 

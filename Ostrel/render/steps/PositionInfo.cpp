@@ -2,6 +2,7 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/steps/PositionInfo.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolAssembly.h"
 #include "Ostrel/ui/UIManager.h"
@@ -94,15 +95,15 @@ void Render::UpdatePositionInfo(const ToolAssembly* tool, double position)
     m_ui->UpdatePositionInfo(record, &kinematics.GetRotaryTransform());
 }
 
-void Render::UpdateAxisPositions()
+void UpdateAxisPositions(const AxisReadout& parts)
 {
-    if (!m_ui->GetState().axisSlidersShown)
+    if (!parts.ui.GetState().axisSlidersShown)
         return;
 
     std::vector<double> positions;
-    for (const AxisRange& axis : m_machine.Model().ListAxes())
-        positions.push_back(m_machine.Model().GetKinematics().AxisValues()[axis.letter]);
-    m_ui->SetAxisPositions(positions);
+    for (const AxisRange& axis : parts.machine.ListAxes())
+        positions.push_back(parts.machine.GetKinematics().AxisValues()[axis.letter]);
+    parts.ui.SetAxisPositions(positions);
 }
 
 } // namespace Ostrel

@@ -3,6 +3,7 @@
 
 #include "Ostrel/kinematics/RotaryTransform.h"
 #include "Ostrel/render/ViewCollisions.h"
+#include "Ostrel/render/steps/StockStep.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/stock/StockMeshBuilder.h"
@@ -22,7 +23,7 @@ constexpr uint64_t kFramesPerSample = 5;
 
 bool Render::UpdateStock(double position)
 {
-    UpdateCompareSettings();
+    UpdateCompareSettings({*m_ui, m_settings, m_units, *m_workspace});
 
     SetupSimulation* setup = m_workspace->Setup();
     if (m_workspace->HasStock())
@@ -87,17 +88,6 @@ void Render::FeedCollisionRun()
         m_collisions->Checker().SetCutEvents({.done = true, .percent = kFinishedPercent, .events = {}});
 }
 
-void Render::UpdateCompareSettings()
-{
-    const UI::State ui = m_ui->GetState();
-    m_settings.TakeComparePanel(ui.compareShown, ui.comparison.range, ui.comparison.stockToLeave,
-                                m_units.MillimetresPerUnit());
-    m_workspace->UpdateTargetPart(m_settings.Compare());
-    if (SetupSimulation* setup = m_workspace->Setup())
-        setup->Builder().SetCompareVisibility(
-            {ui.comparison.lessShown, ui.comparison.rangeShown, ui.comparison.greaterShown});
-}
-
 bool Render::CutCurrentStock(SetupSimulation& setup, double position)
 {
     ToolpathData* const toolpath = GetToolpath();
@@ -116,6 +106,17 @@ bool Render::CutCurrentStock(SetupSimulation& setup, double position)
     setup.Builder().SetInteraction(playing);
 
     return setup.UpdateCurrentRecord(sample);
+}
+
+void UpdateCompareSettings(const ComparePanel& parts)
+{
+    const UI::State ui = parts.ui.GetState();
+    parts.settings.TakeComparePanel(ui.compareShown, ui.comparison.range, ui.comparison.stockToLeave,
+                                    parts.units.MillimetresPerUnit());
+    parts.workspace.UpdateTargetPart(parts.settings.Compare());
+    if (SetupSimulation* setup = parts.workspace.Setup())
+        setup->Builder().SetCompareVisibility(
+            {ui.comparison.lessShown, ui.comparison.rangeShown, ui.comparison.greaterShown});
 }
 
 } // namespace Ostrel

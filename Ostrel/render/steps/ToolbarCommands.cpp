@@ -150,11 +150,14 @@ void Render::RunUICommand(UICommand command)
     case UICommand::AlignHorizon: RunCommand(Command::ToggleAlignHorizon); break;
     case UICommand::Orthographic:
     case UICommand::Perspective:
-        SetProjection(command == UICommand::Perspective ? Projection::Perspective : Projection::Orthographic);
+        PartsOf<ProjectionChoice>(*this).Choose(command == UICommand::Perspective ? Projection::Perspective
+                                                                                  : Projection::Orthographic);
         break;
     case UICommand::SaveStockStl: SaveStockFromDialog(); break;
     case UICommand::ColorByOperation:
-    case UICommand::ColorByTool: SetStockRemovalSettings(WithColoringToggled(m_settings.Removal(), command)); break;
+    case UICommand::ColorByTool:
+        PartsOf<StockRemovalChange>(*this).Set(WithColoringToggled(m_settings.Removal(), command));
+        break;
     case UICommand::ColorLoop: Toggle(Question::StockColorsShown); break;
     case UICommand::CompareColors: Toggle(Question::CompareColorsShown); break;
     default: break;

@@ -23,10 +23,10 @@ void Render::ProcessZoomWindow()
             m_camera->ZoomToRectangle({rectangle->left, rectangle->top}, {rectangle->right, rectangle->bottom});
     }
 
-    const LocalStockRequest request = std::exchange(m_localStockRequest, LocalStockRequest::None);
-    if (request == LocalStockRequest::WholeStock)
+    const LocalStockRequest request = std::exchange(m_localStockRequest, {});
+    if (request.wholeStock)
         m_workspace->SetLocalStock(std::nullopt);
-    else if (request == LocalStockRequest::VisibleArea)
+    if (request.visibleArea)
     {
         if (const AABB box = m_workspace->GetVisibleStockBounds(*m_camera, WindowRegion(), false); box.IsValid())
             m_workspace->SetLocalStock(box);
