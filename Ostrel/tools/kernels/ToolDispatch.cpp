@@ -64,8 +64,9 @@ float SpanRounds(const GPUTool::ToolDataUBO& profile)
 }
 
 /// Whether the heights of a revolved profile about its own axis only rise from its start, so that a kernel may find
-/// the entries at a height by halving. An arc rises evenly when it keeps to one side of its centre. GLSL twin:
-/// MayPassHeights in ProfileSlabs.glsl.
+/// the entries at a height by halving their ends, and pass over the chords that leave the height, for no hook can
+/// follow them. An arc rises evenly when it keeps to one side of its centre. GLSL twin: MayPassHeights in
+/// ProfileSlabs.glsl.
 bool RisesEvenly(const GPUTool& tool)
 {
     const glm::vec2 axis = tool.RevolveAxis();
