@@ -442,7 +442,6 @@ private:
     void ProcessPendingRemovals();
     void FollowColorTheme();
     void UpdateMachine();
-    void ShowTaskProgress();
     /// Must come before the workspace applies a new stock.
     void FollowCollisionRun();
 
@@ -585,15 +584,12 @@ private:
 
     /// Takes a new toolpath up in every part of the view that depends on it.
     void ApplyToolpath();
-    /// Tells the interface whether the toolpath names a tool of the table.
-    void UpdateToolInTableFlag();
 
     void UpdateGeometryToggles();
 
     void AdoptMachine();
     /// Tells the machine, the cut and the limit check where the origin now is; `moved` when it moved.
     void FollowMachineOrigin(bool moved);
-    void MountPendingSlotTools();
     void FinishLoadingModels(bool hasModels);
 
     AABB GetMoveViewBounds();
