@@ -468,15 +468,10 @@ private:
     double UpdateHoverPick(double position);
     void HoverMove(std::optional<int> move);
 
-    /// In toolpath coordinates.
-    std::optional<glm::dvec3> HoveredPoint() const;
-
-    void ToggleMeasure();
     void UpdateMeasurement();
 
     // ---- Gizmos and their panel (steps/Gizmos.cpp)
 
-    bool GizmoHasMouse() const;
     void UpdateWorkpieceGizmo();
     void MoveWorkpiece(const glm::vec3& origin);
     void HandleGizmoInput();
