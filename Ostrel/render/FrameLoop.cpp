@@ -7,6 +7,7 @@
 #include "Ostrel/host/ErrorList.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/steps/Panels.h"
+#include "Ostrel/render/steps/Pickups.h"
 #include "Ostrel/render/steps/Pose.h"
 #include "Ostrel/render/steps/PositionInfo.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
@@ -116,7 +117,7 @@ void Render::TakeHostRequests()
 
 void Render::UpdateInterface()
 {
-    ShowTaskProgress();
+    ShowTaskProgress({m_channels, *m_ui});
     RunInterface();
 
     const ViewToolpath::DisplayUpdate shown =

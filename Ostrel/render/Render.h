@@ -442,7 +442,6 @@ private:
     void ProcessPendingRemovals();
     void FollowColorTheme();
     void UpdateMachine();
-    void ShowTaskProgress();
     /// Must come before the workspace applies a new stock.
     void FollowCollisionRun();
 
@@ -469,15 +468,10 @@ private:
     double UpdateHoverPick(double position);
     void HoverMove(std::optional<int> move);
 
-    /// In toolpath coordinates.
-    std::optional<glm::dvec3> HoveredPoint() const;
-
-    void ToggleMeasure();
     void UpdateMeasurement();
 
     // ---- Gizmos and their panel (steps/Gizmos.cpp)
 
-    bool GizmoHasMouse() const;
     void UpdateWorkpieceGizmo();
     void MoveWorkpiece(const glm::vec3& origin);
     void HandleGizmoInput();
@@ -585,15 +579,12 @@ private:
 
     /// Takes a new toolpath up in every part of the view that depends on it.
     void ApplyToolpath();
-    /// Tells the interface whether the toolpath names a tool of the table.
-    void UpdateToolInTableFlag();
 
     void UpdateGeometryToggles();
 
     void AdoptMachine();
     /// Tells the machine, the cut and the limit check where the origin now is; `moved` when it moved.
     void FollowMachineOrigin(bool moved);
-    void MountPendingSlotTools();
     void FinishLoadingModels(bool hasModels);
 
     AABB GetMoveViewBounds();

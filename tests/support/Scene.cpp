@@ -14,7 +14,10 @@ namespace Testing
 namespace
 {
 
-constexpr std::chrono::minutes kPatience{4};
+/// How long a test waits for an event before it calls the view hung. The heaviest cuts of the suite take about two
+/// minutes on an idle machine and up to six under a load of a hundred on fifteen cores: only a view that hangs outlasts
+/// this.
+constexpr std::chrono::minutes kPatience{8};
 
 /// Easing hesitates for a few frames before it moves.
 constexpr int kStillFrames = 10;

@@ -5,6 +5,7 @@
 #include "Ostrel/host/ColorTheme.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/steps/Panels.h"
+#include "Ostrel/render/steps/Picking.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -48,7 +49,10 @@ void Render::AdoptCommands(const CommandRecord& before, const CommandRecord& aft
     if (changed(Question::Playing))
         after.Answer(Question::Playing) ? ui.playback.Play() : ui.playback.Stop();
     if (changed(Question::Measuring))
-        ToggleMeasure();
+    {
+        ToggleMeasure({m_measure, *m_ui});
+        RequestRedraw();
+    }
     if (!m_camera)
         return;
 

@@ -5,6 +5,7 @@
 #include "Ostrel/host/Text.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/ViewCollisions.h"
+#include "Ostrel/render/steps/Pickups.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/tools/ToolTable.h"
@@ -65,17 +66,9 @@ void Render::LoadMachineModelsFromFolder(const std::string& path)
     FinishLoadingModels(!path.empty() && m_machine.Model().HasParts());
 }
 
-void Render::MountPendingSlotTools()
-{
-    if (!m_machine.Model().SlotToolsPending())
-        return;
-    m_machine.Model().MountSlotTools(Tools());
-    m_workspace->InvalidateTools(); // The spindle may have become part of them.
-}
-
 void Render::FinishLoadingModels(bool hasModels)
 {
-    MountPendingSlotTools();
+    MountPendingSlotTools({m_machine.Model(), Tools(), *m_workspace});
     m_collisions->Checker().Reset();
     m_ui->SetHasMachine(hasModels);
     ShowGeometryVisibilityOnToggles();

@@ -4,6 +4,7 @@
 #include "Ostrel/camera/BoxRenderer.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/ViewCollisions.h"
+#include "Ostrel/render/steps/Pickups.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/tools/ToolTable.h"
@@ -45,13 +46,8 @@ void Render::ApplyToolpath()
         const AABB& cuts = toolpath.cutExtent;
         m_boxRenderer->SetVertices(cuts.IsValid() ? cuts.EdgeVertices() : std::vector<float>());
     }
-    UpdateToolInTableFlag();
+    UpdateToolInTableFlag({m_tools, m_toolpath.Data(), *m_ui});
     ReportTask(m_channels.Sink(), TaskKind::ToolpathSet);
-}
-
-void Render::UpdateToolInTableFlag()
-{
-    m_ui->SetHasTool(m_tools.HasToolOf(m_toolpath.Data()));
 }
 
 void Render::SetToolTable(const HostToolTable& tools)
@@ -73,7 +69,7 @@ void Render::SetToolTable(const HostToolTable& tools)
     m_workspace->InvalidateTools();
     m_pose.position.reset();
     m_playback.sectionsValid = false;
-    UpdateToolInTableFlag();
+    UpdateToolInTableFlag({m_tools, m_toolpath.Data(), *m_ui});
     RequestRedraw();
 }
 

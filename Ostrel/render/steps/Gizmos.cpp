@@ -4,6 +4,7 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/steps/Picking.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/ui/UIManager.h"
@@ -32,9 +33,9 @@ HostCuttingPlane Render::GetCuttingPlane() const
     return m_cuttingPlane.Settings(m_ui->GetState());
 }
 
-bool Render::GizmoHasMouse() const
+bool GizmoHasMouse(const GizmoMouse& parts)
 {
-    return m_cuttingPlane.Plane()->Gizmo().HasMouse() || m_workpieceGizmo->HasMouse();
+    return parts.cuttingPlane.Plane()->Gizmo().HasMouse() || parts.workpieceGizmo.HasMouse();
 }
 
 void Render::UpdateWorkpieceGizmo()

@@ -4,6 +4,7 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/render/Mouse3dLink.h"
 #include "Ostrel/render/SimpleWnd.h"
+#include "Ostrel/render/steps/Picking.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/ui/UIManager.h"
 #include "Platform/GlWindow.h"
@@ -109,8 +110,9 @@ void Render::UpdateCamera()
 {
     m_camera->frameFactor = m_frame.StepFactor();
     m_camera->toolpathModel = m_toolpath.Renderer()->model;
-    m_camera->leftDragPermitted = !(m_measure.PressPending() && m_context.clickCandidate) && !GizmoHasMouse();
-    m_camera->Update(m_bindings, m_frame.cursorOverUI, HoveredPoint());
+    m_camera->leftDragPermitted =
+        !(m_measure.PressPending() && m_context.clickCandidate) && !GizmoHasMouse({m_cuttingPlane, *m_workpieceGizmo});
+    m_camera->Update(m_bindings, m_frame.cursorOverUI, EndPointOf(GetToolpath(), m_hover.move));
 }
 
 void Render::ReportRightClick()
@@ -145,7 +147,8 @@ void Render::CycleToolDisplayMode()
 
 void Render::UpdateCursor()
 {
-    Platform::CursorKind wanted = GizmoHasMouse() ? Platform::CursorKind::Hand : Platform::CursorKind::Arrow;
+    Platform::CursorKind wanted =
+        GizmoHasMouse({m_cuttingPlane, *m_workpieceGizmo}) ? Platform::CursorKind::Hand : Platform::CursorKind::Arrow;
     if (m_ui->GetState().selectionActive)
         wanted = Platform::CursorKind::Crosshair;
     if (m_ui->IsMouseOverField())

@@ -2,26 +2,18 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/camera/Camera.h"
+#include "Ostrel/render/steps/Picking.h"
 #include "Ostrel/toolpath/ToolpathData.h"
 #include "Ostrel/ui/UIManager.h"
 
 namespace Ostrel
 {
-namespace
-{
 
-Camera::HoveredPoint EndPointOf(const ToolpathData* toolpath, std::optional<int> move)
+std::optional<glm::dvec3> EndPointOf(const ToolpathData* toolpath, std::optional<int> move)
 {
     if (!toolpath || !move || *move >= toolpath->MoveCount())
         return std::nullopt;
     return toolpath->GetMovePoint(*move).front().position;
-}
-
-} // namespace
-
-std::optional<glm::dvec3> Render::HoveredPoint() const
-{
-    return EndPointOf(GetToolpath(), m_hover.move);
 }
 
 double Render::UpdateHoverPick(double position)
@@ -45,7 +37,8 @@ double Render::UpdateHoverPick(double position)
         HoverMove(m_camera->IsMoveOccluded(EndPointOf(toolpath, picked)) ? std::nullopt : picked);
     }
 
-    const bool clicked = m_context.click && m_hover.move && !m_measure.PressPending() && !GizmoHasMouse();
+    const bool clicked = m_context.click && m_hover.move && !m_measure.PressPending() &&
+                         !GizmoHasMouse({m_cuttingPlane, *m_workpieceGizmo});
     return clicked ? JumpTo(toolpath->NormalizedTimeAt(*m_hover.move)) : position;
 }
 
@@ -57,24 +50,25 @@ void Render::HoverMove(std::optional<int> move)
     RequestRedraw();
 }
 
-void Render::ToggleMeasure()
+void ToggleMeasure(const MeasureToggle& parts)
 {
-    m_measure.Toggle();
-    m_ui->SetMeasurementInfo(true, {}, {});
-    RequestRedraw();
+    parts.measure.Toggle();
+    parts.ui.SetMeasurementInfo(true, {}, {});
 }
 
 void Render::UpdateMeasurement()
 {
-    if (!GetToolpath() || !m_measure.IsOn())
+    const ToolpathData* toolpath = GetToolpath();
+    if (!toolpath || !m_measure.IsOn())
         return;
 
     const glm::dmat4 table = m_machine.TablePlacement();
-    const bool pressIsFree = !m_frame.cursorOverUI && !GizmoHasMouse() && !m_ui->GetState().selectionActive;
+    const bool pressIsFree = !m_frame.cursorOverUI && !GizmoHasMouse({m_cuttingPlane, *m_workpieceGizmo}) &&
+                             !m_ui->GetState().selectionActive;
     const bool clicked = m_measure.TakeClick(m_context, pressIsFree);
     if (m_measure.PlacesEnd(clicked))
     {
-        const glm::dvec3 point = m_camera->FindPointUnderCursor(HoveredPoint());
+        const glm::dvec3 point = m_camera->FindPointUnderCursor(EndPointOf(toolpath, m_hover.move));
         m_measure.PlaceEnd(glm::dvec3(glm::inverse(table) * glm::dvec4(point, 1.0)), clicked);
         if (clicked)
             m_camera->pivot = point;

@@ -4,6 +4,8 @@
 #include "Ostrel/machine/LimitEventChecker.h"
 #include "Ostrel/machine/Machine.h"
 #include "Ostrel/render/ViewCollisions.h"
+#include "Ostrel/render/steps/Pickups.h"
+#include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/tools/ToolTable.h"
 #include "Ostrel/ui/UIManager.h"
 
@@ -41,7 +43,7 @@ void Render::UpdateMachine()
 
     m_machine.Model().InitShaders();
     m_machine.Model().LoadModelsFromFolder();
-    MountPendingSlotTools();
+    MountPendingSlotTools({m_machine.Model(), Tools(), *m_workspace});
     if (m_machine.Model().GetBounds().IsValid())
         m_ui->SetHasMachine(true);
     ShowGeometryVisibilityOnToggles();
@@ -59,10 +61,23 @@ void Render::UpdateMachine()
     m_collisions->RestartLimitCheck(m_machine.Model());
 }
 
-void Render::ShowTaskProgress()
+void ShowTaskProgress(const TaskProgressReadout& parts)
 {
-    for (const auto& [task, percent] : m_channels.TakeProgress())
-        m_ui->SetProgress(task, percent);
+    for (const auto& [task, percent] : parts.channels.TakeProgress())
+        parts.ui.SetProgress(task, percent);
+}
+
+void MountPendingSlotTools(const SlotToolMount& parts)
+{
+    if (!parts.machine.SlotToolsPending())
+        return;
+    parts.machine.MountSlotTools(parts.tools);
+    parts.workspace.InvalidateTools(); // The spindle may have become part of them.
+}
+
+void UpdateToolInTableFlag(const ToolInTableFlag& parts)
+{
+    parts.ui.SetHasTool(parts.tools.HasToolOf(parts.toolpath));
 }
 
 } // namespace Ostrel

@@ -2,6 +2,7 @@
 #include "Ostrel/render/Render.h"
 
 #include "Ostrel/machine/Machine.h"
+#include "Ostrel/render/steps/Picking.h"
 #include "Ostrel/render/steps/PositionInfo.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/tools/ToolAssembly.h"
@@ -74,7 +75,7 @@ void Render::UpdatePositionInfo(const ToolAssembly* tool, double position)
     if (!toolpath || toolpath->MoveCount() == 0)
         return;
 
-    const bool hovered = HoveredPoint().has_value();
+    const bool hovered = EndPointOf(GetToolpath(), m_hover.move).has_value();
     UiTextRecord record = DescribeMove(*toolpath, hovered ? *m_hover.move : toolpath->FindMoveAtTime(position));
     record.isSelectedPosition = hovered;
     record.showMoveInfo = m_toolpath.Renderer()->flags.highlightMove;

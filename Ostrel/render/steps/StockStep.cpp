@@ -3,6 +3,7 @@
 
 #include "Ostrel/kinematics/RotaryTransform.h"
 #include "Ostrel/render/ViewCollisions.h"
+#include "Ostrel/render/steps/Pickups.h"
 #include "Ostrel/render/steps/StockStep.h"
 #include "Ostrel/stock/SetupSimulation.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
@@ -71,7 +72,7 @@ void Render::HandOverToSetup(SetupSimulation& setup)
 
     if (setup.NeedsToolpath())
         setup.SetToolpath(*GetToolpath(), m_machine.Rotary(), -m_origin.Offset());
-    MountPendingSlotTools();
+    MountPendingSlotTools({m_machine.Model(), Tools(), *m_workspace});
     if (setup.NeedsTools())
         setup.SetTools(Tools());
 }

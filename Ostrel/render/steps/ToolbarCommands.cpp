@@ -4,6 +4,7 @@
 #include "Ostrel/camera/Camera.h"
 #include "Ostrel/camera/CuttingPlane.h"
 #include "Ostrel/host/Dialogs.h"
+#include "Ostrel/render/steps/Picking.h"
 #include "Ostrel/stock/SimulationWorkspace.h"
 #include "Ostrel/toolpath/ToolpathRenderer.h"
 #include "Ostrel/ui/UIManager.h"
@@ -143,7 +144,10 @@ void Render::RunUICommand(UICommand command)
         RunCommand(m_workspace->LocalStock() ? Command::WholeStock : Command::LocalStockOfView);
         break;
     case UICommand::CrossSection: m_cuttingPlane.Plane()->enabled = !m_cuttingPlane.Plane()->enabled; break;
-    case UICommand::MeasureDistance: ToggleMeasure(); break;
+    case UICommand::MeasureDistance:
+        ToggleMeasure({m_measure, *m_ui});
+        RequestRedraw();
+        break;
     case UICommand::StopCollision: m_host.UpdateStopConditions(ToggleCollisionStops); break;
     case UICommand::LargeToolpath: flags.largePoints = flags.thickLines = !IsLarge(flags); break;
     case UICommand::ShowOrigin: m_display.ToggleOrigins(); break;
