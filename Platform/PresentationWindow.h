@@ -32,7 +32,8 @@ public:
     class InputListener
     {
     public:
-        virtual void OnButton(MouseButton button, bool down) = 0;
+        /// `at` is where the cursor was when the button changed, in the window's pixels.
+        virtual void OnButton(MouseButton button, bool down, Point at) = 0;
         virtual void OnWheel(double notches) = 0;
 
     protected:

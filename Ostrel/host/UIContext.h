@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -26,8 +27,16 @@ struct UIContext
     /// A press and its release make a click when the cursor stays this close in between.
     static constexpr float kClickTolerance = 2.0f;
 
-    /// Takes this frame's cursor, after the buttons, and derives `cursorMoved` and `click`.
-    void MoveCursor(glm::vec2 position);
+    /// Where this frame's press and release of a button happened, from a window that reports each with its position.
+    /// Without one, it is taken where the frame finds the cursor, which may have moved on since.
+    struct ButtonPlaces
+    {
+        std::optional<glm::vec2> down;
+        std::optional<glm::vec2> up;
+    };
+
+    /// Takes this frame's cursor, after the buttons, and derives `cursorMoved` and the clicks.
+    void MoveCursor(glm::vec2 position, const ButtonPlaces& left = {}, const ButtonPlaces& right = {});
 
     /// Takes the sum of all wheel notches so far, and derives `wheelDelta`.
     void TurnWheel(double total);
@@ -54,6 +63,9 @@ struct UIContext
     bool cursorMoved = false;
     bool click = false; ///< The left button was released in this frame, and had not been dragged.
     bool clickCandidate = false;
+    glm::vec2 rightPressPosition{0.0f};
+    bool rightClick = false; ///< The right button was released in this frame, and had not been dragged.
+    bool rightClickCandidate = false;
     InputState leftButton = InputState::Up;
     InputState rightButton = InputState::Up;
     InputState middleButton = InputState::Up;

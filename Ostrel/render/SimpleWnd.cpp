@@ -26,36 +26,46 @@ void SimpleWnd::PresentBackBuffer(Platform::Size size)
     m_window->Present(m_frame);
 }
 
-void SimpleWnd::Button::Step()
+SimpleWnd::ButtonPoll::Places SimpleWnd::Button::Step()
 {
     // Each step consumes only the event that agrees with its outcome; the other one waits for the next frame.
     const bool down = IsDown(state) ? !wentUp : wentDown;
     (down ? wentDown : wentUp) = false;
     state = Advance(state, down);
+    if (state == InputState::Pressed)
+        return {.down = places.down};
+    if (state == InputState::Released)
+        return {.up = places.up};
+    return {};
 }
 
-SimpleWnd::ButtonStates SimpleWnd::PollButtons()
+SimpleWnd::ButtonPoll SimpleWnd::PollButtons()
 {
     const std::lock_guard lock(m_inputMutex);
-    ButtonStates states;
+    ButtonPoll poll;
     for (size_t i = 0; i < m_buttons.size(); ++i)
     {
         // A release outside the window may never be reported to it.
         Button& button = m_buttons[i];
-        if (IsDown(button.state) && !Platform::IsMouseButtonDown(static_cast<Platform::MouseButton>(i)))
+        if (IsDown(button.state) && !button.wentUp &&
+            !Platform::IsMouseButtonDown(static_cast<Platform::MouseButton>(i)))
+        {
             button.wentUp = true;
+            button.places.up.reset();
+        }
 
-        button.Step();
-        states[i] = button.state;
+        poll.places[i] = button.Step();
+        poll.states[i] = button.state;
     }
-    return states;
+    return poll;
 }
 
-void SimpleWnd::OnButton(Platform::MouseButton which, bool down)
+void SimpleWnd::OnButton(Platform::MouseButton which, bool down, Platform::Point at)
 {
     const std::lock_guard lock(m_inputMutex);
     Button& button = m_buttons[static_cast<size_t>(which)];
     (down ? button.wentDown : button.wentUp) = true;
+    (down ? button.places.down : button.places.up) = at;
 }
 
 } // namespace Ostrel

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace Ostrel
 {
@@ -15,7 +16,18 @@ namespace Ostrel
 class SimpleWnd final : private Platform::PresentationWindow::InputListener
 {
 public:
-    using ButtonStates = std::array<InputState, Platform::kMouseButtonCount>;
+    /// Each button's state in a frame, and where the press or release that the frame reads happened.
+    struct ButtonPoll
+    {
+        struct Places
+        {
+            std::optional<Platform::Point> down;
+            std::optional<Platform::Point> up;
+        };
+
+        std::array<InputState, Platform::kMouseButtonCount> states;
+        std::array<Places, Platform::kMouseButtonCount> places;
+    };
 
     /// Null when the window cannot be made.
     static std::unique_ptr<SimpleWnd> Create(Platform::WindowHandle host);
@@ -27,7 +39,7 @@ public:
     void PresentBackBuffer(Platform::Size size);
 
     /// Advances every button by one frame. A click between two polls takes two frames, so that neither half is lost.
-    ButtonStates PollButtons();
+    ButtonPoll PollButtons();
 
     double WheelTotal() const { return m_wheelTotal; }
 
@@ -37,11 +49,13 @@ private:
         InputState state = InputState::Up;
         bool wentDown = false;
         bool wentUp = false;
+        ButtonPoll::Places places; ///< Of the latest press and release; a release that was never reported has none.
 
-        void Step();
+        /// Advances by one frame, and says where the press or release that it reads happened.
+        ButtonPoll::Places Step();
     };
 
-    void OnButton(Platform::MouseButton button, bool down) override;
+    void OnButton(Platform::MouseButton button, bool down, Platform::Point at) override;
     void OnWheel(double notches) override { m_wheelTotal += notches; }
 
     std::mutex m_inputMutex;

@@ -23,6 +23,12 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr double kWheelNotch = WHEEL_DELTA;
 const std::array<LPCWSTR, kCursorKindCount> kCursorShapes{IDC_ARROW, IDC_HAND, IDC_CROSS, IDC_IBEAM};
 
+/// The client position a mouse message carries.
+Point PointOf(LPARAM position)
+{
+    return {static_cast<double>(GET_X_LPARAM(position)), static_cast<double>(GET_Y_LPARAM(position))};
+}
+
 /// For each button, how many presentation windows hold it (see Win32::IsHeldByPresentationWindow).
 std::array<std::atomic<int>, kMouseButtonCount> heldButtonCounts{};
 
@@ -108,12 +114,12 @@ private:
         {
         case WM_PAINT: Paint(window); return 0;
         case WM_ERASEBKGND: EraseBackground(window, reinterpret_cast<HDC>(wParam)); return TRUE;
-        case WM_LBUTTONDOWN: Press(window, MouseButton::Left); return 0;
-        case WM_LBUTTONUP: Release(window, MouseButton::Left); return 0;
-        case WM_RBUTTONDOWN: Press(window, MouseButton::Right); return 0;
-        case WM_RBUTTONUP: Release(window, MouseButton::Right); return 0;
-        case WM_MBUTTONDOWN: Press(window, MouseButton::Middle); return 0;
-        case WM_MBUTTONUP: Release(window, MouseButton::Middle); return 0;
+        case WM_LBUTTONDOWN: Press(window, MouseButton::Left, lParam); return 0;
+        case WM_LBUTTONUP: Release(window, MouseButton::Left, lParam); return 0;
+        case WM_RBUTTONDOWN: Press(window, MouseButton::Right, lParam); return 0;
+        case WM_RBUTTONUP: Release(window, MouseButton::Right, lParam); return 0;
+        case WM_MBUTTONDOWN: Press(window, MouseButton::Middle, lParam); return 0;
+        case WM_MBUTTONUP: Release(window, MouseButton::Middle, lParam); return 0;
         case WM_CAPTURECHANGED:
             // Another window took the mouse, and the releases go there now.
             if (reinterpret_cast<HWND>(lParam) != window)
@@ -131,17 +137,17 @@ private:
 
     /// The window holds the mouse from the first press until the last release, so that every release comes to it
     /// wherever the cursor is then.
-    void Press(HWND window, MouseButton button)
+    void Press(HWND window, MouseButton button, LPARAM position)
     {
-        m_listener.OnButton(button, true);
+        m_listener.OnButton(button, true, PointOf(position));
         if (!std::exchange(m_held[static_cast<int>(button)], true))
             ++heldButtonCounts[static_cast<int>(button)];
         SetCapture(window);
     }
 
-    void Release(HWND window, MouseButton button)
+    void Release(HWND window, MouseButton button, LPARAM position)
     {
-        m_listener.OnButton(button, false);
+        m_listener.OnButton(button, false, PointOf(position));
         if (std::exchange(m_held[static_cast<int>(button)], false))
             --heldButtonCounts[static_cast<int>(button)];
         if (std::ranges::none_of(m_held, std::identity()) && GetCapture() == window)

@@ -97,18 +97,21 @@ private:
         case ConfigureNotify: m_size = {event.xconfigure.width, event.xconfigure.height}; [[fallthrough]];
         case Expose: m_needsPaint = true; break;
         case ButtonPress:
-        case ButtonRelease: HandleButton(event.xbutton.button, event.type == ButtonPress); break;
+        case ButtonRelease:
+            HandleButton(event.xbutton.button, event.type == ButtonPress,
+                         {static_cast<double>(event.xbutton.x), static_cast<double>(event.xbutton.y)});
+            break;
         default: break;
         }
     }
 
-    void HandleButton(unsigned button, bool down)
+    void HandleButton(unsigned button, bool down, Point at)
     {
         switch (button)
         {
-        case Button1: m_listener.OnButton(MouseButton::Left, down); break;
-        case Button2: m_listener.OnButton(MouseButton::Middle, down); break;
-        case Button3: m_listener.OnButton(MouseButton::Right, down); break;
+        case Button1: m_listener.OnButton(MouseButton::Left, down, at); break;
+        case Button2: m_listener.OnButton(MouseButton::Middle, down, at); break;
+        case Button3: m_listener.OnButton(MouseButton::Right, down, at); break;
         case Button4:
         case Button5:
             if (down)

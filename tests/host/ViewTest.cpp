@@ -77,6 +77,13 @@ TEST_P(VisibleView, PostsARightClickButNotADrag)
     EXPECT_THAT(scene.window.Messages(), testing::ElementsAre(kToolpathSet));
 
     Drag(scene, Mouse::Right, 2);
+    // An offscreen view's window reads the mouse on a thread of its own, which may see the release a frame late.
+    EXPECT_TRUE(Eventually(
+        [&]
+        {
+            scene.RunFrame();
+            return scene.window.Messages().size() >= 2;
+        }));
     scene.Close();
     EXPECT_THAT(scene.window.Messages(), testing::ElementsAre(kToolpathSet, kRightClick));
 }

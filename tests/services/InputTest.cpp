@@ -29,6 +29,47 @@ TEST(UIContext, AClickMayWanderTwoPixels)
     }
 }
 
+TEST(UIContext, AClickIsJudgedWhereItsWindowSawThePressAndTheRelease)
+{
+    // A window that reads the mouse on a thread of its own may report a press only after the cursor has moved on,
+    // or a release only after it has come back: where each one happened decides, not where the frame finds the cursor.
+    struct Case
+    {
+        UIContext::ButtonPlaces press;
+        glm::vec2 cursorAtPress;
+        UIContext::ButtonPlaces release;
+        glm::vec2 cursorAtRelease;
+        bool isClick;
+    };
+    const glm::vec2 at{10.0f, 10.0f};
+    const glm::vec2 dragged = at + glm::vec2(3.0f, 0.0f);
+    for (const Case& c : {
+             Case{{.down = at}, dragged, {.up = dragged}, dragged, false},
+             Case{{.down = at}, at, {.up = dragged}, at, false},
+             Case{{.down = at}, dragged, {.up = at}, at, false},
+             Case{{.down = at}, at, {.up = at + glm::vec2(0.0f, 2.0f)}, dragged, true},
+             Case{{}, dragged, {}, dragged, true},
+             Case{{}, at, {}, dragged, false},
+         })
+    {
+        for (const bool right : {false, true})
+        {
+            UIContext context;
+            InputState& button = right ? context.rightButton : context.leftButton;
+            const auto frame = [&](InputState state, glm::vec2 cursor, const UIContext::ButtonPlaces& places)
+            {
+                button = state;
+                context.MoveCursor(cursor, right ? UIContext::ButtonPlaces{} : places,
+                                   right ? places : UIContext::ButtonPlaces{});
+                return right ? context.rightClick : context.click;
+            };
+            EXPECT_FALSE(frame(Pressed, c.cursorAtPress, c.press));
+            EXPECT_EQ(frame(Released, c.cursorAtRelease, c.release), c.isClick)
+                << (right ? "right" : "left") << " button released " << c.cursorAtRelease.x;
+        }
+    }
+}
+
 TEST(InputBindings, FireOnExactlyTheirGesture)
 {
     InputBindings bindings;

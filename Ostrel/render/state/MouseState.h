@@ -13,8 +13,7 @@ namespace Ostrel
 struct MouseState
 {
     double wheelTotal = 0.0;
-    std::optional<glm::vec2> rightPress; ///< Where the right button went down, while that may still become a click.
-    bool wasInside = false;              ///< The cursor has been in the embedded window, which may have the keyboard.
+    bool wasInside = false; ///< The cursor has been in the embedded window, which may have the keyboard.
     Platform::CursorKind cursor = Platform::CursorKind::Arrow;
 };
 

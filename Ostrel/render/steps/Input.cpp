@@ -54,12 +54,25 @@ void PollMouse(const Platform::GlWindow& window, double wheelTotal, UIContext& c
 void PollMouse(SimpleWnd& window, UIContext& context)
 {
     context.TurnWheel(window.WheelTotal());
-    const SimpleWnd::ButtonStates states = window.PollButtons();
+    const SimpleWnd::ButtonPoll poll = window.PollButtons();
     for (int i = 0; i < Platform::kMouseButtonCount; ++i)
-        context.*kButtons[i] = states[i];
+        context.*kButtons[i] = poll.states[i];
 
-    const Platform::Point cursor = Platform::CursorPositionIn(window.Handle());
-    context.MoveCursor(glm::vec2(cursor.x, cursor.y) * context.offscreenScale);
+    // The window's thread reads each press and release some time before this poll, and the cursor may have moved on
+    // since: they are where their messages say they happened.
+    const auto inFrame = [&](const std::optional<Platform::Point>& point) -> std::optional<glm::vec2>
+    {
+        if (!point)
+            return std::nullopt;
+        return glm::vec2(point->x, point->y) * context.offscreenScale;
+    };
+    const auto placesOf = [&](Platform::MouseButton button)
+    {
+        const SimpleWnd::ButtonPoll::Places& places = poll.places[static_cast<int>(button)];
+        return UIContext::ButtonPlaces{inFrame(places.down), inFrame(places.up)};
+    };
+    context.MoveCursor(*inFrame(Platform::CursorPositionIn(window.Handle())), placesOf(Platform::MouseButton::Left),
+                       placesOf(Platform::MouseButton::Right));
 }
 
 } // namespace
@@ -117,12 +130,7 @@ void Render::UpdateCamera()
 
 void Render::ReportRightClick()
 {
-    std::optional<glm::vec2>& press = m_mouse.rightPress;
-    if (m_context.rightButton == InputState::Pressed)
-        press = m_context.cursor;
-    if (press && glm::distance(*press, m_context.cursor) > UIContext::kClickTolerance)
-        press.reset();
-    if (m_context.rightButton == InputState::Released && std::exchange(press, std::nullopt))
+    if (m_context.rightClick)
         ReportTask(m_channels.Sink(), TaskKind::RightClick);
 }
 
@@ -140,7 +148,7 @@ void Render::CycleToolDisplayMode()
         return;
 
     m_display.CycleToolDisplay();
-    m_mouse.rightPress.reset();
+    m_context.rightClickCandidate = false;
     m_measure.DropPress();
     RequestRedraw();
 }
