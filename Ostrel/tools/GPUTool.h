@@ -178,6 +178,7 @@ private:
     std::unique_ptr<Qrx::UBO> m_profileBuffer;
     std::unique_ptr<Qrx::UBO> m_variantBuffer;
     std::unique_ptr<Qrx::UBO> m_hullBuffer;
+    std::unique_ptr<Qrx::UBO> m_profileHeightsBuffer; ///< The heights that window the profile's walk.
 };
 
 static_assert(sizeof(GPUTool::ToolDataUBO) == 16 + 16 * GPUTool::ToolDataUBO::kCapacity &&

@@ -316,13 +316,9 @@ uint64_t SeedOf(const Case& c)
     return replay ? std::strtoull(replay, nullptr, 10) : c.seed;
 }
 
-class GeneratedCutter : public testing::TestWithParam<Case>
+/// Cuts the case's cutter on its move through the exports, and judges it against the solid that the cutter sweeps.
+void ExpectCutAsItSweepsOrRefused(const Case& c)
 {
-};
-
-TEST_P(GeneratedCutter, IsCutAsItSweepsOrRefusedBeforeItCuts)
-{
-    const Case& c = GetParam();
     const KnownFault* fault = KnownFaultOf(c);
     if (fault && !fault->modelOnly && !RunKnownFaults())
         GTEST_SKIP() << fault->reason;
@@ -341,6 +337,26 @@ TEST_P(GeneratedCutter, IsCutAsItSweepsOrRefusedBeforeItCuts)
     }
     ExpectCutsAsItSweeps(cut, fault ? fault->reason : nullptr);
 }
+
+class GeneratedCutter : public testing::TestWithParam<Case>
+{
+};
+
+TEST_P(GeneratedCutter, IsCutAsItSweepsOrRefusedBeforeItCuts)
+{
+    ExpectCutAsItSweepsOrRefused(GetParam());
+}
+
+/// A mill of 52 teeth whose hooks curve back in two to four chords, on a move whose axis turns: its lines loop through
+/// so many chords that a driver which ends an invocation's loops after a count kept for eight invocations together
+/// ended some before the library's own count ran out, and 2.4 % of the grid's points were left more than 1/32 cell
+/// short, without a word. Now each line walks only the window of the profile that its heights meet.
+#ifndef OSTREL_LONG_RUN // Which takes it among its cases.
+TEST(LongCutters, ACurvedHookMillOfFiftyTwoTeethOnATurningAxisIsCutAsItSweeps)
+{
+    ExpectCutAsItSweepsOrRefused({Family::CurvedHooks, 52, 1010, TurningAxis()});
+}
+#endif
 
 /// The reference itself, where the crest of a hooked tooth grazes a point as the tool passes across its axis: the
 /// distance dips there for some hundredths of a millimetre of an 18 mm move, between the samples that the teeth's pitch

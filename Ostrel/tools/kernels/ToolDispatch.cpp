@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace Ostrel
 {
@@ -18,6 +19,7 @@ namespace
 constexpr GLuint kCutterProfileBinding = 8;
 constexpr GLuint kHullBinding = 9;
 constexpr GLuint kPartProfileBinding = 10;
+constexpr GLuint kProfileHeightsBinding = 11;
 
 /// A block is uploaded once, when it is first needed.
 template <class Block>
@@ -62,8 +64,9 @@ float SpanRounds(const GPUTool::ToolDataUBO& profile)
 }
 
 /// Whether the heights of a revolved profile about its own axis only rise from its start, so that a kernel may find
-/// the entries at a height by halving. An arc rises evenly when it keeps to one side of its centre. GLSL twin:
-/// MayPassHeights in ProfileSlabs.glsl.
+/// the entries at a height by halving their ends, and pass over the chords that leave the height, for no hook can
+/// follow them. An arc rises evenly when it keeps to one side of its centre. GLSL twin: MayPassHeights in
+/// ProfileSlabs.glsl.
 bool RisesEvenly(const GPUTool& tool)
 {
     const glm::vec2 axis = tool.RevolveAxis();
@@ -81,33 +84,98 @@ bool RisesEvenly(const GPUTool& tool)
     return true;
 }
 
+/// The height about the profile's own axis of a point of its plane, in the tool's units.
+float HeightAbout(glm::vec2 axis, glm::vec2 point)
+{
+    return glm::dot(point, axis);
+}
+
+/// For each entry of a revolved profile, in the tool's units about its own axis: in x the greatest height of the
+/// profile up to the entry's end, and in y the least from the entry's start on. Both only rise from entry to entry, so
+/// a kernel finds by halving the entries that a window of heights [lo, hi] needs: those from the first whose greatest
+/// reaches lo to the last before the first whose least passes hi; every chord outside them lies wholly below lo or
+/// above hi. An arc that passes its centre's height on the way reaches beyond its ends, by at most half its chord.
+/// GLSL twin: ProfileHeights in customMill.comp; MayPassHeights in ProfileSlabs.glsl.
+struct ProfileHeightsUBO
+{
+    std::array<glm::vec4, GPUTool::ToolDataUBO::kCapacity> entries{};
+};
+
+ProfileHeightsUBO MakeProfileHeights(const GPUTool& tool)
+{
+    const glm::vec2 axis = tool.RevolveAxis();
+    const auto across = [&](glm::vec2 point) { return point.x * axis.y - point.y * axis.x; };
+    const auto sides = std::span(tool.profile.entries).first(tool.profile.sideCount);
+    ProfileHeightsUBO heights;
+    glm::vec2 from = tool.profile.start;
+    float most = -std::numeric_limits<float>::max();
+    for (size_t i = 0; i < sides.size(); ++i)
+    {
+        const GPUTool::ProfileEntry& entry = sides[i];
+        const float centre = across(entry.centre);
+        const bool turnsBack = entry.IsArc() && (across(from) - centre) * (across(entry.end) - centre) < 0.0f;
+        const float overshoot = turnsBack ? 0.5f * (std::abs(across(entry.end) - across(from)) +
+                                                    std::abs(HeightAbout(axis, entry.end) - HeightAbout(axis, from)))
+                                          : 0.0f;
+        const float start = HeightAbout(axis, from);
+        const float end = HeightAbout(axis, entry.end);
+        most = std::max({most, start + overshoot, end + overshoot});
+        heights.entries[i] = {most, std::min(start, end) - overshoot, 0.0f, 0.0f};
+        from = entry.end;
+    }
+    for (size_t i = sides.size(); i-- > 1;)
+        heights.entries[i - 1].y = std::min(heights.entries[i - 1].y, heights.entries[i].y);
+    return heights;
+}
+
+/// The chords in which a kernel walks a tool's outline: one for each straight entry, and for an arc as many as its
+/// radius asks (see ChordAngle in ToolProfile.glsl). Entries of `sides` and the bull nose's corner are counted.
+float ChordsOf(const GPUTool& tool, const PassUniforms& pass, std::uint32_t sides)
+{
+    constexpr float kChordsPerRootOfRadius = 7; // Of a quarter circle, in cells.
+    const auto chordsOf = [&](float radius)
+    { return kChordsPerRootOfRadius * std::sqrt(radius * pass.cellsPerLength); };
+    float chords = tool.kind == ToolKind::BullNose ? chordsOf(tool.radius) : 0.0f;
+    for (const GPUTool::ProfileEntry& entry : std::span(tool.profile.entries).first(sides))
+        chords += 1.0f + (entry.IsArc() ? chordsOf(glm::distance(entry.end, entry.centre)) : 0.0f);
+    return chords;
+}
+
 /// How a line of a custom revolved cutter is taken, round by round and by how many dispatches. GLSL twin:
 /// customMill.comp.
 struct LineWork
 {
     float spanWindow = 0;    ///< In cells: the heights of the tool that one round takes, or 0 for all of them.
     std::uint32_t parts = 1; ///< The dispatches into which each line is shared.
+    bool rises = true;       ///< Whether the profile's heights only rise, so that a window's walk may skip chords.
 };
 
 /// A toothed profile leaves many spans on a line along its axis, and the kernel then takes the line in windows of a
 /// few teeth each. An invocation may run some 65,535 loop iterations on some drivers; a line may take up to 64 sweeps
-/// of each of three steps of a turning move in each round, and a sweep halves its way to its window's entries and
-/// walks those that pass its heights, which are about as many again as the window holds. Where that is too much for
-/// one, several take a line.
+/// of each of three steps of a turning move, or of three feeds of a hooked profile, in each round, and a sweep halves
+/// its way to its window's entries and walks those that its heights need, which are about as many again as the window
+/// holds. A profile that rises skips the chords of an arc that leave the heights; one that does not walks every chord
+/// from the tooth at which its window begins, and on through a hook that its window ends in. Where that is too much
+/// for one, several take a line.
 LineWork LineWorkOf(const GPUTool& tool, const PassUniforms& pass)
 {
     constexpr float kMostSweeps = 64;           // As the chain of RevolvedMotion.glsl has.
     constexpr float kIterationsPerLine = 20000; // Under a third of the limit, for lines that meet the teeth unevenly.
-    constexpr float kStepsJoined = 2;           // The steps of a turning move that each sweeps besides its own.
+    constexpr float kStepsJoined = 2;           // The steps or feeds that each sweeps besides its own.
+    constexpr float kToothEnds = 8;             // Entries walked back to a tooth's side and on through a hook.
     const float rounds = SpanRounds(tool.profile);
-    if (tool.kind != ToolKind::Custom || rounds < 2 || !RisesEvenly(tool))
+    if (tool.kind != ToolKind::Custom || rounds < 2)
         return {};
 
     const GPUTool::Extent extent = tool.RevolvedExtent();
     const auto sides = static_cast<float>(tool.profile.sideCount);
-    const float perSweep = 2 * sides + rounds * std::log2(sides);
+    const bool rises = RisesEvenly(tool);
+    const float perSweep =
+        rises ? 2 * sides + rounds * std::log2(sides)
+              : 2 * ChordsOf(tool, pass, tool.profile.sideCount) + rounds * (2 * std::log2(sides) + kToothEnds);
     return {(extent.highest - extent.lowest) * pass.cellsPerLength / rounds,
-            static_cast<std::uint32_t>(std::ceil((1 + kStepsJoined) * kMostSweeps * perSweep / kIterationsPerLine))};
+            static_cast<std::uint32_t>(std::ceil((1 + kStepsJoined) * kMostSweeps * perSweep / kIterationsPerLine)),
+            rises};
 }
 
 /// As many as is safe: some drivers end an invocation after 65,535 loop iterations, and a line may take up to 64 sweeps
@@ -118,16 +186,10 @@ std::uint32_t LinesPerInvocation(const GPUTool& tool, const PassUniforms& pass, 
 {
     constexpr float kMostLines = 16;
     constexpr float kChordsPerInvocation = 400;
-    constexpr float kChordsPerRootOfRadius = 7; // Of a quarter circle, in cells; see ChordAngle in ToolProfile.glsl.
     if (tool.kind == ToolKind::Closed || pass.split > 0)
         return 1;
 
-    const auto chordsOf = [&](float radius)
-    { return kChordsPerRootOfRadius * std::sqrt(radius * pass.cellsPerLength); };
-    float chords = 1.0f + (tool.kind == ToolKind::BullNose ? chordsOf(tool.radius) : 0.0f);
-    const std::uint32_t sides = readsProfile ? tool.profile.sideCount : 0;
-    for (const GPUTool::ProfileEntry& entry : std::span(tool.profile.entries).first(sides))
-        chords += 1.0f + (entry.IsArc() ? chordsOf(glm::distance(entry.end, entry.centre)) : 0.0f);
+    const float chords = 1.0f + ChordsOf(tool, pass, readsProfile ? tool.profile.sideCount : 0);
     return std::bit_floor(
         static_cast<std::uint32_t>(std::clamp(kChordsPerInvocation / (chords * costPerChord), 1.0f, kMostLines)));
 }
@@ -178,6 +240,7 @@ std::uint32_t PrepareLineWork(const BaseToolShader& shader, const GPUTool& tool,
     const LineWork work = LineWorkOf(tool, pass);
     shader.Program()
         .Set("SpanWindow", work.spanWindow)
+        .Set("ProfileRises", work.rises ? 1u : 0u)
         .Set("LinePart", 0u)
         .Set("LineParts", work.parts)
         .Set("RunFirstElement", pass.runFirstElement);
@@ -234,7 +297,10 @@ void GPUTool::PrepareShader(ToolShaderSet& shaders, const PassBuffers& buffers, 
     {
         PrepareCutter(shaders.ShaderOf(kind), *this, pass, colorIndex, kind == ToolKind::NonRevolved);
         if (kind == ToolKind::Custom)
+        {
+            BindBlock(m_profileHeightsBuffer, MakeProfileHeights(*this), kProfileHeightsBinding);
             m_lineParts = PrepareLineWork(shaders.ShaderOf(kind), *this, pass);
+        }
     }
 }
 

@@ -4,10 +4,10 @@
 //
 // A line along the axis of a toothed cutter meets a span for each tooth, and the span set holds four at a time, so the
 // line is gone through once for every four teeth. A software renderer ends an invocation after 65,535 loop iterations
-// in all, which walking the whole chain and the whole profile in each round would pass. So, for a profile whose
-// heights only rise, each round takes a window of the line that a few teeth fill: it finds the window's first entry
-// by halving and leaves the profile above the window's heights. And where even that is too much, the line is shared
-// between several dispatches, each of which takes a part of it.
+// in all, which walking the whole chain and the whole profile in each round would pass. So each round takes a window
+// of the line that a few teeth fill, and walks only the entries that the window's heights need, which it finds by
+// halving the profile's running heights. And where even that is too much, the line is shared between several
+// dispatches, each of which takes a part of it.
 // Carving is idempotent and its order does not matter, and every span that is carved is a union of whole spans of
 // slabs and rings, so the pieces that rounds and parts leave remove what one walk of the line would have removed; only
 // a gap finer than the seam gap that a window's edge parts is not closed.
@@ -24,11 +24,20 @@
 #include "RingSweep.glsl"
 
 // The heights of the tool, in cells, that a window of the line passes; 0 when the whole line is one window, as for a
-// profile whose heights do not only rise or that leaves few spans on a line. C++ twin: LineWorkOf.
+// profile that leaves few spans on a line. C++ twin: LineWorkOf.
 uniform float SpanWindow;
+uniform uint ProfileRises; // 1 when the profile's heights only rise, so that a window's walk may pass over chords.
 uniform uint LinePart;  // Of LineParts, into which the line within its material is cut.
 uniform uint LineParts;
 uniform uint RunFirstElement; // The moves that end at or before it may be another tool's.
+
+// For each entry of the profile, in the tool's units: in x the greatest height of the profile up to the entry's end,
+// in y the least from its start on. Both only rise from entry to entry. C++ twin: MakeProfileHeights.
+layout(std140, binding = 11) uniform ProfileHeights
+{
+    vec4 heightsOf[kProfileCapacity];
+}
+profileHeights;
 
 // A window of a line that is all but square to the axis passes few heights anyway.
 const float kLeastSlope = 1.0 / 1024.0;
@@ -71,6 +80,58 @@ void SweepBelowHook(Sweep sweep, SlabOutline side, float tip, float erosion, ino
         AddSpan(spans, SweptSpan(sweep, below));
 }
 
+/// What the walk of a profile keeps of the chords before the next one, to know a hooked tooth by. After a chord that
+/// is not part of a hook, it is the same whatever came before that chord.
+struct Teeth
+{
+    SlabOutline side; // The last chord that rose, or the side of the hook that the walk is in.
+    SlabOutline last; // The last chord.
+    bool sidePending; // The last chord rose and is not swept yet: it may be the side of a hooked tooth.
+    bool inHook;      // The last chord fell inside `side`, whose part below it is not swept yet.
+    bool metHook;
+};
+
+Teeth NoTeeth()
+{
+    const SlabOutline none = SlabOutline(vec2(0.0), vec2(0.0), false, 0.0);
+    return Teeth(none, none, false, false, false);
+}
+
+/// Whether `slab`, the chord after the last, is part of the hook of the tooth whose side the walk holds.
+bool Hooks(Teeth teeth, SlabOutline slab)
+{
+    return (teeth.sidePending || teeth.inHook) && FallsInside(teeth.side, slab, teeth.last.to);
+}
+
+/// Sweeps what the chords up to `slab` leave swept, and keeps `slab` in mind.
+void SweepToothChord(Sweep sweep, SlabOutline slab, float erosion, inout Teeth teeth, inout SpanSet spans)
+{
+    const bool hooked = Hooks(teeth, slab);
+    if (hooked)
+        SweepHookChord(sweep, teeth.side, slab, erosion, spans);
+    else if (teeth.inHook)
+        SweepBelowHook(sweep, teeth.side, teeth.last.to.y, erosion, spans);
+    else if (teeth.sidePending)
+        AddSpan(spans, SweptSpan(sweep, MakeSlab(teeth.side, erosion)));
+    if (!hooked && !Rises(slab))
+        AddSpan(spans, SweptSpan(sweep, MakeSlab(slab, erosion)));
+    teeth.inHook = hooked;
+    teeth.sidePending = !hooked && Rises(slab);
+    if (teeth.sidePending)
+        teeth.side = slab;
+    teeth.last = slab;
+    teeth.metHook = teeth.metHook || hooked;
+}
+
+/// Sweeps what the walk's last chords leave pending, as the chord after them would if it were no part of a hook.
+void SweepPendingTooth(Sweep sweep, Teeth teeth, float erosion, inout SpanSet spans)
+{
+    if (teeth.inHook)
+        SweepBelowHook(sweep, teeth.side, teeth.last.to.y, erosion, spans);
+    else if (teeth.sidePending)
+        AddSpan(spans, SweptSpan(sweep, MakeSlab(teeth.side, erosion)));
+}
+
 /// Each chord stands for the slab between it and the axis, but in a hooked tooth, whose side rises and whose hook
 /// then falls back in, in one chord or several, to a tip inside the side: there the side stands for its slab below
 /// the tip and, over the heights of each chord of the hook, for the ring between the two, and the hook for nothing
@@ -78,35 +139,86 @@ void SweepBelowHook(Sweep sweep, SlabOutline side, float tip, float erosion, ino
 bool SweepCutter(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
 {
     SlabWalk walk = BeginSlabs(profile.sideCount, heights);
-    SlabOutline side;         // The last chord that rose, or the side of the hook that the walk is in.
-    SlabOutline last;         // The last chord.
-    bool sidePending = false; // The last chord rose and is not swept yet: it may be the side of a hooked tooth.
-    bool inHook = false;      // The last chord fell inside `side`, whose part below it is not swept yet.
-    bool metHook = false;
+    Teeth teeth = NoTeeth();
+    do
+        SweepToothChord(sweep, NextSlab(walk), erosion, teeth, spans);
+    while (HasSlabs(walk));
+    SweepPendingTooth(sweep, teeth, erosion, spans);
+    return teeth.metHook;
+}
+
+/// The first entry whose greatest height up to its end reaches `lo`, found by halving; the last if none does.
+uint FirstEntryReaching(float lo)
+{
+    uint first = 0u;
+    uint end = profile.sideCount - 1u;
+    while (first < end)
+    {
+        const uint middle = (first + end) / 2u;
+        if (profileHeights.heightsOf[middle].x * ToolScale < lo)
+            first = middle + 1u;
+        else
+            end = middle;
+    }
+    return first;
+}
+
+/// The first entry from whose start on the profile lies wholly above `hi`, found by halving; the count if none does.
+uint FirstEntryAbove(float hi)
+{
+    uint first = 0u;
+    uint end = profile.sideCount;
+    while (first < end)
+    {
+        const uint middle = (first + end) / 2u;
+        if (profileHeights.heightsOf[middle].y * ToolScale <= hi)
+            first = middle + 1u;
+        else
+            end = middle;
+    }
+    return first;
+}
+
+/// Whether the first chord of the entry, which is not the first, may fall back inside a side before it, as a hook.
+bool MayBeginInHook(uint index)
+{
+    const vec2 from = ProfileEntry(index - 1u).xy * ToolScale;
+    const Edge edge = ReadEdge(index, from);
+    const bool onSphere = edge.isArc && abs(edge.centre.x) < 0.5 * kArcTolerance;
+    return !onSphere && from.y - ChordEnd(BeginChords(edge)).y >= kLeastRise;
+}
+
+/// The walk of a profile that does not only rise, over the entries that a window of heights needs: those from the
+/// first that reaches the heights to the last before the profile lies wholly above them; every chord outside them
+/// lies wholly below the heights or above them. A chord is known for part of a hook by the chords before it, so the
+/// walk passes over none, and it begins where a walk of the whole profile holds nothing of them: at a chord that
+/// cannot be part of a hook, going back from the first entry through any that may begin in one. And it ends where the
+/// whole walk would sweep what it holds: past the last entry, it goes on through the chords of a hook, above the
+/// heights, and stops at the first chord that is none. So every span it adds is one that the whole walk adds.
+void SweepToothedWindow(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
+{
+    uint first = FirstEntryReaching(heights.lo);
+    while (first > 0u && MayBeginInHook(first) && Spend(1u))
+        --first;
+    const uint end = FirstEntryAbove(heights.hi);
+
+    SlabWalk walk = BeginSlabs(profile.sideCount, Span(-kFar, kFar));
+    if (first > 0u)
+    {
+        walk.nextEntry = first;
+        walk.chords.at = ProfileEntry(first - 1u).xy * ToolScale;
+    }
+    Teeth teeth = NoTeeth();
     do
     {
+        // The entry of the next chord.
+        const bool past = (walk.chords.chordsLeft == 0.0 ? walk.nextEntry : walk.nextEntry - 1u) >= end;
         const SlabOutline slab = NextSlab(walk);
-        const bool hooked = (sidePending || inHook) && FallsInside(side, slab, last.to);
-        if (hooked)
-            SweepHookChord(sweep, side, slab, erosion, spans);
-        else if (inHook)
-            SweepBelowHook(sweep, side, last.to.y, erosion, spans);
-        else if (sidePending)
-            AddSpan(spans, SweptSpan(sweep, MakeSlab(side, erosion)));
-        if (!hooked && !Rises(slab))
-            AddSpan(spans, SweptSpan(sweep, MakeSlab(slab, erosion)));
-        inHook = hooked;
-        sidePending = !hooked && Rises(slab);
-        if (sidePending)
-            side = slab;
-        last = slab;
-        metHook = metHook || hooked;
+        if (past && !Hooks(teeth, slab))
+            break;
+        SweepToothChord(sweep, slab, erosion, teeth, spans);
     } while (HasSlabs(walk));
-    if (inHook)
-        SweepBelowHook(sweep, side, last.to.y, erosion, spans);
-    else if (sidePending)
-        AddSpan(spans, SweptSpan(sweep, MakeSlab(side, erosion)));
-    return metHook;
+    SweepPendingTooth(sweep, teeth, erosion, spans);
 }
 
 /// The walk of a rising profile from the first entry that reaches the heights, found by halving.
@@ -147,7 +259,11 @@ void SweepWindow(Motion motion, Chain chain, Span window, float erosion, inout S
     {
         // A cell more of heights takes in what the erosion of a probe adds to a slab.
         const Sweep sweep = MakeSweep(motion, chain, index, g_line);
-        SweepRisingCutter(sweep, Grown(HeightsPassed(sweep, window), 1.0), erosion, spans);
+        const Span heights = Grown(HeightsPassed(sweep, window), 1.0);
+        if (ProfileRises != 0u)
+            SweepRisingCutter(sweep, heights, erosion, spans);
+        else
+            SweepToothedWindow(sweep, heights, erosion, spans);
     }
 }
 
@@ -213,10 +329,12 @@ void SweepChain(float erosion, inout SpanSet spans)
     // A turning move comes in steps of a degree and a half. Where a tooth's track runs through several, each leaves a
     // piece of it, and a piece that falls within a cell beyond the crossing that another left would be lost, for an
     // edge of the grid holds one crossing. So a step of a feed sweeps the steps of its run before it too, and their
-    // spans join.
+    // spans join; and a feed of a profile that does not only rise, which may have hooked teeth, the feeds of its run
+    // before it, for the reason that the whole line gives above.
+    const bool rises = ProfileRises != 0u;
     Motion motion;
-    if (ElementType(g_code) == kElementFeed && g_motion.startAxis != g_motion.endAxis)
-        for (uint back = 1u; back <= kStepsJoined && EarlierFeed(back, true, motion); ++back)
+    if (ElementType(g_code) == kElementFeed && (!rises || g_motion.startAxis != g_motion.endAxis))
+        for (uint back = 1u; back <= kStepsJoined && EarlierFeed(back, rises, motion); ++back)
             SweepWindow(motion, PlanChain(motion, CutterExtent(), g_line, g_withinBox), window, erosion, spans);
 
     // What begins beyond the part is another dispatch's.
