@@ -296,11 +296,7 @@ struct KnownFault
     const char* reason;
 };
 
-const std::array<KnownFault, 1> kKnownFaults{{
-    {Family::BentHooks, 20, "TiltedAxis", false,
-     "the kernel takes a side's chords before its last as slabs to the axis, which fill the hollow under a hook "
-     "that falls below the last one's foot"},
-}};
+const std::array<KnownFault, 0> kKnownFaults{};
 
 const KnownFault* KnownFaultOf(const Case& c)
 {
@@ -451,7 +447,6 @@ TEST(SweptCutterBudget, AHookedMillWhoseWalkRunsOutAtASideCutsNothingOfTheHollow
     {
         Random random(seed);
         const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-        // BentHooks, whose known fault holds at every size, is left out until it is cut as it sweeps.
         const auto family = static_cast<Family>(seed % 8);
         const int size = family == Family::RisingTeeth     ? pick(10, (kSideCapacity - 2) / 2)
                          : family == Family::HookedTeeth   ? pick(10, (kSideCapacity - 2) / 3)
@@ -463,6 +458,14 @@ TEST(SweptCutterBudget, AHookedMillWhoseWalkRunsOutAtASideCutsNothingOfTheHollow
                                                            : pick(0, 3);
         for (const MoveCase& move : Moves())
             cases.push_back({family, size, seed, move});
+    }
+    // Bent hooks, for every eighth seed.
+    for (uint64_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; seed += 8)
+    {
+        Random random(seed);
+        const int size = std::uniform_int_distribution<int>(10, (kSideCapacity - 5) / 5)(random);
+        for (const MoveCase& move : Moves())
+            cases.push_back({Family::BentHooks, size, seed, move});
     }
     return cases;
 }

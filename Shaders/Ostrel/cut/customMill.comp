@@ -51,18 +51,14 @@ bool Rises(SlabOutline slab)
     return !slab.onSphere && slab.to.y - slab.from.y >= kLeastRise;
 }
 
-/// Whether `chord`, which starts at the end of the last, falls back in to a point inside `side` and above its root.
-bool FallsInside(SlabOutline side, SlabOutline chord, vec2 last)
-{
-    if (chord.onSphere || chord.from != last || chord.from.y - chord.to.y < kLeastRise || chord.to.y < side.from.y)
-        return false;
-    const float along = (chord.to.y - side.from.y) / (side.to.y - side.from.y);
-    return mix(side.from.x, side.to.x, along) > chord.to.x;
-}
+// The chords of a tooth's side that the walk holds at most; a side of more leaves its lowest to stand for their slabs.
+// Each is written out, not looped over: a driver that caps an invocation's loop passes counts every loop, once for
+// each chord of every tooth on every round of a line.
+const uint kSideChords = 2u;
 
-/// The part of a hooked tooth over the heights of one chord of its hook: the ring between the side and that chord.
-/// The hole under a chord is a cone's frustum, which is convex, as SweepRing asks; and it lies within the side, for
-/// both ends of the chord do and the side is straight.
+/// The part of a hooked tooth over the heights of one chord of its hook and one chord of its side: the ring between
+/// the two. The hole under a chord is a cone's frustum, which is convex, as SweepRing asks; and it lies within the
+/// side, for both ends of the chord do and the part of the tooth inside its side is convex (see `Bends`).
 void SweepHookChord(Sweep sweep, SlabOutline side, SlabOutline chord, float erosion, inout SpanSet spans)
 {
     Slab ring = ConeSlab(side.from, side.to, erosion);
@@ -71,7 +67,7 @@ void SweepHookChord(Sweep sweep, SlabOutline side, SlabOutline chord, float eros
         SweepRing(sweep, ring, ConeSlab(chord.to, chord.from, -erosion), spans);
 }
 
-/// The part of a hooked tooth below its hook's tip, where it is solid to the axis.
+/// The part of a hooked tooth below its hook's tip along one chord of its side, where it is solid to the axis.
 void SweepBelowHook(Sweep sweep, SlabOutline side, float tip, float erosion, inout SpanSet spans)
 {
     Slab below = ConeSlab(side.from, side.to, erosion);
@@ -81,44 +77,115 @@ void SweepBelowHook(Sweep sweep, SlabOutline side, float tip, float erosion, ino
 }
 
 /// What the walk of a profile keeps of the chords before the next one, to know a hooked tooth by. After a chord that
-/// is not part of a hook, it is the same whatever came before that chord.
+/// is not part of a hook and does not rise, it is the same whatever came before that chord; after `kSideChords` that
+/// rise, the same whatever came before them.
 struct Teeth
 {
-    SlabOutline side; // The last chord that rose, or the side of the hook that the walk is in.
+    // The last chords that rose one after another, the upper bending up from the lower; or the side of the hook that
+    // the walk is in. A side of one chord is `lower` alone, and `upper` counts only while `bent`.
+    SlabOutline lower;
+    SlabOutline upper;
+    bool bent;
     SlabOutline last; // The last chord.
-    bool sidePending; // The last chord rose and is not swept yet: it may be the side of a hooked tooth.
-    bool inHook;      // The last chord fell inside `side`, whose part below it is not swept yet.
+    bool sidePending; // The last chord rose and the side is not swept yet: it may be the side of a hooked tooth.
+    bool inHook;      // The last chord fell inside the side, whose part below it is not swept yet.
     bool metHook;
 };
 
 Teeth NoTeeth()
 {
     const SlabOutline none = SlabOutline(vec2(0.0), vec2(0.0), false, 0.0);
-    return Teeth(none, none, false, false, false);
+    return Teeth(none, none, false, none, false, false, false);
+}
+
+/// Whether `chord`, which rises from the end of `below`, bends up from it, as a side does that bends on its way up:
+/// no further out for each unit of height. The part of a tooth inside such a side is convex.
+bool Bends(SlabOutline below, SlabOutline chord)
+{
+    const vec2 lower = below.to - below.from;
+    const vec2 upper = chord.to - chord.from;
+    return chord.from == below.to && upper.x * lower.y <= lower.x * upper.y;
+}
+
+/// Whether `chord` goes on with the side the walk holds, rather than begin one.
+bool ExtendsSide(Teeth teeth, SlabOutline chord)
+{
+    return teeth.sidePending && Rises(chord) && Bends(teeth.last, chord);
+}
+
+/// Whether `chord`, which starts at the end of the last, falls back in to a point inside the side and above its root.
+bool FallsInside(Teeth teeth, SlabOutline chord)
+{
+    if (chord.onSphere || chord.from != teeth.last.to || chord.from.y - chord.to.y < kLeastRise ||
+        chord.to.y < teeth.lower.from.y)
+        return false;
+    // The side's chord over the tip's height.
+    const SlabOutline at = teeth.bent && chord.to.y > teeth.upper.from.y ? teeth.upper : teeth.lower;
+    const float along = (chord.to.y - at.from.y) / (at.to.y - at.from.y);
+    return mix(at.from.x, at.to.x, along) > chord.to.x;
 }
 
 /// Whether `slab`, the chord after the last, is part of the hook of the tooth whose side the walk holds.
 bool Hooks(Teeth teeth, SlabOutline slab)
 {
-    return (teeth.sidePending || teeth.inHook) && FallsInside(teeth.side, slab, teeth.last.to);
+    return (teeth.sidePending || teeth.inHook) && FallsInside(teeth, slab);
+}
+
+void SweepSide(Sweep sweep, Teeth teeth, float erosion, inout SpanSet spans)
+{
+    AddSpan(spans, SweptSpan(sweep, MakeSlab(teeth.lower, erosion)));
+    if (teeth.bent)
+        AddSpan(spans, SweptSpan(sweep, MakeSlab(teeth.upper, erosion)));
+}
+
+void SweepSideBelowHook(Sweep sweep, Teeth teeth, float erosion, inout SpanSet spans)
+{
+    SweepBelowHook(sweep, teeth.lower, teeth.last.to.y, erosion, spans);
+    if (teeth.bent)
+        SweepBelowHook(sweep, teeth.upper, teeth.last.to.y, erosion, spans);
+}
+
+void SweepHook(Sweep sweep, Teeth teeth, SlabOutline chord, float erosion, inout SpanSet spans)
+{
+    SweepHookChord(sweep, teeth.lower, chord, erosion, spans);
+    if (teeth.bent)
+        SweepHookChord(sweep, teeth.upper, chord, erosion, spans);
+}
+
+/// Adds `chord` to the top of the side; a side that is full first sweeps its lowest chord as its slab.
+void ExtendSide(Sweep sweep, SlabOutline chord, float erosion, inout Teeth teeth, inout SpanSet spans)
+{
+    if (teeth.bent)
+    {
+        AddSpan(spans, SweptSpan(sweep, MakeSlab(teeth.lower, erosion)));
+        teeth.lower = teeth.upper;
+    }
+    teeth.upper = chord;
+    teeth.bent = true;
 }
 
 /// Sweeps what the chords up to `slab` leave swept, and keeps `slab` in mind.
 void SweepToothChord(Sweep sweep, SlabOutline slab, float erosion, inout Teeth teeth, inout SpanSet spans)
 {
     const bool hooked = Hooks(teeth, slab);
+    const bool extends = !hooked && ExtendsSide(teeth, slab);
     if (hooked)
-        SweepHookChord(sweep, teeth.side, slab, erosion, spans);
+        SweepHook(sweep, teeth, slab, erosion, spans);
     else if (teeth.inHook)
-        SweepBelowHook(sweep, teeth.side, teeth.last.to.y, erosion, spans);
-    else if (teeth.sidePending)
-        AddSpan(spans, SweptSpan(sweep, MakeSlab(teeth.side, erosion)));
+        SweepSideBelowHook(sweep, teeth, erosion, spans);
+    else if (teeth.sidePending && !extends)
+        SweepSide(sweep, teeth, erosion, spans);
     if (!hooked && !Rises(slab))
         AddSpan(spans, SweptSpan(sweep, MakeSlab(slab, erosion)));
     teeth.inHook = hooked;
     teeth.sidePending = !hooked && Rises(slab);
-    if (teeth.sidePending)
-        teeth.side = slab;
+    if (extends)
+        ExtendSide(sweep, slab, erosion, teeth, spans);
+    else if (teeth.sidePending)
+    {
+        teeth.lower = slab;
+        teeth.bent = false;
+    }
     teeth.last = slab;
     teeth.metHook = teeth.metHook || hooked;
 }
@@ -127,9 +194,9 @@ void SweepToothChord(Sweep sweep, SlabOutline slab, float erosion, inout Teeth t
 void SweepPendingTooth(Sweep sweep, Teeth teeth, float erosion, inout SpanSet spans)
 {
     if (teeth.inHook)
-        SweepBelowHook(sweep, teeth.side, teeth.last.to.y, erosion, spans);
+        SweepSideBelowHook(sweep, teeth, erosion, spans);
     else if (teeth.sidePending)
-        AddSpan(spans, SweptSpan(sweep, MakeSlab(teeth.side, erosion)));
+        SweepSide(sweep, teeth, erosion, spans);
 }
 
 /// Each chord stands for the slab between it and the axis, but in a hooked tooth, whose side rises and whose hook
@@ -188,18 +255,39 @@ bool MayBeginInHook(uint index)
     return !onSphere && from.y - ChordEnd(BeginChords(edge)).y >= kLeastRise;
 }
 
+/// Whether the last chord of the entry may rise: an arc's may.
+bool MayEndRising(uint index)
+{
+    const vec2 from = index == 0u ? ProfileStart() * ToolScale : ProfileEntry(index - 1u).xy * ToolScale;
+    const Edge edge = ReadEdge(index, from);
+    return edge.isArc || edge.to.y - edge.from.y >= kLeastRise;
+}
+
 /// The walk of a profile that does not only rise, over the entries that a window of heights needs: those from the
 /// first that reaches the heights to the last before the profile lies wholly above them; every chord outside them
 /// lies wholly below the heights or above them. A chord is known for part of a hook by the chords before it, so the
-/// walk passes over none, and it begins where a walk of the whole profile holds nothing of them: at a chord that
-/// cannot be part of a hook, going back from the first entry through any that may begin in one. And it ends where the
-/// whole walk would sweep what it holds: past the last entry, it goes on through the chords of a hook, above the
-/// heights, and stops at the first chord that is none. So every span it adds is one that the whole walk adds.
+/// walk passes over none, and it begins where a walk of the whole profile holds what it holds there: going back from
+/// the first entry through any that may begin in a hook, and through as many of the side's chords as the walk holds,
+/// so that it sees them too. And it ends where the whole walk would sweep what it holds: past the last entry, it goes
+/// on through the chords of a hook and as many of the side's chords as the walk holds, above the heights, and stops
+/// at the first chord that is neither. So every span it adds is one that the whole walk adds.
 void SweepToothedWindow(Sweep sweep, Span heights, float erosion, inout SpanSet spans)
 {
     uint first = FirstEntryReaching(heights.lo);
-    while (first > 0u && MayBeginInHook(first) && Spend(1u))
-        --first;
+    uint sideBack = 0u;
+    bool goBack = true;
+    while (first > 0u && goBack && Spend(1u))
+    {
+        if (MayBeginInHook(first))
+            --first;
+        else if (sideBack < kSideChords && MayEndRising(first - 1u))
+        {
+            ++sideBack;
+            --first;
+        }
+        else
+            goBack = false;
+    }
     const uint end = FirstEntryAbove(heights.hi);
 
     SlabWalk walk = BeginSlabs(profile.sideCount, Span(-kFar, kFar));
@@ -209,13 +297,19 @@ void SweepToothedWindow(Sweep sweep, Span heights, float erosion, inout SpanSet 
         walk.chords.at = ProfileEntry(first - 1u).xy * ToolScale;
     }
     Teeth teeth = NoTeeth();
+    uint sidePast = 0u;
     do
     {
         // The entry of the next chord.
         const bool past = (walk.chords.chordsLeft == 0.0 ? walk.nextEntry : walk.nextEntry - 1u) >= end;
         const SlabOutline slab = NextSlab(walk);
         if (past && !Hooks(teeth, slab))
-            break;
+        {
+            // Once the side holds only chords above the heights, what it gives the window is swept already.
+            if (!ExtendsSide(teeth, slab) || sidePast == kSideChords)
+                break;
+            ++sidePast;
+        }
         SweepToothChord(sweep, slab, erosion, teeth, spans);
     } while (HasSlabs(walk));
     SweepPendingTooth(sweep, teeth, erosion, spans);
