@@ -11,6 +11,10 @@ const uint kProfileCapacity = 1020u;
 // short loops that draw on none, such as those over the words of a line or the corners of a box.
 const uint kLoopBudget = 49152u;
 
+// The elements, from the one that the host names when it arms the flag buffer, for which the buffer notes each that
+// ran out, one bit apiece; of those beyond, it notes the least.
+const uint kOverrunElements = 65536u;
+
 // The storage binding of the flag buffer of the loop budget. GLSL takes only a literal there, so LoopBudget.glsl
 // writes the same number.
 const uint kLoopBudgetBinding = 11u;

@@ -3,8 +3,9 @@
 // Some drivers end an invocation silently once all its loops have run 65,535 iterations; a real GPU has no such cap,
 // but its driver kills a dispatch that runs for seconds. So every loop that walks a profile, an outline or a chain of
 // sweeps pays for its iterations with `Spend` and stops when that fails. An invocation that runs out notes in the
-// flag buffer which element and which line it left, and the host, which reads the flags with the other results of
-// the dispatch, splits that work and runs it again. Nothing is left uncut without a word.
+// flag buffer which element and which line it left, and marks the element, and the host, which reads the flags with
+// the other results of the dispatch, splits the work of the elements marked and runs it again. Nothing is left uncut
+// without a word.
 //
 // Use:
 //     BeginLoopBudget(element, line);     once, when the invocation knows what it works on first
@@ -22,6 +23,10 @@ layout(std430, binding = 11) coherent buffer LoopBudgetFlags
     uint overruns;     // Invocations that ran out.
     uint firstElement; // The least element that an invocation ran out on; ~0 while none did.
     uint lineOfFirst;  // A line of that element that was left, in the kernel's own numbering.
+    uint markedFrom;   // The element of the first bit of `marked`.
+    uint firstUnmarked; // The least element outside those that `marked` holds that ran out; ~0 while none did.
+    uint unused[2];
+    uint marked[kOverrunElements / 32u]; // A bit for each element from `markedFrom` on that ran out.
 }
 g_loopBudgetFlags;
 
@@ -52,6 +57,11 @@ void NoteOverrun()
     atomicAdd(g_loopBudgetFlags.overruns, 1u);
     if (atomicMin(g_loopBudgetFlags.firstElement, g_loopBudgetElement) > g_loopBudgetElement)
         g_loopBudgetFlags.lineOfFirst = g_loopBudgetLine;
+    const uint offset = g_loopBudgetElement - g_loopBudgetFlags.markedFrom;
+    if (g_loopBudgetElement >= g_loopBudgetFlags.markedFrom && offset < kOverrunElements)
+        atomicOr(g_loopBudgetFlags.marked[offset >> 5], 1u << (offset & 31u));
+    else
+        atomicMin(g_loopBudgetFlags.firstUnmarked, g_loopBudgetElement);
 }
 
 /// Takes `iterations` from what is left; false, and the invocation is flagged, when they are not there.

@@ -102,6 +102,23 @@ TEST_F(LoopBudgets, AnInvocationThatRunsOutStopsAndNamesTheWorkItLeft)
     EXPECT_EQ(small.overrun->invocations, 2u);
     EXPECT_EQ(small.overrun->element, 1u);
     EXPECT_EQ(small.overrun->line, 2u);
+    EXPECT_EQ(small.overrun->marked, (Words{1, 3}));
+    EXPECT_EQ(small.overrun->firstUnmarked, LoopBudget::kNone);
+
+    // Each element that runs out is marked from the one armed with on; below it, every element from the least that
+    // ran out on may have.
+    budget.Arm(2500, 2);
+    const LoopRun from = RunLoops(budget, {2500, 2501, 10, 3000});
+    ASSERT_TRUE(from.overrun);
+    EXPECT_EQ(from.overrun->marked, (Words{3}));
+    EXPECT_EQ(from.overrun->firstUnmarked, 1u);
+    EXPECT_FALSE(from.overrun->RanOut(0));
+    EXPECT_TRUE(from.overrun->RanOut(2));
+    budget.Arm(2500, 1);
+    const LoopRun marked = RunLoops(budget, {2500, 2501, 10, 3000});
+    ASSERT_TRUE(marked.overrun);
+    EXPECT_EQ(marked.overrun->marked, (Words{1, 3}));
+    EXPECT_FALSE(marked.overrun->RanOut(2));
 
     budget.Arm();
     EXPECT_FALSE(RunLoops(budget, {1, 2, 3, 4}).overrun);

@@ -380,7 +380,9 @@ TEST(SweptCutterReference, FindsWhereTheCrestOfAHookedToothGrazesAPoint)
 /// side alone, which stands for the slab between it and the axis and so fills the hollow under the hook. A tool that
 /// turns all but in place leaves those hollows uncut, and material once carved stays carved, whatever the host cuts
 /// again: so the cut that runs out of a small budget is the sweep, as the full budget's is. The teeth's hooks fall far
-/// back in, so that a hollow filled would lie deeper than any cell.
+/// back in, so that a hollow filled would lie deeper than any cell. At the full budget the lines that meet the teeth
+/// loop so much that a driver which counts the loops of eight invocations together ends some of them early, which
+/// left 0.4 % of the grid's points up to 0.18 off where the cut stopped; each is caught and cut again, split.
 TEST(SweptCutterBudget, AHookedMillWhoseWalkRunsOutAtASideCutsNothingOfTheHollowUnderItsHook)
 {
     std::vector<ProfileSegment> profile{Line(0, 0), Line(2, 0)};
@@ -404,6 +406,11 @@ TEST(SweptCutterBudget, AHookedMillWhoseWalkRunsOutAtASideCutsNothingOfTheHollow
         // A hollow filled lies several cells off; a line that grazes the sweep finds it within a cell.
         const Deviations grid = cut.GridDeviations();
         EXPECT_LE(grid.worst, cut.GridWithin()) << grid;
+        // Whole, each line is cut as it sweeps; split, the seams of its pieces may lie further off, within the cell.
+        if (budget == 0)
+        {
+            EXPECT_GE(grid.ShareWithin(cut.GridClose()), 0.999) << grid;
+        }
     }
 }
 

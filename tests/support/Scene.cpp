@@ -14,10 +14,10 @@ namespace Testing
 namespace
 {
 
-/// How long a test waits for an event before it calls the view hung. The heaviest cuts of the suite take about two
-/// minutes on an idle machine and up to six under a load of a hundred on fifteen cores: only a view that hangs outlasts
-/// this.
-constexpr std::chrono::minutes kPatience{8};
+/// How long a test waits for an event before it calls the view hung. The heaviest cuts of the suite take about three
+/// minutes on an idle machine and past eight under a load of seventy on fifteen cores, where lines that the driver
+/// stopped are cut again: only a view that hangs outlasts this.
+constexpr std::chrono::minutes kPatience{12};
 
 /// Easing hesitates for a few frames before it moves.
 constexpr int kStillFrames = 10;

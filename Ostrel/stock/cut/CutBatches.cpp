@@ -89,35 +89,58 @@ std::uint64_t ToolpathCut::DispatchBatchPasses(const CutContext& context, const 
 
 void ToolpathCut::CheckLoopBudget(const CutContext& context)
 {
+    // Carving again what is gone changes nothing, so the elements whose work ran out are cut again whole, ever finer,
+    // and only those: every other element of the batches was cut whole. The work of an invocation that took one line
+    // is the same at the first split, and runs out again, so the retry begins at the second, which cuts each move in
+    // two as well.
+    constexpr std::uint32_t kFirstRetrySplit = 2;
     std::optional<Qrx::LoopBudget::Overrun> overrun = m_buffers.loopBudget.Read();
-    while (overrun)
-    {
-        // What was dispatched before the first element that ran out was cut whole.
-        std::erase_if(m_unchecked, [&](const CutBatch& batch) { return batch.end.element < overrun->element; });
-        if (m_unchecked.empty())
-            break;
-
-        // Carving again what is gone changes nothing, so the batch that holds it is cut again whole, ever finer.
-        const CutBatch batch = m_unchecked.front();
-        m_unchecked.erase(m_unchecked.begin());
-        bool fits = false;
-        for (std::uint32_t split = 1; !fits && split <= PassUniforms::kFinestSplit; ++split)
-        {
-            m_buffers.loopBudget.Arm();
-            DispatchBatchPasses(context, batch, split);
-            fits = !m_buffers.loopBudget.Read();
-        }
-        if (!fits)
-            RefuseTool(batch, overrun->element);
-
-        // The batches after it may have run out too.
-        m_buffers.loopBudget.Arm();
-        for (const CutBatch& later : m_unchecked)
-            DispatchBatchPasses(context, later, 0);
-        overrun = m_unchecked.empty() ? std::nullopt : m_buffers.loopBudget.Read();
-    }
+    std::vector<CutBatch> left = overrun ? PartsThatRanOut(m_unchecked, *overrun) : std::vector<CutBatch>{};
     m_unchecked.clear();
-    m_buffers.loopBudget.Arm();
+    for (std::uint32_t split = kFirstRetrySplit; !left.empty() && split <= PassUniforms::kFinestSplit; ++split)
+    {
+        m_buffers.loopBudget.ArmFrom(left.front().firstElement);
+        for (const CutBatch& part : left)
+            DispatchBatchPasses(context, part, split);
+        overrun = m_buffers.loopBudget.Read();
+        left = overrun ? PartsThatRanOut(left, *overrun) : std::vector<CutBatch>{};
+    }
+    // A tool is refused once, at the first element that no split brought within the budget.
+    std::vector<std::uint32_t> refused;
+    for (const CutBatch& part : left)
+        if (std::ranges::find(refused, part.link.toolIndex) == refused.end())
+        {
+            refused.push_back(part.link.toolIndex);
+            RefuseTool(part, part.firstElement);
+        }
+    m_buffers.loopBudget.ArmFrom(m_position.element);
+}
+
+/// The runs of elements of the batches that ran out, each as a batch of its own.
+std::vector<ToolpathCut::CutBatch> ToolpathCut::PartsThatRanOut(const std::vector<CutBatch>& batches,
+                                                                const Qrx::LoopBudget::Overrun& overrun)
+{
+    std::vector<CutBatch> parts;
+    for (const CutBatch& batch : batches)
+    {
+        // A batch that ends partway along an element cuts that part of it too.
+        const std::uint32_t end = batch.end.element + (batch.end.fraction > 0.0f ? 1 : 0);
+        for (std::uint32_t element = batch.firstElement; element < end;)
+        {
+            if (!overrun.RanOut(element))
+            {
+                ++element;
+                continue;
+            }
+            const std::uint32_t first = element;
+            while (element < end && overrun.RanOut(element))
+                ++element;
+            parts.push_back({batch.link, first,
+                             element > batch.end.element ? batch.end : ToolpathPosition{element, 0.0f},
+                             batch.colorIndex});
+        }
+    }
+    return parts;
 }
 
 /// A tool whose work on one line is more than an invocation may run, however finely it is split, would leave material

@@ -117,8 +117,10 @@ private:
     /// The cutter's pass and then, when they are tested, the passes of the other parts.
     std::uint64_t DispatchBatchPasses(const CutContext& context, const CutBatch& batch, std::uint32_t split);
     /// Reads the loop budget's flags of the batches dispatched since the last check, and cuts again, split ever
-    /// finer, the batches from the first that holds work which ran out; refuses the tool when no split helps.
+    /// finer, the elements whose work ran out; refuses the tool when no split helps.
     void CheckLoopBudget(const CutContext& context);
+    static std::vector<CutBatch> PartsThatRanOut(const std::vector<CutBatch>& batches,
+                                                 const Qrx::LoopBudget::Overrun& overrun);
     void RefuseTool(const CutBatch& batch, std::uint32_t element);
 
     std::shared_ptr<const Toolpath::GPUToolpath> m_toolpath;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 
 namespace Qrx
 {
@@ -21,11 +22,16 @@ std::uint32_t LoopBudget::ProcessBudget()
     return processBudget;
 }
 
-void LoopBudget::Arm(std::uint32_t budget)
+bool LoopBudget::Overrun::RanOut(std::uint32_t element) const
+{
+    return element >= firstUnmarked || std::ranges::binary_search(marked, element);
+}
+
+void LoopBudget::Arm(std::uint32_t budget, std::uint32_t firstMarked)
 {
     m_granted = std::min(budget, KernelLimits::kLoopBudget);
-    const std::array<Flags, 1> flags{{{.granted = m_granted}}};
-    m_flags.SetData(flags);
+    const Flags flags{.granted = m_granted, .markedFrom = firstMarked};
+    m_flags.SetData(&flags, 1);
 }
 
 void LoopBudget::Bind() const
@@ -35,11 +41,19 @@ void LoopBudget::Bind() const
 
 std::optional<LoopBudget::Overrun> LoopBudget::Read() const
 {
-    std::vector<Flags> flags;
-    m_flags.GetData(flags, 1);
-    if (flags.front().overruns == 0)
+    // The marks are read only when something ran out.
+    std::vector<std::uint32_t> counts;
+    m_flags.GetData(counts, 2);
+    if (counts[1] == 0)
         return std::nullopt;
-    return Overrun{flags.front().overruns, flags.front().firstElement, flags.front().lineOfFirst};
+    std::vector<Flags> read;
+    m_flags.GetData(read, 1);
+    const Flags& flags = read.front();
+    Overrun overrun{flags.overruns, flags.firstElement, flags.lineOfFirst, {}, flags.firstUnmarked};
+    for (std::uint32_t word = 0; word < flags.marked.size(); ++word)
+        for (std::uint32_t bits = flags.marked[word]; bits != 0; bits &= bits - 1)
+            overrun.marked.push_back(flags.markedFrom + 32 * word + static_cast<std::uint32_t>(std::countr_zero(bits)));
+    return overrun;
 }
 
 } // namespace Qrx

@@ -187,6 +187,9 @@ void main()
     g_box = BoxOfMotion(g_motion, PartExtent());
     g_touch = kNoSpan;
     VisitLines(work);
+    // Where the driver ended the loops early the element is flagged, and the host measures it again; what they found
+    // stands, for every touch is one.
+    LoopsCutShort();
     if (IsEmpty(g_touch))
         return;
 

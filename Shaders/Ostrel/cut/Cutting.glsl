@@ -51,10 +51,10 @@ bool VisitSpans(float margin, uint color)
         // The pieces of a probe are each smaller by the margin, which parts them.
         SpanSet spans = MakeSpanSet(kSeamGap + 3.0 * abs(margin), doneBelow);
         CollectSpans(spans, margin);
-        // A walk that the budget stopped may hold a piece that stands for more than the tool: the side of a hooked
-        // tooth whose hook it never reached sweeps as the slab to the axis, across the hollow under the hook. Carving
-        // removes for good, so nothing of the round is carved; the host cuts the work again, split finer.
-        if (OutOfBudget())
+        // A walk that the budget or the driver stopped may hold a piece that stands for more than the tool: the side
+        // of a hooked tooth whose hook it never reached sweeps as the slab to the axis, across the hollow under the
+        // hook. Carving removes for good, so nothing of the round is carved; the host cuts the work again, split finer.
+        if (LoopsCutShort())
             break;
         doneBelow = spans.droppedFrom;
         do
