@@ -1180,6 +1180,20 @@ size_t ThreadCount()
     return count;
 }
 
+/// The threads once those that have ended are gone. A thread that was joined has ended, but the kernel may list it
+/// for a moment after the join returns; one that is still listed after a second has not ended.
+size_t ThreadCountOnceEnded(size_t expected)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(1);
+    size_t count = ThreadCount();
+    while (count > expected && Clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = ThreadCount();
+    }
+    return count;
+}
+
 /// Back and forth across the stock, long enough to be playing whenever a call comes.
 ToolpathBuilder BusyToolpath()
 {
@@ -1241,7 +1255,7 @@ public:
                 Fault("OSV_CloseView took " + Milliseconds(closing));
             slot.view = nullptr;
         }
-        if (const size_t threadsAfter = ThreadCount(); threadsAfter > threadsBefore)
+        if (const size_t threadsAfter = ThreadCountOnceEnded(threadsBefore); threadsAfter > threadsBefore)
             Fault("closing left " + std::to_string(threadsAfter - threadsBefore) + " threads");
         OSV_TerminateOpenGL();
         m_outcome.calls = m_calls;
